@@ -1,0 +1,47 @@
+#pragma once
+// DOS find-first and find-next over the 43-byte find record.
+#include "platform/dos_files.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// DOS's layout: 21 reserved bytes, attribute, time, date, size, and the 13-byte name field.
+struct find_record {
+    std::array<std::uint8_t, 43> bytes{};
+    static constexpr std::size_t name_offset = 30, name_size = 13;
+    std::uint8_t* name_field() { return bytes.data() + name_offset; }
+    const std::uint8_t* name_field() const { return bytes.data() + name_offset; }
+};
+
+inline constexpr std::uint8_t attr_read_only = 0x01, attr_hidden = 0x02, attr_system = 0x04,
+                              attr_volume = 0x08, attr_directory = 0x10, attr_archive = 0x20;
+
+// DOS's 11-character template of a name pattern ("*.EXE" is "????????EXE"); false when the
+// pattern is no valid name pattern.
+bool name_template(std::string_view pattern, std::array<char, 11>& out);
+// Whether an 8.3 DOS name ("README.TXT") matches a template.
+bool template_matches(const std::array<char, 11>& tmpl, std::string_view dos_name);
+
+// One search at a time. find_first reads the directory's listing once; find_next walks it.
+// A found name is written as DOS writes it: the 8.3 name, upper case, then one NUL, at the
+// start of the name field; the bytes behind the NUL are left as they were.
+class dir_search {
+  public:
+    explicit dir_search(const drive& d) : drive_(d) {}
+    // 0 when a file was found, err::no_more_files (or 2, 3) when none.
+    int find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec);
+    int find_next(find_record& rec);
+
+  private:
+    struct entry;
+    const drive& drive_;
+    std::vector<std::string> names_; // DOS names that match, in byte order
+    std::size_t next_ = 0;
+};
+
+} // namespace dos

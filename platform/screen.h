@@ -1,0 +1,74 @@
+#pragma once
+// The DOS text screen as a model: 80x25 cells of a code page 437 byte and a colour attribute,
+// a cursor, and console-style writing. The terminal backend draws it; tests read it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+inline constexpr int screen_width = 80;
+inline constexpr int screen_height = 25;
+
+// Colours of the 16-colour text palette.
+enum colour : std::uint8_t {
+    black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, light_grey = 7,
+    dark_grey = 8, light_blue = 9, light_green = 10, light_cyan = 11, light_red = 12,
+    light_magenta = 13, yellow = 14, white = 15
+};
+
+struct cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = light_grey; // background << 4 | text colour
+    std::uint8_t text() const { return attr & 0x0f; }
+    std::uint8_t background() const { return attr >> 4; }
+    bool operator==(const cell&) const = default;
+};
+
+class screen {
+  public:
+    screen();
+
+    // Positions are 1-based, column first. A position off the screen is ignored.
+    void go_to(int x, int y);
+    int where_x() const { return x_; }
+    int where_y() const { return y_; }
+
+    void text_color(int c) { attr_ = static_cast<std::uint8_t>((attr_ & 0xf0) | (c & 0x0f)); }
+    void text_background(int c) { attr_ = static_cast<std::uint8_t>((attr_ & 0x0f) | ((c & 0x0f) << 4)); }
+    std::uint8_t attribute() const { return attr_; }
+
+    // Clearing fills with blanks in the background colour in force.
+    void clr_eol();
+    void clr_scr(); // cursor to 1,1
+
+    // Console-style writing: 8 moves left without erasing (stops at column 1), 13 goes to
+    // column 1, 10 goes down a row and scrolls on row 25; writing in column 80 wraps.
+    void write(std::string_view bytes);
+    void write(char c);
+    // Width 0: as many columns as the digits and sign need; else right-aligned in width.
+    void write_int(long value, int width = 0);
+    void line_break() { write("\r\n"); }
+
+    cell at(int x, int y) const { return cells_[index(x, y)]; }
+    // The 80 bytes of a row, code page 437.
+    std::string row(int y) const;
+    // The row as UTF-8, trailing blanks removed.
+    std::string row_utf8(int y) const;
+    // Counts every change; the backend redraws when it moves.
+    std::uint64_t version() const { return version_; }
+
+  private:
+    static int index(int x, int y) { return (y - 1) * screen_width + (x - 1); }
+    void put(std::uint8_t ch);
+    void scroll_up();
+
+    std::array<cell, screen_width * screen_height> cells_{};
+    int x_ = 1;
+    int y_ = 1;
+    std::uint8_t attr_ = light_grey;
+    std::uint64_t version_ = 0;
+};
+
+} // namespace dos

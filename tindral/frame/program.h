@@ -1,0 +1,103 @@
+#pragma once
+// The state of one run of tindral: the platform services it talks to and the program-wide
+// data of its dialogues, owned by one object that main (or a test) creates.
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tindral {
+
+inline constexpr int max_words = 6000;
+// Entries per index: one per word at most.
+inline constexpr int max_entries = 6000;
+
+enum class index_kind { rime, asson, suffix, rand };
+
+struct screen_pos {
+    std::int16_t x = 1;
+    std::int16_t y = 1;
+};
+
+// Screen conventions shared by every dialogue.
+struct conventions {
+    screen_pos saved_pos;
+    bool title_shown = true;
+};
+
+// One word: four texts, each always exactly its width.
+struct word_rec {
+    std::string col_a; // 12
+    std::string col_b; // 4, the assonance
+    std::string col_c; // 6, the rime
+    std::string col_d; // 3, the suffix
+};
+
+struct word_data {
+    // Indexed by word number 1 .. word_count; element 0 is unused.
+    std::vector<word_rec> word_table;
+    int word_count = 0;
+};
+
+// Where the data are, and the data file's stamp.
+struct location {
+    std::string data_dir; // at most 80 characters, ends in a backslash
+    std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
+    dos::file_stamp data_stamp;
+};
+inline constexpr int ndx = 0;
+inline constexpr int ndi = 1;
+
+// One index of a kind. Arrays are 1-based like the entry numbers; element 0 is unused.
+struct index_table {
+    int index_count = 0;
+    std::vector<std::string> index_key;     // exactly as read, at most 6 characters
+    std::vector<std::int16_t> index_size;
+    std::vector<std::int16_t> index_start;  // 0-based offset of the entry's first word
+    std::vector<std::int16_t> index_words;  // rime and suffix: the .NDI integers, 1-based
+};
+
+// The running lookup and its current list.
+struct lookup_state {
+    std::vector<std::int16_t> result_list = std::vector<std::int16_t>(max_words + 1);
+    index_kind list_kind = index_kind::rime;
+    index_kind lookup_kind = index_kind::rime;
+    std::string typed_key; // at most 10 characters
+    std::string shown_key; // at most 25 characters
+    int entry_no = 0;
+    bool first_random = false;
+    // The program's one random generator; build_list seeds it for every random set.
+    std::mt19937_64 rng;
+};
+
+struct program {
+    program(dos::screen& s, dos::keyboard& k, dos::drive& d, dos::clock& c, dos::printer& p)
+        : scr(s), kbd(k), disk(d), clk(c), prn(p) {}
+
+    dos::screen& scr;
+    dos::keyboard& kbd;
+    dos::drive& disk;
+    dos::clock& clk;
+    dos::printer& prn;
+
+    conventions conv;
+    word_data words;
+    location loc;
+    std::array<index_table, 3> indexes; // by index_kind rime, asson, suffix
+    lookup_state look;
+    char key_char = 0;
+    bool quit = false;
+    // Set by read_key for the key it returns: true for a key without a character.
+    bool extended_key = false;
+
+    index_table& index_of(index_kind k) { return indexes[static_cast<int>(k)]; }
+};
+
+} // namespace tindral
