@@ -1,0 +1,24 @@
+#include "tindral/present/word_line.h"
+
+#include <algorithm>
+
+namespace tindral {
+
+namespace {
+
+void place(std::string& line, std::size_t at, std::size_t span, const std::string& field) {
+    std::copy_n(field.begin(), std::min(span, field.size()), line.begin() + at);
+}
+
+} // namespace
+
+std::string word_line(const word_rec& w) {
+    std::string line(25, ' ');
+    place(line, 0, 12, w.col_a);
+    place(line, 12, 4, w.col_b);
+    place(line, 16, 6, w.col_c);
+    place(line, 22, 3, w.col_d);
+    return line;
+}
+
+} // namespace tindral

@@ -1,0 +1,14 @@
+#pragma once
+// The fixed 25-character text of one word, as the screen, the printout and the saved file
+// show it.
+#include "tindral/frame/program.h"
+
+#include <string>
+
+namespace tindral {
+
+// col_a at positions 1-12, col_b 13-16, col_c 17-22, col_d 23-25, blank-filled; always 25
+// characters, trailing blanks included.
+std::string word_line(const word_rec& w);
+
+} // namespace tindral
