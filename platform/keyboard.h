@@ -9,8 +9,7 @@ namespace dos {
 
 namespace scan {
 inline constexpr std::uint8_t f1 = 59, f10 = 68, home = 71, up = 72, pgup = 73, left = 75,
-                              right = 77, end = 79, down = 80, pgdn = 81, insert = 82,
-                              del = 83;
+                              right = 77, end = 79, down = 80, pgdn = 81, insert = 82, del = 83;
 }
 
 class keyboard {
@@ -29,17 +28,21 @@ class scripted_keyboard final : public keyboard {
   public:
     scripted_keyboard() = default;
     explicit scripted_keyboard(std::string_view chars) { type(chars); }
-    // Characters as typed; "\r" is Enter, "\x1b" a lone Esc, "\b" Backspace.
+    // Characters as typed; "\r" is Enter, "\x1b" a lone Esc, "\b" Backspace. After a lone
+    // Esc no key is waiting (key_pressed is false) until it has been read, as after a real
+    // Esc key, so the next character is not taken for a scan code.
     scripted_keyboard& type(std::string_view chars);
     // A key without a character: 27, then the scan code.
     scripted_keyboard& extended(std::uint8_t scan_code);
-    std::size_t pending() const { return queue_.size(); }
+    // Characters not yet read.
+    std::size_t pending() const;
 
     char read_key() override;
-    bool key_pressed() override { return !queue_.empty(); }
+    bool key_pressed() override { return !queue_.empty() && queue_.front() != pause; }
 
   private:
-    std::deque<char> queue_;
+    static constexpr int pause = -1; // a moment without a key waiting
+    std::deque<int> queue_;
 };
 
 } // namespace dos

@@ -3,10 +3,13 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace dos {
 
-screen::screen() { cells_.fill(cell{' ', attr_}); }
+screen::screen() {
+    cells_.fill(cell{' ', attr_});
+}
 
 void screen::go_to(int x, int y) {
     if (x < 1 || x > screen_width || y < 1 || y > screen_height) return;
@@ -41,8 +44,10 @@ void screen::put(std::uint8_t ch) {
         x_ = 1;
         return;
     case 10:
-        if (y_ < screen_height) ++y_;
-        else scroll_up();
+        if (y_ < screen_height)
+            ++y_;
+        else
+            scroll_up();
         return;
     case 7: // the bell makes no mark
         return;
@@ -52,8 +57,10 @@ void screen::put(std::uint8_t ch) {
     cells_[index(x_, y_)] = cell{ch, attr_};
     if (++x_ > screen_width) {
         x_ = 1;
-        if (y_ < screen_height) ++y_;
-        else scroll_up();
+        if (y_ < screen_height)
+            ++y_;
+        else
+            scroll_up();
     }
 }
 
@@ -85,6 +92,20 @@ std::string screen::row_utf8(int y) const {
     std::string bytes = row(y);
     bytes.erase(bytes.find_last_not_of(' ') + 1);
     return cp437_to_utf8(bytes);
+}
+
+std::string screen::colour_runs(int y) const {
+    std::string out;
+    int x = 1;
+    while (x <= screen_width) {
+        std::uint8_t a = cells_[index(x, y)].attr;
+        int n = 0;
+        while (x <= screen_width && cells_[index(x, y)].attr == a) ++x, ++n;
+        char run[16];
+        std::snprintf(run, sizeof run, "%s%02X*%d", out.empty() ? "" : " ", a, n);
+        out += run;
+    }
+    return out;
 }
 
 } // namespace dos

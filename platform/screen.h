@@ -13,9 +13,22 @@ inline constexpr int screen_height = 25;
 
 // Colours of the 16-colour text palette.
 enum colour : std::uint8_t {
-    black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, light_grey = 7,
-    dark_grey = 8, light_blue = 9, light_green = 10, light_cyan = 11, light_red = 12,
-    light_magenta = 13, yellow = 14, white = 15
+    black = 0,
+    blue = 1,
+    green = 2,
+    cyan = 3,
+    red = 4,
+    magenta = 5,
+    brown = 6,
+    light_grey = 7,
+    dark_grey = 8,
+    light_blue = 9,
+    light_green = 10,
+    light_cyan = 11,
+    light_red = 12,
+    light_magenta = 13,
+    yellow = 14,
+    white = 15
 };
 
 struct cell {
@@ -36,7 +49,9 @@ class screen {
     int where_y() const { return y_; }
 
     void text_color(int c) { attr_ = static_cast<std::uint8_t>((attr_ & 0xf0) | (c & 0x0f)); }
-    void text_background(int c) { attr_ = static_cast<std::uint8_t>((attr_ & 0x0f) | ((c & 0x0f) << 4)); }
+    void text_background(int c) {
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x0f) | ((c & 0x0f) << 4));
+    }
     std::uint8_t attribute() const { return attr_; }
 
     // Clearing fills with blanks in the background colour in force.
@@ -56,6 +71,10 @@ class screen {
     std::string row(int y) const;
     // The row as UTF-8, trailing blanks removed.
     std::string row_utf8(int y) const;
+    // The row's attributes as runs, each the attribute in two hexadecimal digits (background,
+    // text) and its length: "13*5 31*66 13*9" is five cells of cyan on blue, 66 of blue on
+    // cyan and nine of cyan on blue. Made for comparing with literals in tests.
+    std::string colour_runs(int y) const;
     // Counts every change; the backend redraws when it moves.
     std::uint64_t version() const { return version_; }
 
