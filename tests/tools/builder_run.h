@@ -1,0 +1,55 @@
+#pragma once
+// Runs the built tindral-index in a scratch folder of its own, and reads back what it left.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools_test {
+
+struct run_result {
+    int status = -1; // exit status, or 128 + signal
+    std::string out, err;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class scratch_dir {
+  public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const;
+
+  private:
+    std::string path_;
+};
+
+// Runs tindral-index with args in the folder cwd; as_nobody drops to the unprivileged user
+// first (the tests run as root, whom file permissions do not stop).
+run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
+                       bool as_nobody = false);
+
+// The modification time in nanoseconds since the epoch.
+std::int64_t mtime_ns(const std::string& path);
+void set_mtime(const std::string& path, std::int64_t seconds_from_now);
+
+// The five index files as tindral reads them: for each kind, key -> its words' 1-based
+// numbers, and the keys in entry order. Asson words come from the runs that the counts give.
+struct decoded_index {
+    std::vector<std::string> keys;
+    std::map<std::string, std::vector<int>> words;
+};
+struct decoded {
+    decoded_index asson, rime, suffix;
+};
+decoded decode_indexes(const scratch_dir& dir);
+
+} // namespace tools_test

@@ -1,0 +1,287 @@
+// tindral-index as a user runs it: the bytes of the five files, the round trip from data
+// file to index and back, the refusals, --regroup, and the file times.
+#include "builder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace tools_test;
+
+namespace {
+
+const std::vector<std::string> index_names = {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI",
+                                              "SUFFIX.NDX"};
+
+std::string ndi(std::initializer_list<int> words) {
+    std::string out;
+    for (int w : words) {
+        out += char(w & 0xff);
+        out += char(w >> 8);
+    }
+    return out;
+}
+
+// One data line: word, assonance, rime and suffix at columns 1, 13, 17 and 23.
+std::string line(std::string w, std::string a, std::string r, std::string s) {
+    w.resize(12, ' ');
+    a.resize(4, ' ');
+    r.resize(6, ' ');
+    return w + a + r + s;
+}
+
+} // namespace
+
+TEST(index_builder, writes_the_five_files_in_the_format_tindral_reads) {
+    scratch_dir d;
+    d.write("KELVORA.DAT", line("cat", "a", "at", "t") + "  \r\n" + line("HAT", "A", "AT", "T") +
+                               "  and further columns\r\n" + line("be", "e", "e", "") +
+                               "\n" +      // LF alone
+                               "\r\n" +    // a blank line: zero keys
+                               "nth\r\n" + // short: zero keys
+                               line("bait", "ai", "ait", "t") + "\x1a" + "after the end\r\n");
+    run_result r = run_builder({}, d.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "KELVORA.DAT: 6 words, 4 assonance keys, 4 rime keys, 2 suffix keys\n");
+
+    EXPECT_EQ(d.read("ASSON.NDX"), "a          2\r\n"
+                                   "e          1\r\n"
+                                   "           2\r\n"
+                                   "ai         1\r\n");
+    EXPECT_EQ(d.read("RIME.NDX"), "at         2     0\r\n"
+                                  "e          1     2\r\n"
+                                  "           2     3\r\n"
+                                  "ait        1     5\r\n");
+    EXPECT_EQ(d.read("RIME.NDI"), ndi({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(d.read("SUFFIX.NDX"), "t          3     0\r\n"
+                                    "           3     3\r\n");
+    EXPECT_EQ(d.read("SUFFIX.NDI"), ndi({0, 1, 5, 2, 3, 4}));
+}
+
+TEST(index_builder, help_version_and_usage_errors) {
+    scratch_dir d;
+    run_result help = run_builder({"--help"}, d.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tindral-index [--regroup] [DIR]\n", 0), 0u) << help.out;
+    run_result version = run_builder({"--version"}, d.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tindral-index 1.0.0\n");
+
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--frobnicate"}, {"-x"}, {"one", "two"}}) {
+        run_result r = run_builder(args, d.path());
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("Usage: tindral-index"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(d.names(), std::vector<std::string>{});
+}
+
+// For every key of each kind, the index names exactly the words whose column holds it, in
+// file order, and lists the keys in the order of their first word.
+TEST(index_builder, round_trip_yields_every_word_of_every_key) {
+    std::string big;
+    for (int i = 0; i < 6000; ++i) {
+        static const char* const assons[] = {"a", "ee", "OU", "", "y"};
+        std::string rime = i % 97 == 0 ? "" : std::to_string(i * 7919 % 613);
+        std::string suffix = i % 11 == 0 ? "" : (i % 3 ? "st" : "ND");
+        big += line(std::to_string(i), assons[i * 5 / 6000], rime, suffix) + "\r\n";
+    }
+    struct case_ {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"empty file", ""},
+        {"only a Ctrl-Z", "\x1a"},
+        {"one word", line("one", "o", "one", "n") + "\r\n"},
+        {"one word without line end", line("one", "o", "one", "n")},
+        {"zero keys only", "\r\n\r\n   \r\n"},
+        {"upper-case keys", line("Rain", "AI", "AIN", "N") + "\r\n" +
+                                line("rain", "ai", "ain", "n") + "\r\n" +
+                                line("RAN", "A", "An", "n") + "\r\n"},
+        {"LF line ends and a Ctrl-Z", line("a", "a", "a", "") + "\n" + line("b", "a", "ab", "b") +
+                                          "\n\x1a" + line("c", "e", "ec", "c") + "\n"},
+        {"6000 words", big},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir d;
+        d.write("KELVORA.DAT", c.data);
+        run_result r = run_builder({}, d.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+
+        // The expectation, from the data file's columns.
+        struct expect {
+            std::vector<std::string> keys;
+            std::map<std::string, std::vector<int>> words;
+        } want[3];
+        std::string text = c.data.substr(0, c.data.find('\x1a'));
+        int word = 0;
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t lf = text.find('\n', pos);
+            std::string l = text.substr(pos, lf == std::string::npos ? lf : lf - pos);
+            pos = lf == std::string::npos ? text.size() : lf + 1;
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            l.resize(25, ' ');
+            ++word;
+            const std::size_t from[] = {12, 16, 22}, width[] = {4, 6, 3};
+            for (int k = 0; k < 3; ++k) {
+                std::string key = l.substr(from[k], width[k]);
+                key.resize(6, ' ');
+                for (char& ch : key) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                if (!want[k].words.count(key)) want[k].keys.push_back(key);
+                want[k].words[key].push_back(word);
+            }
+        }
+        decoded got = decode_indexes(d);
+        const decoded_index* kinds[] = {&got.asson, &got.rime, &got.suffix};
+        const char* names[] = {"asson", "rime", "suffix"};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(kinds[k]->keys, want[k].keys) << names[k];
+            EXPECT_EQ(kinds[k]->words, want[k].words) << names[k];
+        }
+    }
+}
+
+TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
+    std::string ungrouped = line("at", "a", "at", "t") + "\r\n" + line("bat", "a", "at", "t") +
+                            "\r\n" + line("be", "e", "e", "") + "\r\n" +
+                            line("cat", "A", "at", "t") + "\r\n";
+    std::string too_many;
+    for (int i = 0; i < 6001; ++i) too_many += line("w", "a", "a", "") + "\r\n";
+    struct case_ {
+        const char* name;
+        std::function<void(const scratch_dir&)> setup;
+        std::vector<std::string> args;
+        bool as_nobody;
+        std::vector<std::string> message; // parts that the message on stderr must hold
+    } cases[] = {
+        {"no data file",
+         [](const scratch_dir&) {},
+         {},
+         false,
+         {"KELVORA.DAT: cannot open: No such file or directory"}},
+        {"missing directory",
+         [](const scratch_dir&) {},
+         {"no/such/dir"},
+         false,
+         {"no/such/dir/KELVORA.DAT: cannot open:"}},
+        {"unreadable data file",
+         [](const scratch_dir& d) {
+             d.write("KELVORA.DAT", "x\r\n");
+             ::chmod(d.file("KELVORA.DAT").c_str(), 0600);
+         },
+         {},
+         true,
+         {"KELVORA.DAT: cannot open: Permission denied"}},
+        {"data file is a directory",
+         [](const scratch_dir& d) { ::mkdir(d.file("KELVORA.DAT").c_str(), 0755); },
+         {},
+         false,
+         {"KELVORA.DAT: cannot read: not a regular file"}},
+        {"more than 6000 words",
+         [&](const scratch_dir& d) { d.write("KELVORA.DAT", too_many); },
+         {},
+         false,
+         {"KELVORA.DAT:6001: more than 6000 words"}},
+        {"assonance run broken",
+         [&](const scratch_dir& d) { d.write("KELVORA.DAT", ungrouped); },
+         {},
+         false,
+         {"KELVORA.DAT:4: assonance \"a\" again after its run of lines 1-2", "--regroup"}},
+        {"zero assonance run broken",
+         [](const scratch_dir& d) { d.write("KELVORA.DAT", "\r\nx           a\r\n\r\n"); },
+         {},
+         false,
+         {"KELVORA.DAT:3: the zero assonance again after its run of lines 1-1"}},
+        {"folder not writable",
+         [](const scratch_dir& d) { d.write("KELVORA.DAT", line("at", "a", "at", "t")); },
+         {},
+         true,
+         {"ASSON.NDX: cannot write: Permission denied"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir d;
+        for (const std::string& name : index_names) d.write(name, "old " + name);
+        c.setup(d);
+        std::vector<std::string> before = d.names();
+        run_result r = run_builder(c.args, d.path(), c.as_nobody);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tindral-index: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        for (const std::string& part : c.message)
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(d.names(), before); // no temporary file is left behind
+        for (const std::string& name : index_names) EXPECT_EQ(d.read(name), "old " + name);
+    }
+}
+
+TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one) {
+    struct case_ {
+        const char* name;
+        std::string data, grouped;
+    } cases[] = {
+        {"CR LF, with a last line without line end and text after a Ctrl-Z",
+         "w1          a\r\nw2          e\r\nw3          A\r\nw4          e\r\nw5          o\x1a "
+         "junk",
+         "w1          a\r\nw3          A\r\nw2          e\r\nw4          e\r\nw5          "
+         "o\r\n\x1a junk"},
+        {"LF alone, long lines kept whole",
+         "w1          a   a     ab and more\nw2\nw3          a\n",
+         "w1          a   a     ab and more\nw3          a\nw2\n"},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir d;
+        d.write("KELVORA.DAT", c.data);
+        ::chmod(d.file("KELVORA.DAT").c_str(), 0640);
+        run_result r = run_builder({"--regroup"}, d.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("KELVORA.DAT: regrouped by assonance; the old file is KELVORA.BAK"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(d.read("KELVORA.BAK"), c.data);
+        EXPECT_EQ(d.read("KELVORA.DAT"), c.grouped);
+        struct stat st;
+        ASSERT_EQ(::stat(d.file("KELVORA.DAT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        // The indexes describe the new file.
+        decoded got = decode_indexes(d);
+        EXPECT_EQ(got.asson.words["a     "], (std::vector<int>{1, 2}));
+        EXPECT_GE(mtime_ns(d.file("ASSON.NDX")), mtime_ns(d.file("KELVORA.DAT")));
+    }
+
+    scratch_dir grouped;
+    std::string data = "w1          a\r\nw2          e\r\n";
+    grouped.write("KELVORA.DAT", data);
+    run_result r = run_builder({"--regroup"}, grouped.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(grouped.read("KELVORA.DAT"), data);
+    EXPECT_FALSE(grouped.exists("KELVORA.BAK"));
+}
+
+TEST(index_builder, index_files_are_never_older_than_the_data_file) {
+    scratch_dir d;
+    d.write("KELVORA.DAT", line("at", "a", "at", "t") + "\r\n");
+    set_mtime(d.file("KELVORA.DAT"), 3600); // a data file from a clock ahead of ours
+    run_result r = run_builder({}, d.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& name : index_names)
+        EXPECT_GE(mtime_ns(d.file(name)), mtime_ns(d.file("KELVORA.DAT"))) << name;
+}
+
+TEST(index_builder, finds_and_replaces_files_whatever_their_case) {
+    scratch_dir d;
+    d.write("kelvora.dat", line("at", "a", "at", "t") + "\r\n");
+    d.write("rime.ndx", "old");
+    run_result r = run_builder({d.path()}, "/");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(d.path() + "/kelvora.dat: 1 word, 1 assonance key,", 0), 0u) << r.out;
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"ASSON.NDX", "RIME.NDI", "SUFFIX.NDI",
+                                                   "SUFFIX.NDX", "kelvora.dat", "rime.ndx"}));
+    EXPECT_EQ(d.read("rime.ndx"), "at         1     0\r\n");
+}

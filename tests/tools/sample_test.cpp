@@ -1,0 +1,105 @@
+// The bundled sample database: its data file keeps the documented form and key rules, and
+// the build leaves it in build/sample with fresh indexes.
+#include "builder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace tools_test;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> split_crlf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+const std::string sample = std::string(TEST_SRC_DIR) + "/data/sample/KELVORA.DAT";
+
+} // namespace
+
+TEST(sample_database, data_file_has_fixed_columns_grouped_by_assonance) {
+    std::vector<std::string> lines = split_crlf(read_file(sample));
+    ASSERT_GT(lines.size(), 5800u);
+    ASSERT_LE(lines.size(), 6000u);
+    std::set<std::string> words, closed_groups;
+    std::string group = "\x01";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        ASSERT_EQ(l.size(), 25u) << "line " << i + 1 << ": " << l;
+        std::string word = trimmed(l.substr(0, 12)), asson = l.substr(12, 4);
+        ASSERT_EQ(l.find_first_not_of("abcdefghijklmnopqrstuvwxyz "), std::string::npos) << l;
+        EXPECT_TRUE(words.insert(word).second) << "twice: " << word;
+        // The rime runs from the assonance to the end of the word.
+        EXPECT_EQ(word.substr(word.size() - trimmed(l.substr(16, 6)).size()),
+                  trimmed(l.substr(16, 6)))
+            << l;
+        EXPECT_EQ(trimmed(l.substr(16, 6)).rfind(trimmed(asson), 0), 0u) << l;
+        if (asson != group) {
+            EXPECT_TRUE(closed_groups.insert(asson).second) << "group split at " << l;
+            group = asson;
+        }
+    }
+}
+
+// The examples that data/README.md gives of the key rules are lines of the sample.
+TEST(sample_database, readme_examples_are_its_lines) {
+    std::istringstream readme(read_file(std::string(TEST_SRC_DIR) + "/data/README.md"));
+    std::set<std::string> lines;
+    for (const std::string& l : split_crlf(read_file(sample))) lines.insert(l);
+    int examples = 0;
+    for (std::string row; std::getline(readme, row);) {
+        // | word | assonance | rime | suffix | what it shows |
+        std::vector<std::string> cells;
+        std::istringstream cols(row);
+        for (std::string cell; std::getline(cols, cell, '|');) cells.push_back(trimmed(cell));
+        if (cells.size() != 6 || !cells[0].empty() || cells[1].empty() ||
+            cells[1].find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+            cells[1] == "word")
+            continue;
+        std::string want = cells[1], fields[] = {cells[2], cells[3], cells[4]};
+        want.resize(12, ' ');
+        const std::size_t width[] = {4, 6, 3};
+        for (int k = 0; k < 3; ++k) {
+            std::string f = fields[k] == "(zero)" ? "" : fields[k];
+            f.resize(width[k], ' ');
+            want += f;
+        }
+        EXPECT_TRUE(lines.count(want)) << "README example not in the data: [" << want << "]";
+        ++examples;
+    }
+    EXPECT_GE(examples, 10);
+}
+
+TEST(sample_database, build_folder_holds_it_with_fresh_indexes) {
+    const std::string dir = std::string(TEST_BIN_DIR) + "/sample";
+    EXPECT_EQ(read_file(dir + "/KELVORA.DAT"), read_file(sample));
+    std::int64_t data = mtime_ns(dir + "/KELVORA.DAT");
+    for (const char* name : {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"})
+        EXPECT_GE(mtime_ns(dir + "/" + name), data) << name;
+}
