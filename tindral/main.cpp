@@ -3,6 +3,7 @@
 #include "platform/dos_files.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/spooler.h"
 #include "platform/terminal.h"
 #include "tindral/frame/main_program.h"
 
@@ -13,7 +14,7 @@ int main() {
     auto term = dos::terminal::open(scr);
     dos::drive disk("/");
     dos::system_clock clk;
-    dos::recording_printer prn;
+    dos::spooler_printer prn;
     tindral::program prog(scr, *term, disk, clk, prn);
     int status = 0;
     try {

@@ -1,0 +1,112 @@
+// The spooler printer against stand-in lp programs placed first on PATH.
+#include "platform/spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A folder that holds a stand-in lp and is searched first for programs while it lives.
+class SpoolerPrinter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/spooler-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        const char* path = std::getenv("PATH");
+        old_path_ = path ? path : "";
+        setenv("PATH", (dir_.string() + ":" + old_path_).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", old_path_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    // body: shell lines of the stand-in; $d is its folder.
+    void install(const std::string& body) {
+        const fs::path lp = dir_ / "lp";
+        std::ofstream(lp) << "#!/bin/sh\nd=$(dirname \"$0\")\n" << body << "\n";
+        fs::permissions(lp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    }
+    fs::path dir_;
+    std::string old_path_;
+};
+
+// Every byte value, form feeds and a job larger than a pipe holds.
+std::string big_job() {
+    std::string job;
+    for (int round = 0; round < 1200; ++round)
+        for (int b = 0; b < 256; ++b) job += static_cast<char>(b);
+    return job + "\f\r\n";
+}
+
+TEST_F(SpoolerPrinter, HandsTheJobOverWholeWithTheSilentOption) {
+    install("printf '%s\\n' \"$@\" > \"$d/args\"\ncat > \"$d/job\"");
+    dos::spooler_printer prn;
+    for (const std::string& job : {std::string("\r\nline\r\n\f\r\n"), big_job()}) {
+        EXPECT_EQ(prn.print(job), "");
+        EXPECT_EQ(read_file(dir_ / "job"), job);
+    }
+    EXPECT_EQ(read_file(dir_ / "args"), "-s\n-o\ndocument-format=text/plain\n");
+}
+
+TEST_F(SpoolerPrinter, TalkativeSpoolerDoesNotStallTheJob) {
+    // Much complaint before it reads anything, then success.
+    install("head -c 300000 /dev/zero | tr '\\0' x >&2\ncat > \"$d/job\"");
+    dos::spooler_printer prn;
+    const std::string job = big_job();
+    EXPECT_EQ(prn.print(job), "");
+    EXPECT_EQ(read_file(dir_ / "job"), job);
+}
+
+TEST_F(SpoolerPrinter, FailureGivesTheSpoolersMessage) {
+    struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"cat >/dev/null\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1",
+         "lp: Error - The printer or class does not exist."},
+        {"cat >/dev/null\nprintf '\\n  \\tlp: no default destination \\r\\nsecond\\n' >&2\nexit 2",
+         "lp: no default destination"},
+        {"cat >/dev/null\nexit 1", "Printer not available"},
+        {"cat >/dev/null\nkill -9 $$", "Printer not available"},
+        // Ends before it has taken the job: not printed, and this program lives on.
+        {"exit 0", "Printer not available"},
+        {"echo 'lp: stopped early' >&2\nexit 0", "lp: stopped early"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        install(c.body);
+        EXPECT_EQ(dos::spooler_printer().print(big_job()), c.message);
+    }
+}
+
+TEST_F(SpoolerPrinter, MissingSpoolerIsNotAvailable) {
+    setenv("PATH", dir_.c_str(), 1);
+    EXPECT_EQ(dos::spooler_printer().print("x\r\n"), "Printer not available");
+    std::ofstream(dir_ / "lp") << "#!/bin/sh\nexit 0\n"; // there, but not a program
+    EXPECT_EQ(dos::spooler_printer().print("x\r\n"), "Printer not available");
+}
+
+TEST_F(SpoolerPrinter, SpoolerSeesNoTerminalOutput) {
+    // What lp writes to its standard output (its job number) must not reach the screen.
+    install("cat >/dev/null\necho 'request id is office-7' \nexit 0");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(dos::spooler_printer().print("x\r\n"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+} // namespace
