@@ -3,10 +3,13 @@
 // 8.3 names, files opened for reading, text and 16-bit integer files, stamps in DOS's packed
 // form, and files replaced whole or not at all. Every call that can fail returns a DOS error
 // number (platform/program_end.h, err::), 0 on success.
+#include "platform/program_end.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -36,15 +39,26 @@ class input_file {
     ~input_file();
 
     bool is_open() const { return fd_ >= 0; }
-    // Reads up to size bytes; got receives how many (0 at the end).
+    // Reads up to size bytes; got receives how many (0 at the end). Fewer than size bytes
+    // come only at the end of the file.
     int read(void* buffer, std::size_t size, std::size_t& got);
     int stamp(packed_stamp& out) const;
+    // The modification time as file_stamp fields (the packed stamp unpacked).
+    int stamp(file_stamp& out) const;
+    // Closes the file; err::invalid_handle when it was not open.
     int close();
 
   private:
     friend class drive;
     int fd_ = -1;
+    std::size_t read_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
+    int read_fault_ = 0;
 };
+
+// Reads a file of 16-bit signed integers, low byte first, from the current position: at most
+// limit of them into out (which is cleared); more tells whether the file holds further bytes
+// behind them. A last odd byte is no integer and is not counted.
+int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
 
 // Text reading over an input_file: lines end at CR LF or LF alone, and a Ctrl-Z (26) ends
 // the text as the physical end does. Buffered; one sequential pass.
@@ -81,7 +95,11 @@ class output_file {
     output_file& operator=(const output_file&) = delete;
     ~output_file();
 
+    bool is_open() const { return fd_ >= 0; }
+    // Writes all of bytes. On failure the file is abandoned and later calls fail too.
     int write(std::string_view bytes);
+    // Flushes, closes and renames the temporary file over the final one. On failure the
+    // temporary file is removed and the old file stays as it was.
     int commit();
     // Drops the temporary file; the old file stays.
     void abandon();
@@ -89,8 +107,31 @@ class output_file {
   private:
     friend class drive;
     int fd_ = -1;
+    int failed_ = 0;
     std::string temp_path_, final_path_;
+    std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
+    int write_fault_ = 0;
 };
+
+// Failures a test can make the files of a drive meet: after the given number of bytes, a
+// read or write fails with the given DOS error.
+struct fault_plan {
+    std::size_t read_fails_after = static_cast<std::size_t>(-1);
+    int read_error = err::read_fault;
+    std::size_t write_fails_after = static_cast<std::size_t>(-1);
+    int write_error = err::disk_full;
+};
+
+// A DOS path taken apart, before any host directory is looked at: whether it starts at the
+// root, how many ".." go above its start (they stop at the root), and its components with
+// "." and inner ".." applied. The path ends at a NUL, as DOS paths do. Fails with
+// path_not_found for a drive other than C:.
+struct dos_path {
+    bool absolute = false;
+    std::size_t ups = 0;
+    std::vector<std::string> components;
+};
+int parse_dos_path(std::string_view text, dos_path& out);
 
 class drive {
   public:
@@ -112,9 +153,19 @@ class drive {
     int create(std::string_view dos_path, output_file& out) const;
 
     const std::string& host_root() const { return root_; }
+    // The DOS name of a host directory entry, as a search or current_dir shows it.
+    int dos_name_of(const std::string& host_dir, const std::string& host_name,
+                    std::string& out) const;
+
+    // Files opened or created from here on meet these failures (tests only).
+    void set_faults(const fault_plan& plan) { faults_ = plan; }
 
   private:
+    // The host path of the directory that holds the last component of a DOS path, and that
+    // component (empty when the path names a directory itself, as "C:\" or "..").
+    int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;
     std::string root_;
+    fault_plan faults_;
 };
 
 } // namespace dos

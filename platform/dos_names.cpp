@@ -1,0 +1,194 @@
+#include "platform/dos_names.h"
+
+#include "platform/cp437.h"
+#include "platform/program_end.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace dos {
+
+std::string upper_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool is_short_name_char(unsigned char c) {
+    if (c >= 128) return true;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '-':
+    case '@':
+    case '^':
+    case '_':
+    case '{':
+    case '}':
+    case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_short_name(std::string_view name) {
+    const auto dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8) return false;
+    if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+    for (unsigned char c : base)
+        if (!is_short_name_char(c)) return false;
+    for (unsigned char c : ext)
+        if (!is_short_name_char(c)) return false; // a second dot fails here
+    return true;
+}
+
+namespace {
+
+bool is_ascii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 128) return false;
+    return true;
+}
+
+std::string short_name_chars(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s)
+        if (is_short_name_char(c)) out += static_cast<char>(c);
+    return out;
+}
+
+} // namespace
+
+std::string host_to_dos_text(std::string_view host_name) {
+    if (is_ascii(host_name)) return std::string(host_name);
+    return utf8_to_cp437(host_name, '?');
+}
+
+std::string dos_text_to_host(std::string_view dos_text) {
+    if (is_ascii(dos_text)) return std::string(dos_text);
+    return cp437_to_utf8(dos_text);
+}
+
+void alias_parts(std::string_view dos_text, std::string& base, std::string& ext) {
+    const std::string up = upper_ascii(dos_text);
+    std::string_view rest(up);
+    while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+    const auto dot = rest.rfind('.');
+    if (dot == std::string_view::npos) {
+        base = short_name_chars(rest);
+        ext.clear();
+    } else {
+        base = short_name_chars(rest.substr(0, dot));
+        ext = short_name_chars(rest.substr(dot + 1)).substr(0, 3);
+    }
+}
+
+std::string alias_name(std::string_view base, std::string_view ext, unsigned n) {
+    std::string tail(1, '~');
+    tail += std::to_string(n);
+    const std::size_t keep = tail.size() >= 8 ? 0 : std::min(base.size(), 8 - tail.size());
+    std::string out(base.substr(0, keep));
+    out += tail;
+    if (!ext.empty()) {
+        out += '.';
+        out += ext;
+    }
+    return out;
+}
+
+void assign_dos_names(std::vector<dir_entry>& entries) {
+    // Short names first: each keeps its upper-cased form unless a byte-smaller host name of
+    // the same form has it (README.EXE keeps it before readme.exe).
+    std::unordered_map<std::string, std::size_t> owner;
+    owner.reserve(entries.size());
+    std::vector<std::size_t> need_alias;
+    std::vector<std::string> texts(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        texts[i] = host_to_dos_text(entries[i].host);
+        entries[i].dos.clear();
+        if (!is_short_name(texts[i])) {
+            need_alias.push_back(i);
+            continue;
+        }
+        auto [it, fresh] = owner.try_emplace(upper_ascii(texts[i]), i);
+        if (!fresh && entries[i].host < entries[it->second].host) {
+            need_alias.push_back(it->second);
+            it->second = i;
+        } else if (!fresh) {
+            need_alias.push_back(i);
+        }
+    }
+    std::unordered_set<std::string> taken;
+    taken.reserve(entries.size());
+    for (auto& [name, i] : owner) {
+        entries[i].dos = name;
+        taken.insert(name);
+    }
+
+    // Aliases in byte order of the host names. Names are only ever added to taken, so the
+    // smallest free number of a stem never goes down, and each stem resumes where it left.
+    std::sort(need_alias.begin(), need_alias.end(),
+              [&](std::size_t a, std::size_t b) { return entries[a].host < entries[b].host; });
+    std::unordered_map<std::string, unsigned> next_number;
+    std::string base, ext;
+    for (std::size_t i : need_alias) {
+        alias_parts(texts[i], base, ext);
+        unsigned& n = next_number.try_emplace(base + '.' + ext, 1).first->second;
+        std::string name = alias_name(base, ext, n);
+        while (!taken.insert(name).second) name = alias_name(base, ext, ++n);
+        entries[i].dos = std::move(name);
+        ++n;
+    }
+}
+
+int read_listing(const std::string& host_dir, std::vector<dir_entry>& out) {
+    out.clear();
+    DIR* d = opendir(host_dir.c_str());
+    if (!d)
+        return dos_error_from_errno(errno) == err::file_not_found ? err::path_not_found
+                                                                  : dos_error_from_errno(errno);
+    errno = 0;
+    while (const dirent* e = readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        entry_type t = entry_type::unknown;
+        switch (e->d_type) {
+        case DT_REG:
+            t = entry_type::regular;
+            break;
+        case DT_DIR:
+            t = entry_type::directory;
+            break;
+        case DT_LNK:
+            t = entry_type::link;
+            break;
+        case DT_UNKNOWN:
+            break;
+        default:
+            t = entry_type::other;
+        }
+        out.push_back(dir_entry{n, {}, t});
+    }
+    const int failed = errno;
+    closedir(d);
+    if (failed) return dos_error_from_errno(failed);
+    assign_dos_names(out);
+    return 0;
+}
+
+} // namespace dos

@@ -1,0 +1,413 @@
+#include "platform/dos_files.h"
+
+#include "temp_tree.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+using test::cwd_guard;
+using test::temp_tree;
+
+// Sets the time zone for one test.
+class tz_guard {
+  public:
+    explicit tz_guard(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~tz_guard() {
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::string old_;
+    bool had_ = false;
+};
+
+// Runs body in a child process without root's privileges; its result is the exit status.
+int as_nobody(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+struct stamp_case {
+    const char* tz;
+    std::int64_t unix_seconds;
+    dos::file_stamp want;
+};
+
+TEST(DosStamp, PacksLocalTimeRoundedToEvenSecondsWithinDosYears) {
+    const stamp_case cases[] = {
+        {"UTC0", 315532800, {1980, 1, 1, 0, 0, 0}},
+        {"UTC0", 315532801, {1980, 1, 1, 0, 0, 0}},
+        {"UTC0", 1709214359, {2024, 2, 29, 13, 45, 58}},
+        {"UTC0", 1709214358, {2024, 2, 29, 13, 45, 58}},
+        {"UTC0", 315532799, {1980, 1, 1, 0, 0, 0}}, // 1979 is before DOS's dates
+        {"UTC0", 0, {1980, 1, 1, 0, 0, 0}},
+        {"UTC0", -50'000'000'000, {1980, 1, 1, 0, 0, 0}},
+        {"UTC0", 4354819199, {2107, 12, 31, 23, 59, 58}},
+        {"UTC0", 4354819200, {2107, 12, 31, 23, 59, 58}},
+        {"UTC0", INT64_MAX, {2107, 12, 31, 23, 59, 58}},
+        // Local time: two hours east of UTC, 22:00 UTC on 1979-12-31 is already 1980.
+        {"XYZ-2", 315525600, {1980, 1, 1, 0, 0, 0}},
+        {"XYZ-2", 1709214359, {2024, 2, 29, 15, 45, 58}},
+    };
+    for (const stamp_case& c : cases) {
+        tz_guard tz(c.tz);
+        EXPECT_EQ(dos::unpack_stamp(dos::pack_time(c.unix_seconds)), c.want)
+            << c.tz << " " << c.unix_seconds;
+    }
+    tz_guard tz("UTC0");
+    const dos::packed_stamp p = dos::pack_time(1709214359);
+    EXPECT_EQ(p.date, (44 << 9) | (2 << 5) | 29);
+    EXPECT_EQ(p.time, (13 << 11) | (45 << 5) | 29);
+}
+
+TEST(DosStamp, OpenFileGivesItsModificationTime) {
+    tz_guard tz("UTC0");
+    temp_tree t;
+    const auto p = t.write("DATA.DAT", "x");
+    const timespec times[2] = {{1709214359, 0}, {1709214359, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    dos::drive d(t.str());
+    dos::input_file f;
+    ASSERT_EQ(d.open_read("\\DATA.DAT", f), 0);
+    dos::file_stamp s;
+    ASSERT_EQ(f.stamp(s), 0);
+    EXPECT_EQ(s, (dos::file_stamp{2024, 2, 29, 13, 45, 58}));
+    EXPECT_EQ(f.close(), 0);
+    EXPECT_EQ(f.stamp(s), dos::err::invalid_handle);
+}
+
+struct path_case {
+    const char* cwd; // below the root
+    std::string_view dos_path;
+    int error;
+    const char* host; // below the root, when found
+};
+
+TEST(DosPath, ResolvesByExactNameDosNameAndCase) {
+    temp_tree t;
+    t.write("WORDS/KELVORA.DAT", "w");
+    t.write("Mixed/Sub/file.txt");
+    t.write("README.EXE");
+    t.write("readme.exe");
+    t.write("my long file.txt");
+    t.write("notes.txt");
+    t.dir("my long dir");
+    const path_case cases[] = {
+        {"", "C:\\WORDS\\KELVORA.DAT", 0, "WORDS/KELVORA.DAT"},
+        {"", "c:/words/kelvora.dat", 0, "WORDS/KELVORA.DAT"},
+        {"", "\\Words/Kelvora.Dat", 0, "WORDS/KELVORA.DAT"},
+        {"WORDS", "KELVORA.DAT", 0, "WORDS/KELVORA.DAT"},
+        {"WORDS", "C:kelvora.dat", 0, "WORDS/KELVORA.DAT"},
+        {"WORDS", "..\\README.EXE", 0, "README.EXE"},
+        {"WORDS", "..\\..\\..\\readme.exe", 0, "readme.exe"},
+        {"", "\\..\\WORDS\\.\\KELVORA.DAT", 0, "WORDS/KELVORA.DAT"},
+        {"", "WORDS\\..\\NOTES.TXT", 0, "notes.txt"},
+        {"", "Readme.Exe", 0, "README.EXE"},
+        {"", "README~1.EXE", 0, "readme.exe"},
+        {"", "readme~1.exe", 0, "readme.exe"},
+        {"", "MYLONG~1.TXT", 0, "my long file.txt"},
+        {"", "MY LONG FILE.TXT", 0, "my long file.txt"},
+        {"", "MYLONG~1\\", 0, "my long dir"},
+        {"", "mixed\\SUB\\File.Txt", 0, "Mixed/Sub/file.txt"},
+        {"Mixed/Sub", "\\", 0, ""},
+        {"", "C:\\WORDS\\KELVORA.DAT\0junk"sv, 0, "WORDS/KELVORA.DAT"},
+        {"", "WORDS\\MISSING.DAT", dos::err::file_not_found, nullptr},
+        {"", "NOPE\\KELVORA.DAT", dos::err::path_not_found, nullptr},
+        {"", "NOTES.TXT\\X", dos::err::path_not_found, nullptr},
+        {"", "D:\\WORDS\\KELVORA.DAT", dos::err::path_not_found, nullptr},
+        {"", "a:KELVORA.DAT", dos::err::path_not_found, nullptr},
+    };
+    dos::drive d(t.str());
+    for (const path_case& c : cases) {
+        cwd_guard g(t / c.cwd);
+        std::string host;
+        EXPECT_EQ(d.resolve(c.dos_path, host), c.error) << c.cwd << " " << c.dos_path;
+        if (c.host && c.error == 0) {
+            std::string want = (t / c.host).string();
+            if (want.back() == '/') want.pop_back();
+            EXPECT_EQ(host, want) << c.cwd << " " << c.dos_path;
+        }
+    }
+}
+
+TEST(DosPath, CurrentDirIsGivenByDosNames) {
+    temp_tree t;
+    t.dir("WORDS");
+    t.dir("Mixed/Sub");
+    t.dir("my long dir");
+    t.dir("outside");
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "C:\\"},
+        {"WORDS", "C:\\WORDS"},
+        {"Mixed/Sub", "C:\\MIXED\\SUB"},
+        {"my long dir", "C:\\MYLONG~1"},
+        {"outside", "C:\\"}, // the drive's root below is another folder
+    };
+    for (const auto& [cwd, want] : cases) {
+        cwd_guard g(t / cwd);
+        const dos::drive d(std::string(cwd) == "outside" ? (t / "WORDS").string() : t.str());
+        EXPECT_EQ(d.current_dir(), want) << cwd;
+    }
+}
+
+TEST(DosOpen, OnlyRegularFilesOpen) {
+    temp_tree t;
+    t.write("DATA.DAT", "abc");
+    t.dir("SUB");
+    ASSERT_EQ(mkfifo((t / "PIPE").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", t / "NULL");
+    fs::create_symlink(t / "DATA.DAT", t / "LINK.DAT");
+    fs::create_symlink(t / "GONE.DAT", t / "DEAD.DAT");
+    dos::drive d(t.str());
+    const std::pair<const char*, int> cases[] = {
+        {"DATA.DAT", 0},
+        {"LINK.DAT", 0},
+        {"SUB", dos::err::access_denied},
+        {"\\", dos::err::access_denied},
+        {"PIPE", dos::err::access_denied},
+        {"NULL", dos::err::access_denied},
+        {"DEAD.DAT", dos::err::file_not_found},
+        {"NONE.DAT", dos::err::file_not_found},
+    };
+    for (const auto& [name, want] : cases) {
+        dos::input_file f;
+        EXPECT_EQ(d.open_read(std::string("\\") + name, f), want) << name;
+        EXPECT_EQ(f.is_open(), want == 0) << name;
+    }
+    dos::input_file f;
+    ASSERT_EQ(d.open_read("link.dat", f), 0);
+    char buf[8];
+    std::size_t got = 0;
+    EXPECT_EQ(f.read(buf, sizeof buf, got), 0);
+    EXPECT_EQ(std::string(buf, got), "abc");
+    EXPECT_EQ(f.read(buf, sizeof buf, got), 0);
+    EXPECT_EQ(got, 0u);
+}
+
+TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
+    temp_tree t;
+    fs::permissions(t.path(), fs::perms::all);
+    t.write("RO.DAT", "kept");
+    t.write("SECRET.DAT", "no");
+    fs::permissions(t / "RO.DAT",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(t / "SECRET.DAT", fs::perms::none);
+    const dos::drive d(t.str());
+    EXPECT_EQ(as_nobody([&] {
+                  dos::input_file f;
+                  if (int e = d.open_read("\\ro.dat", f)) return e;
+                  char buf[8];
+                  std::size_t got = 0;
+                  if (f.read(buf, sizeof buf, got) || std::string(buf, got) != "kept") return 99;
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(as_nobody([&] {
+                  dos::input_file f;
+                  return d.open_read("\\SECRET.DAT", f);
+              }),
+              dos::err::access_denied);
+}
+
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t keep = std::string::npos) {
+    temp_tree t;
+    t.write("T.TXT", bytes);
+    dos::drive d(t.str());
+    dos::input_file f;
+    if (d.open_read("\\T.TXT", f)) return {"<open failed>"};
+    dos::text_reader r(f);
+    std::vector<std::string> out;
+    while (!r.at_end()) {
+        std::string line;
+        r.read_line(line, keep);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(DosText, LinesEndAtCrLfOrLfAndTextAtCtrlZ) {
+    using v = std::vector<std::string>;
+    const std::pair<std::string, v> cases[] = {
+        {"", v{}},
+        {"\x1a", v{}},
+        {"one\r\ntwo\r\n", v{"one", "two"}},
+        {"one\ntwo\n", v{"one", "two"}},
+        {"one\r\ntwo", v{"one", "two"}},
+        {"one\r\n\r\nthree", v{"one", "", "three"}},
+        {"a\rb\r\n", v{"a\rb"}},
+        {"one\r\ntwo\x1a\r\nhidden\r\n", v{"one", "two"}},
+        {"one\r\n\x1a", v{"one"}},
+        {"x\r", v{"x\r"}},
+    };
+    for (const auto& [bytes, want] : cases) EXPECT_EQ(lines_of(bytes), want) << bytes;
+
+    // A line end split across two fills of the buffer, and a cut line.
+    const std::string long_line(65535, 'a');
+    EXPECT_EQ(lines_of(long_line + "\r\nb"), (v{long_line, "b"}));
+    EXPECT_EQ(lines_of("abcdefgh\r\nxy\r\n", 3), (v{"abc", "xy"}));
+}
+
+TEST(DosText, ReadFailureEndsTheTextWithItsError) {
+    temp_tree t;
+    t.write("T.TXT", "one\r\ntwo\r\nthree\r\n");
+    dos::drive d(t.str());
+    d.set_faults({.read_fails_after = 7});
+    dos::input_file f;
+    ASSERT_EQ(d.open_read("T.TXT", f), 0);
+    dos::text_reader r(f);
+    std::string line;
+    r.read_line(line);
+    EXPECT_EQ(line, "one");
+    r.read_line(line);
+    EXPECT_EQ(line, "tw");
+    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(r.error(), dos::err::read_fault);
+}
+
+TEST(DosInts, ReadsLowByteFirstUpToALimit) {
+    temp_tree t;
+    std::string bytes = {'\x01', '\x00', '\xff', '\xff', '\x34', '\x12', '\x07'};
+    t.write("N.NDI", bytes);
+    dos::drive d(t.str());
+    struct {
+        std::size_t limit;
+        std::vector<std::int16_t> want;
+        bool more;
+    } cases[] = {{100, {1, -1, 0x1234}, false}, {3, {1, -1, 0x1234}, true}, {2, {1, -1}, true}};
+    for (const auto& c : cases) {
+        dos::input_file f;
+        ASSERT_EQ(d.open_read("N.NDI", f), 0);
+        std::vector<std::int16_t> got;
+        bool more = false;
+        EXPECT_EQ(dos::read_int16s(f, got, c.limit, more), 0);
+        EXPECT_EQ(got, c.want) << c.limit;
+        EXPECT_EQ(more, c.more) << c.limit;
+    }
+    // Many integers cross the reading chunks, also with an odd carry.
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += {char(i & 0xff), char(i >> 8)};
+    t.write("M.NDI", many);
+    dos::input_file f;
+    ASSERT_EQ(d.open_read("M.NDI", f), 0);
+    std::vector<std::int16_t> got;
+    bool more = false;
+    ASSERT_EQ(dos::read_int16s(f, got, 6000, more), 0);
+    ASSERT_EQ(got.size(), 6000u);
+    EXPECT_EQ(got[4097], 4097);
+    EXPECT_TRUE(more);
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(DosCreate, WritesNewFilesAndReplacesWhatTheNameResolvesTo) {
+    temp_tree t;
+    t.write("ain-r.txt", "old");
+    t.write("SUB/KEEP.TXT", "keep");
+    dos::drive d(t.str());
+    cwd_guard g(t.path());
+    const std::pair<const char*, const char*> cases[] = {
+        {"Oin-R.TXT", "Oin-R.TXT"}, // new: the name as given
+        {"AIN-R.TXT", "ain-r.txt"}, // existing in another case: replaced
+        {"\\sub\\keep.txt", "SUB/KEEP.TXT"},
+        {"caf\x82.txt", "caf\xc3\xa9.txt"}, // code page 437 names become UTF-8
+    };
+    for (const auto& [dos_name, host] : cases) {
+        dos::output_file out;
+        ASSERT_EQ(d.create(dos_name, out), 0) << dos_name;
+        ASSERT_EQ(out.write("new "), 0);
+        ASSERT_EQ(out.write(dos_name), 0);
+        ASSERT_EQ(out.commit(), 0) << dos_name;
+        EXPECT_EQ(t.read(host), std::string("new ") + dos_name) << dos_name;
+    }
+    EXPECT_EQ(names_in(t.path()),
+              (std::vector<std::string>{"Oin-R.TXT", "SUB", "ain-r.txt", "caf\xc3\xa9.txt"}));
+
+    dos::output_file out;
+    EXPECT_EQ(d.create("\\NODIR\\X.TXT", out), dos::err::path_not_found);
+    EXPECT_EQ(d.create("\\SUB", out), dos::err::access_denied);
+    EXPECT_EQ(d.create("E:X.TXT", out), dos::err::path_not_found);
+}
+
+TEST(DosCreate, FailedOrAbandonedReplaceLeavesTheOldFile) {
+    temp_tree t;
+    t.write("LIST.TXT", "old contents");
+    fs::permissions(t / "LIST.TXT",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    dos::drive d(t.str());
+
+    d.set_faults({.write_fails_after = 10, .write_error = dos::err::disk_full});
+    {
+        dos::output_file out;
+        ASSERT_EQ(d.create("\\LIST.TXT", out), 0);
+        EXPECT_EQ(out.write("0123456"), 0);
+        EXPECT_EQ(out.write("789abc"), dos::err::disk_full);
+        EXPECT_EQ(out.write("more"), dos::err::disk_full);
+        EXPECT_EQ(out.commit(), dos::err::disk_full);
+    }
+    EXPECT_EQ(t.read("LIST.TXT"), "old contents");
+    EXPECT_EQ(names_in(t.path()), std::vector<std::string>{"LIST.TXT"});
+
+    d.set_faults({});
+    {
+        dos::output_file out;
+        ASSERT_EQ(d.create("\\LIST.TXT", out), 0);
+        ASSERT_EQ(out.write("never committed"), 0);
+    }
+    EXPECT_EQ(t.read("LIST.TXT"), "old contents");
+    EXPECT_EQ(names_in(t.path()), std::vector<std::string>{"LIST.TXT"});
+
+    dos::output_file out;
+    ASSERT_EQ(d.create("\\LIST.TXT", out), 0);
+    ASSERT_EQ(out.write("new"), 0);
+    ASSERT_EQ(out.commit(), 0);
+    EXPECT_EQ(t.read("LIST.TXT"), "new");
+    EXPECT_EQ(fs::status(t / "LIST.TXT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(DosCreate, ReplacingThroughALinkKeepsTheLink) {
+    temp_tree t;
+    t.write("real/LIST.TXT", "old");
+    fs::create_symlink(t / "real/LIST.TXT", t / "LIST.TXT");
+    dos::drive d(t.str());
+    dos::output_file out;
+    ASSERT_EQ(d.create("\\list.txt", out), 0);
+    ASSERT_EQ(out.write("new"), 0);
+    ASSERT_EQ(out.commit(), 0);
+    EXPECT_TRUE(fs::is_symlink(t / "LIST.TXT"));
+    EXPECT_EQ(t.read("real/LIST.TXT"), "new");
+}
+
+} // namespace
