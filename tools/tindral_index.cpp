@@ -224,8 +224,7 @@ int build(const options& opt) {
             fail(shown_data + ":" + std::to_string(broken->line) + ": " + shown_key +
                  " again after its run of lines " + std::to_string(broken->run_first) + "-" +
                  std::to_string(broken->run_last) +
-                 "; the words of an assonance must stand on consecutive lines (tindral-index "
-                 "--regroup rewrites the file grouped)");
+                 "; its words must be on consecutive lines (--regroup groups them)");
         std::string grouped = regrouped(words);
         pending_file bak(dir, shown_dir, "KELVORA.BAK");
         bak.finish(data.bytes, data.mtime, data.mode, true);
