@@ -1,0 +1,71 @@
+#include "tindral/lookup/lists.h"
+
+#include "tindral/frame/conventions.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tindral {
+
+namespace {
+
+// Every accepted draw is uniform over the words not yet taken, so every ordered selection
+// of distinct words is equally likely. A table of flags answers "taken?" at once, so a set
+// of the whole table costs about n times H(n) draws and nothing quadratic.
+int draw_random_set(program& p, int n) {
+    auto& look = p.look;
+    const int count = std::min(n, p.words.word_count);
+    if (count <= 0) return 0;
+    look.rng.seed(p.clk.now_ns());
+    std::uniform_int_distribution<int> word(1, p.words.word_count);
+    std::vector<unsigned char> taken(static_cast<std::size_t>(p.words.word_count) + 1, 0);
+    for (int i = 1; i <= count;) {
+        int r = word(look.rng);
+        if (taken[static_cast<std::size_t>(r)]) continue;
+        taken[static_cast<std::size_t>(r)] = 1;
+        look.result_list[static_cast<std::size_t>(i++)] = static_cast<std::int16_t>(r);
+    }
+    return count;
+}
+
+} // namespace
+
+char upper_case(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+int build_list(program& p, int n) {
+    auto& look = p.look;
+    n = std::min(n, max_words);
+    if (look.list_kind == index_kind::rand) return draw_random_set(p, n);
+    const index_table& t = p.index_of(look.list_kind);
+    const int s = t.index_start[static_cast<std::size_t>(look.entry_no)];
+    for (int i = 1; i <= n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        look.result_list[at] =
+            look.list_kind == index_kind::asson
+                ? static_cast<std::int16_t>(s + i)
+                : static_cast<std::int16_t>(t.index_words[static_cast<std::size_t>(s + i)] + 1);
+    }
+    return std::max(n, 0);
+}
+
+char ask_random(program& p, int n) {
+    go_to(p, p.conv.saved_pos);
+    p.scr.clr_eol();
+    const std::string count = std::to_string(n);
+    if (p.look.first_random) {
+        p.scr.write("Random equivalent set of " + count + "? Y/[N] ");
+        p.look.first_random = false;
+    } else {
+        p.scr.write("Another random set of " + count + "? Y/[N] ");
+    }
+    const char answer = upper_case(p.kbd.read_key());
+    go_to(p, p.conv.saved_pos);
+    p.scr.clr_eol();
+    return answer;
+}
+
+} // namespace tindral

@@ -1,0 +1,22 @@
+#pragma once
+// Result lists: the words of a found key, or a random equivalent set of as many words drawn
+// from the whole word table, and the question that offers such a set.
+#include "tindral/frame/program.h"
+
+namespace tindral {
+
+// Fills result_list[1..n] by list_kind: for rime and suffix the entry_no's word numbers in
+// index order, for asson the consecutive run of the entry, for rand n different words drawn
+// uniformly in the order of drawing. A random set is cut to word_count words if n is
+// larger. Returns how many elements it filled (n, or word_count for a cut random set).
+int build_list(program& p, int n);
+
+// Asks at saved_pos whether a random set of n words is wanted ("Random equivalent set of "
+// the first time after a search, "Another random set of " afterwards), reads one key and
+// wipes the question again. Returns the key, with a to z upper-cased.
+char ask_random(program& p, int n);
+
+// a to z turned into A to Z; every other character unchanged.
+char upper_case(char c);
+
+} // namespace tindral
