@@ -1,7 +1,7 @@
 #pragma once
 // A program on the scripted platform for the lookup and display tests: words and index
-// tables filled in memory, keys given in advance, and a copy of the screen taken at every
-// key the program reads, so a test sees each question as the user saw it.
+// tables filled in memory, keys given in advance, and a copy of the screen taken whenever
+// the program waits for a key, so a test sees each question as the user saw it.
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
@@ -21,8 +21,10 @@ class watching_keyboard final : public dos::keyboard {
     dos::scripted_keyboard keys;
     std::vector<dos::screen> shots;
 
+    // A read with no change of the screen since the last copy (the scan code behind the
+    // Esc of an extended key) adds no copy.
     char read_key() override {
-        shots.push_back(scr_);
+        if (shots.empty() || shots.back().version() != scr_.version()) shots.push_back(scr_);
         return keys.read_key();
     }
     bool key_pressed() override { return keys.key_pressed(); }
@@ -60,9 +62,12 @@ struct rig {
     void add_words(int count) {
         auto& w = p.words;
         w.word_table.assign(1, tindral::word_rec{});
-        for (int i = 1; i <= count; ++i)
-            w.word_table.push_back({padded(std::string("w") + std::to_string(i), 12),
-                                    padded("ab", 4), padded("ing", 6), padded("s", 3)});
+        for (int i = 1; i <= count; ++i) {
+            std::string name = "w";
+            name += std::to_string(i);
+            w.word_table.push_back(
+                {padded(name, 12), padded("ab", 4), padded("ing", 6), padded("s", 3)});
+        }
         w.word_count = count;
     }
 

@@ -86,7 +86,7 @@ TEST(LookupPrompt, TakesNoMoreThanFitsBehindThePromptSoTheHeadingStaysOnRow8) {
     r.set_index(index_kind::rime, {});
     r.type(std::string(30, 'x') + "\r" + "k" + "\r");
     tindral::find_rime(r.p);
-    const dos::screen& notice = r.kbd.shots.at(31);
+    const dos::screen& notice = r.kbd.shots.at(r.kbd.shots.size() - 2);
     // 18 characters from column 62 to 79; column 80 stays free, so the cursor never wraps.
     EXPECT_EQ(text_at(notice, 6, 62), std::string(18, 'x') + " ");
     EXPECT_EQ(trimmed(notice, 8), "               The rime  " + mark + "xxxxxx" + mark +

@@ -1,0 +1,222 @@
+// Result lists of found keys, random equivalent sets and the questions that offer them.
+#include "look_fixture.h"
+
+#include "tindral/lookup/find.h"
+#include "tindral/lookup/lists.h"
+#include "tindral/present/display.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using look_test::rig;
+using look_test::text_at;
+using look_test::trimmed;
+using tindral::index_kind;
+
+std::vector<int> list_of(const rig& r, int n) {
+    return {r.p.look.result_list.begin() + 1, r.p.look.result_list.begin() + 1 + n};
+}
+
+TEST(BuildList, RimeAndSuffixTakeTheirEntrysNdiNumbersInFileOrderPlusOne) {
+    for (index_kind kind : {index_kind::rime, index_kind::suffix}) {
+        rig r;
+        r.add_words(10);
+        r.set_index(kind, {{"aa", 2, 0}, {"bb", 3, 2}}, {4, 7, 0, 9, 5, 1});
+        r.p.look.list_kind = kind;
+        r.p.look.entry_no = 2;
+        EXPECT_EQ(tindral::build_list(r.p, 3), 3);
+        EXPECT_EQ(list_of(r, 3), (std::vector<int>{1, 10, 6}));
+        r.p.look.entry_no = 1;
+        tindral::build_list(r.p, 2);
+        EXPECT_EQ(list_of(r, 2), (std::vector<int>{5, 8}));
+    }
+}
+
+TEST(BuildList, AnAssonanceIsTheRunAfterTheWordsOfEarlierEntries) {
+    rig r;
+    r.add_words(12);
+    // Starts are the running totals of the counts, as the loader leaves them.
+    r.set_index(index_kind::asson, {{"a", 2, 0}, {"b", 3, 2}, {"c", 4, 5}, {"d", 3, 9}});
+    r.p.look.list_kind = index_kind::asson;
+    r.p.look.entry_no = 3;
+    EXPECT_EQ(tindral::build_list(r.p, 4), 4);
+    EXPECT_EQ(list_of(r, 4), (std::vector<int>{6, 7, 8, 9}));
+    r.p.look.entry_no = 1;
+    tindral::build_list(r.p, 2);
+    EXPECT_EQ(list_of(r, 2), (std::vector<int>{1, 2}));
+}
+
+rig random_rig(int words) {
+    rig r;
+    r.add_words(words);
+    r.p.look.list_kind = index_kind::rand;
+    return r;
+}
+
+TEST(RandomSet, HoldsNDifferentWordsInRange) {
+    for (int n : {1, 12, 300, 999}) {
+        rig r = random_rig(1000);
+        ASSERT_EQ(tindral::build_list(r.p, n), n);
+        const std::vector<int> set = list_of(r, n);
+        EXPECT_EQ(std::set<int>(set.begin(), set.end()).size(), static_cast<std::size_t>(n));
+        EXPECT_GE(*std::min_element(set.begin(), set.end()), 1);
+        EXPECT_LE(*std::max_element(set.begin(), set.end()), 1000);
+    }
+}
+
+TEST(RandomSet, OfTheWholeTableIsAReorderingOfIt) {
+    rig r = random_rig(6000);
+    ASSERT_EQ(tindral::build_list(r.p, 6000), 6000);
+    std::vector<int> set = list_of(r, 6000);
+    std::vector<int> sorted = set;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> all(6000);
+    for (int i = 0; i < 6000; ++i) all[static_cast<std::size_t>(i)] = i + 1;
+    EXPECT_EQ(sorted, all);
+    EXPECT_NE(set, all); // kept in the order of drawing
+}
+
+TEST(RandomSet, LargerThanTheWordTableIsCutToIt) {
+    rig r = random_rig(50);
+    ASSERT_EQ(tindral::build_list(r.p, 80), 50);
+    const std::vector<int> set = list_of(r, 50);
+    EXPECT_EQ(std::set<int>(set.begin(), set.end()).size(), 50u);
+}
+
+// A clock that always reads the same time.
+class stopped_clock final : public dos::clock {
+  public:
+    std::uint64_t now_ns() override { return 424242; }
+};
+
+TEST(RandomSet, IsSeededFromTheClockForEverySet) {
+    rig r = random_rig(6000);
+    tindral::build_list(r.p, 50);
+    const std::vector<int> first = list_of(r, 50);
+    tindral::build_list(r.p, 50); // the fixed clock has moved on by a nanosecond
+    EXPECT_NE(list_of(r, 50), first);
+
+    stopped_clock stopped;
+    tindral::program same(r.scr, r.kbd, r.disk, stopped, r.prn);
+    same.words = r.p.words;
+    same.look.list_kind = index_kind::rand;
+    tindral::build_list(same, 50);
+    const std::vector<int> a(same.look.result_list.begin() + 1, same.look.result_list.begin() + 51);
+    tindral::build_list(same, 50);
+    EXPECT_EQ(
+        std::vector<int>(same.look.result_list.begin() + 1, same.look.result_list.begin() + 51), a);
+}
+
+TEST(RandomSet, EveryOrderedSelectionIsAboutEquallyLikely) {
+    // 2 of 4 words: 12 ordered selections, each expected 1000 times in 12000 sets.
+    rig r = random_rig(4);
+    std::map<std::pair<int, int>, int> seen;
+    for (int i = 0; i < 12000; ++i) {
+        tindral::build_list(r.p, 2);
+        ++seen[{r.p.look.result_list[1], r.p.look.result_list[2]}];
+    }
+    EXPECT_EQ(seen.size(), 12u);
+    for (const auto& [pair, count] : seen) {
+        EXPECT_NE(pair.first, pair.second);
+        EXPECT_GT(count, 850);
+        EXPECT_LT(count, 1150);
+    }
+}
+
+TEST(AskRandom, FirstAndLaterQuestionsAtTheSavedPlaceWipedAfterTheAnswer) {
+    rig r;
+    r.p.conv.saved_pos = {23, 25};
+    r.scr.go_to(1, 25);
+    r.scr.write(std::string(22, ' ') + "progress of an earlier dialogue");
+    r.p.look.first_random = true;
+    r.type("y"
+           "Y"
+           "n"
+           "\r"
+           "x");
+    EXPECT_EQ(tindral::ask_random(r.p, 12), 'Y');
+    EXPECT_FALSE(r.p.look.first_random);
+    EXPECT_EQ(tindral::ask_random(r.p, 12), 'Y');
+    EXPECT_EQ(tindral::ask_random(r.p, 12), 'N');
+    EXPECT_EQ(tindral::ask_random(r.p, 12), '\r');
+    EXPECT_EQ(tindral::ask_random(r.p, 12), 'X');
+    EXPECT_EQ(trimmed(r.kbd.shots.at(0), 25),
+              std::string(22, ' ') + "Random equivalent set of 12? Y/[N]");
+    EXPECT_EQ(text_at(r.kbd.shots.at(0), 25, 23, 35), "Random equivalent set of 12? Y/[N] ");
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(text_at(r.kbd.shots.at(i), 25, 1, 58),
+                  std::string(22, ' ') + "Another random set of 12? Y/[N] " + "    ")
+            << i;
+    EXPECT_EQ(trimmed(r.scr, 25), "");
+    EXPECT_EQ(r.scr.where_x(), 23);
+}
+
+// A found rime of 3 words among 30, declined, then random sets.
+rig random_dialogue_rig() {
+    rig r;
+    r.add_words(30);
+    r.set_index(index_kind::rime, {{"ing", 3, 0}}, {0, 1, 2});
+    return r;
+}
+
+TEST(RandomDialogue, TheFirstQuestionTakesThePlaceOfTheDeclinedListQuestion) {
+    rig r = random_dialogue_rig();
+    r.type("ing\r"
+           "n"
+           "n"
+           "\r");
+    tindral::find_rime(r.p);
+    const dos::screen& s = r.kbd.shots.at(5);
+    EXPECT_EQ(trimmed(s, 10), std::string(15, ' ') + "Random equivalent set of 3? Y/[N]");
+    EXPECT_EQ(s.where_x(), 16 + 34);
+    EXPECT_EQ(r.p.look.list_kind, index_kind::rime);
+}
+
+TEST(RandomDialogue, SetsAreDrawnShownAndOfferedAgainUntilNotY) {
+    rig r = random_dialogue_rig();
+    r.type("ing\r"
+           "y"
+           "n"
+           "q"
+           "y"
+           "n"
+           "q"
+           "Y"
+           "n"
+           "q"
+           "n"
+           "\r");
+    tindral::find_rime(r.p);
+    EXPECT_EQ(r.kbd.keys.pending(), 0u);
+    EXPECT_EQ(r.p.look.list_kind, index_kind::rime); // set anew by the last turn
+    EXPECT_EQ(r.p.look.lookup_kind, index_kind::rime);
+    EXPECT_TRUE(r.p.conv.title_shown); // redrawn before the last prompt
+
+    std::vector<std::string> titles, questions;
+    for (const auto& s : r.kbd.shots) {
+        const std::string q = trimmed(s, s.where_y());
+        if (q.find("random set of") != std::string::npos ||
+            q.find("Random equivalent set of") != std::string::npos) {
+            questions.push_back(q);
+            titles.push_back(text_at(s, 1, 9, 66));
+        }
+    }
+    ASSERT_EQ(questions.size(), 3u);
+    // Each at the place of the output question before it, behind its arrow.
+    const std::string arrow = std::string(16, ' ') + "----> ";
+    const std::string later = arrow + "Another random set of 3? Y/[N]";
+    EXPECT_EQ(questions[0], arrow + "Random equivalent set of 3? Y/[N]");
+    EXPECT_EQ(questions[1], later);
+    EXPECT_EQ(questions[2], later);
+    EXPECT_EQ(titles[0], tindral::title_bar(3, false)); // after the key's own list
+    EXPECT_EQ(titles[1], tindral::title_bar(3, true));
+    EXPECT_EQ(titles[2], tindral::title_bar(3, true));
+}
+
+} // namespace
