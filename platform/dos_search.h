@@ -27,21 +27,39 @@ bool name_template(std::string_view pattern, std::array<char, 11>& out);
 // Whether an 8.3 DOS name ("README.TXT") matches a template.
 bool template_matches(const std::array<char, 11>& tmpl, std::string_view dos_name);
 
-// One search at a time. find_first reads the directory's listing once; find_next walks it.
-// A found name is written as DOS writes it: the 8.3 name, upper case, then one NUL, at the
-// start of the name field; the bytes behind the NUL are left as they were.
+// One search at a time. find_first reads the directory's listing once, in one pass, and keeps
+// the matching names in byte order of their DOS names; find_next walks them. A found name is
+// written as DOS writes it: the 8.3 name, upper case, then one NUL, at the start of the name
+// field; the bytes behind the NUL are left as they were. The attribute, time, date and size
+// fields are filled as well; the reserved bytes are left alone.
+//
+// Attributes: regular files (and links to them) are always found, read-only ones (no write
+// permission for anyone) included; hidden ones (host dot-files) only with attr_hidden in the
+// mask, directories only with attr_directory. Devices, FIFOs and sockets are never found, nor
+// is a volume label. The pattern ends at a NUL, as DOS paths do.
 class dir_search {
   public:
     explicit dir_search(const drive& d) : drive_(d) {}
-    // 0 when a file was found, err::no_more_files (or 2, 3) when none.
+    ~dir_search();
+    dir_search(const dir_search&) = delete;
+    dir_search& operator=(const dir_search&) = delete;
+
+    // 0 when a file was found; err::no_more_files when none matches or the pattern is no
+    // valid name pattern, err::path_not_found when its directory is missing.
     int find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec);
     int find_next(find_record& rec);
 
   private:
-    struct entry;
+    struct entry {
+        std::string dos, host;
+        bool hidden;
+    };
+    void finish();
     const drive& drive_;
-    std::vector<std::string> names_; // DOS names that match, in byte order
+    std::vector<entry> found_; // the matching entries, in byte order of their DOS names
     std::size_t next_ = 0;
+    std::uint8_t attributes_ = 0;
+    int dir_fd_ = -1;
 };
 
 } // namespace dos

@@ -1,0 +1,147 @@
+#include "platform/dos_search.h"
+
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+// Fills one part of a template (8 or 3 characters) from a pattern part.
+bool fill_part(std::string_view part, char* out, std::size_t width) {
+    std::size_t i = 0;
+    for (char ch : part) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '*') {
+            while (i < width) out[i++] = '?';
+            break; // what follows "*" in the part is ignored
+        }
+        if (c != '?' && !is_short_name_char(c)) return false;
+        if (i < width) out[i++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : ch;
+    }
+    while (i < width) out[i++] = ' ';
+    return true;
+}
+
+// An 8.3 name in the template's layout: base and extension padded with blanks.
+bool spread(std::string_view name, std::array<char, 11>& out) {
+    const auto dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (base.size() > 8 || ext.size() > 3) return false;
+    out.fill(' ');
+    std::copy(base.begin(), base.end(), out.begin());
+    std::copy(ext.begin(), ext.end(), out.begin() + 8);
+    return true;
+}
+
+void put16(std::uint8_t* p, unsigned v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+} // namespace
+
+bool name_template(std::string_view pattern, std::array<char, 11>& out) {
+    if (!pattern.empty() && pattern.back() == '.') pattern.remove_suffix(1);
+    if (pattern.empty()) return false;
+    const auto dot = pattern.find('.');
+    const std::string_view base = pattern.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
+    if (ext.find('.') != std::string_view::npos) return false;
+    return fill_part(base, out.data(), 8) && fill_part(ext, out.data() + 8, 3);
+}
+
+bool template_matches(const std::array<char, 11>& tmpl, std::string_view dos_name) {
+    std::array<char, 11> name;
+    if (!spread(dos_name, name)) return false;
+    for (std::size_t i = 0; i < 11; ++i)
+        if (tmpl[i] != '?' && tmpl[i] != name[i]) return false;
+    return true;
+}
+
+dir_search::~dir_search() {
+    finish();
+}
+
+void dir_search::finish() {
+    if (dir_fd_ >= 0) ::close(dir_fd_);
+    dir_fd_ = -1;
+    found_.clear();
+    found_.shrink_to_fit();
+    next_ = 0;
+}
+
+int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec) {
+    finish();
+    attributes_ = attributes;
+    pattern = pattern.substr(0, pattern.find('\0'));
+    const auto cut = pattern.find_last_of("\\/:");
+    const std::string_view dir_text =
+        cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut + 1);
+    const std::string_view name = pattern.substr(dir_text.size());
+
+    std::string host_dir;
+    if (int e = drive_.resolve(dir_text, host_dir))
+        return e == err::file_not_found ? err::path_not_found : e;
+    struct stat st;
+    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::path_not_found;
+    std::array<char, 11> tmpl;
+    // A mask of the volume bit alone asks for the volume label, which this drive has none of.
+    if (!name_template(name, tmpl) || attributes == attr_volume) return err::no_more_files;
+
+    std::vector<dir_entry> listing;
+    if (int e = read_listing(host_dir, listing)) return e;
+    const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
+    for (dir_entry& e : listing) {
+        if (e.type == entry_type::other) continue;
+        if (e.type == entry_type::directory && !want_dirs) continue;
+        const bool hidden = e.host.front() == '.';
+        if (hidden && !want_hidden) continue;
+        if (!template_matches(tmpl, e.dos)) continue;
+        found_.push_back(entry{std::move(e.dos), std::move(e.host), hidden});
+    }
+    listing.clear();
+    listing.shrink_to_fit();
+    std::sort(found_.begin(), found_.end(),
+              [](const entry& a, const entry& b) { return a.dos < b.dos; });
+    dir_fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd_ < 0) {
+        finish();
+        return err::path_not_found;
+    }
+    return find_next(rec);
+}
+
+int dir_search::find_next(find_record& rec) {
+    while (next_ < found_.size()) {
+        const entry& e = found_[next_++];
+        struct stat st;
+        if (fstatat(dir_fd_, e.host.c_str(), &st, 0) != 0) continue; // gone, or a dead link
+        const bool is_dir = S_ISDIR(st.st_mode);
+        if (!S_ISREG(st.st_mode) && !(is_dir && (attributes_ & attr_directory))) continue;
+
+        std::uint8_t attr = is_dir ? attr_directory : attr_archive;
+        if ((st.st_mode & 0222) == 0) attr |= attr_read_only;
+        if (e.hidden) attr |= attr_hidden;
+        const packed_stamp p = pack_time(st.st_mtim.tv_sec);
+        const std::uint64_t size = is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
+        const auto size32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xffffffff));
+        rec.bytes[21] = attr;
+        put16(&rec.bytes[22], p.time);
+        put16(&rec.bytes[24], p.date);
+        put16(&rec.bytes[26], size32 & 0xffff);
+        put16(&rec.bytes[28], size32 >> 16);
+        std::copy(e.dos.begin(), e.dos.end(), rec.name_field());
+        rec.name_field()[e.dos.size()] = 0;
+        return 0;
+    }
+    finish();
+    return err::no_more_files;
+}
+
+} // namespace dos
