@@ -1,13 +1,16 @@
 #pragma once
-// pakpeek's run: the command line, response files, the search, the test of each file and
-// the report.
+// pakpeek's run: the opening lines, the command line, response files, the search, the test
+// of each .EXE file found and the summary.
+#include "platform/dos_files.h"
+
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace pakpeek {
 
-// Runs the checker over the arguments (without the program name) and returns the exit
-// status.
-int run(const std::vector<std::string>& args);
+// Runs the checker over the arguments (without the program name), writing the report to
+// out, and returns the exit status: the number of compressed files, at most 255, or 0.
+int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out);
 
 } // namespace pakpeek

@@ -1,0 +1,26 @@
+#pragma once
+// The state of one checker run: what the search, the tests and the summary share. A run
+// creates one and nothing outlives it.
+#include "platform/dos_files.h"
+#include "platform/dos_search.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace pakpeek {
+
+struct run_state {
+    run_state(const dos::drive& d, std::ostream& o) : disk(d), out(o) {}
+
+    const dos::drive& disk;
+    // Every report byte goes here unconverted; lines end in CR LF.
+    std::ostream& out;
+    // Zero-filled at the start: the first file found keeps NULs behind its name.
+    dos::find_record search_record;
+    // Wide enough that no run can wrap it into a negative (all-clear) count.
+    std::int64_t lz_count = 0;
+    // Set once any specification was searched, whatever it found.
+    int spec_examined = 0;
+};
+
+} // namespace pakpeek

@@ -1,0 +1,135 @@
+#include "pakpeek_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pakpeek_test {
+
+namespace {
+constexpr auto bound = std::chrono::seconds(60);
+constexpr uid_t nobody = 65534;
+} // namespace
+
+outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd, bool as_nobody) {
+    const std::string program = TEST_BIN_DIR "/pakpeek";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0) ADD_FAILURE() << "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        const int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (as_nobody && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+                          setresuid(nobody, nobody, nobody) != 0))
+            _exit(126);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    outcome result;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    char buf[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            ADD_FAILURE() << "pakpeek did not finish in time";
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        result.out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    return result;
+}
+
+std::string opening() {
+    return "Check If .EXE is an LZEXE File\r\n"
+           "Freeware: use it, copy it and pass it on at no charge.\r\n"
+           "\r\n";
+}
+
+std::string summary(int count) {
+    return "\r\nFound " + std::to_string(count) + "  Files compressed with LZEXE\r\n";
+}
+
+scratch_dir::scratch_dir() {
+    char name[] = "/tmp/PKXXXXXX";
+    if (mkdtemp(name) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = name;
+    chmod(name, 0755);
+}
+
+scratch_dir::~scratch_dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string scratch_dir::dos_path() const {
+    std::string dos = "\\TMP\\" + path_.substr(5);
+    for (char& c : dos)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return dos;
+}
+
+void scratch_dir::write(const std::string& relative, const std::string& bytes, unsigned mode) {
+    const std::filesystem::path p = path_ + "/" + relative;
+    std::filesystem::create_directories(p.parent_path());
+    {
+        std::ofstream f(p, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    chmod(p.c_str(), mode);
+}
+
+void scratch_dir::make_dir(const std::string& relative) {
+    std::filesystem::create_directories(path_ + "/" + relative);
+}
+
+void scratch_dir::make_fifo(const std::string& relative) {
+    if (mkfifo((path_ + "/" + relative).c_str(), 0666) != 0) ADD_FAILURE() << "mkfifo failed";
+}
+
+std::string compressed_header() {
+    std::string h = regular_header();
+    h.replace(28, 4, "LZ91");
+    return h;
+}
+
+std::string regular_header() {
+    std::string h(64, '\0');
+    h[0] = 'M';
+    h[1] = 'Z';
+    h[2] = '\x90';
+    h[8] = 0x02;
+    return h;
+}
+
+} // namespace pakpeek_test

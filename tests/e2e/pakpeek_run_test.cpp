@@ -1,0 +1,175 @@
+// The built pakpeek run as a process over fixture directories: stdout bytes and exit status.
+#include "pakpeek_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pakpeek_test;
+using namespace std::string_literals;
+
+std::string line(const std::string& dir, const std::string& name, const std::string& verdict) {
+    return dir + name + std::string(13 - name.size(), ' ') + verdict + "\r\n";
+}
+std::string lz(const std::string& dir, const std::string& name) {
+    return line(dir, name, " Is an LZEXE file");
+}
+std::string reg(const std::string& dir, const std::string& name) {
+    return line(dir, name, " Is a regular file");
+}
+
+const std::string help_text =
+    "\r\n"
+    "This little utility will check all specified files to see if they\r\n"
+    "are compressed with LZEXE, and thus can't be accurately checked for viruses\r\n"
+    "by Virus Scanners.  Will Only check .EXE files\r\n"
+    "\r\n"
+    "Usage examples:\r\n"
+    "  PAKPEEK *.*\r\n"
+    "  PAKPEEK SMART.EXE\r\n"
+    "  PAKPEEK B:\\DBF\\*.EXE *.EXE \\TEMP\\REG*.EXE\r\n"
+    "  PAKPEEK @Files\r\n"
+    "  PAKPEEK @Files *.EXE \\UPLOAD\\*.EXE\r\n"
+    "\r\n"
+    "  @Files is a response file.  Each file/wildcard file is on a separate\r\n"
+    "  line.\r\n"
+    "\r\n";
+
+TEST(PakpeekProcess, WithoutWordsShowsTheHelp) {
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    const std::vector<std::vector<std::string>> cases = {{}, {""}, {"   "}, {" \t ", "\t"}};
+    for (const auto& args : cases) {
+        const outcome r = run_pakpeek(args, dir.path());
+        EXPECT_EQ(r.out, opening() + help_text) << args.size();
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    dir.write("B.EXE", regular_header());
+    dir.write("C.EXE", "0123LZ6789");
+    dir.write("D.EXE", "");
+    dir.write("E.EXE", "MZ" + std::string(26, '\0') + "lz91");
+    dir.write("a long compressed name.exe", compressed_header());
+    dir.write("NOTES.TXT", compressed_header());
+    // Neither a directory nor a FIFO is a file to test, and the FIFO must not block.
+    dir.make_dir("X.EXE");
+    dir.make_fifo("Y.EXE");
+    const outcome r = run_pakpeek({"*.EXE"}, dir.path());
+    EXPECT_EQ(r.out, opening() + lz("", "A.EXE") + reg("", "B.EXE") + lz("", "C.EXE") +
+                         reg("", "D.EXE") + reg("", "E.EXE") + lz("", "ALONGC~1.EXE") + summary(3));
+    EXPECT_EQ(r.status, 3);
+}
+
+TEST(PakpeekProcess, ReadOnlyFilesAreTestedAndUnreadableOnesSaidSo) {
+    scratch_dir dir;
+    dir.write("R.EXE", compressed_header(), 0444);
+    dir.write("U.EXE", compressed_header(), 0000);
+    dir.write("W.EXE", regular_header(), 0644);
+    const outcome r = run_pakpeek({"*.EXE"}, dir.path(), true);
+    EXPECT_EQ(r.out, opening() + lz("", "R.EXE") + line("", "U.EXE", " Is not readable") +
+                         reg("", "W.EXE") + summary(1));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(PakpeekProcess, WordsCaseAndDirectoryParts) {
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    dir.write("B.EXE", regular_header());
+    dir.write("SUB/A1.EXE", compressed_header());
+    dir.write("SUB/B1.EXE", regular_header());
+    dir.write("SUB/C1.COM", compressed_header());
+    dir.write("TOOLS.EXE/P.COM", compressed_header());
+    dir.write("TOOLS.EXE/README.TXT", regular_header());
+    const std::string abs = dir.dos_path();
+    const std::string host_abs = "/TMP/" + abs.substr(5) + "/";
+    struct row {
+        std::vector<std::string> args;
+        std::string report;
+        int status;
+    };
+    const row rows[] = {
+        {{"A.EXE    B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
+        {{"A.EXE", "", "B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
+        // A tab does not end a word: one specification that names nothing.
+        {{"A.EXE\tB.EXE"}, summary(0), 0},
+        {{"a*.exe"}, lz("", "A.EXE") + summary(1), 1},
+        {{"sub\\a*.exe"}, lz("SUB\\", "A1.EXE") + summary(1), 1},
+        {{"C:SUB\\*.*"}, lz("C:SUB\\", "A1.EXE") + reg("C:SUB\\", "B1.EXE") + summary(1), 1},
+        {{"sub/*.exe"}, lz("SUB/", "A1.EXE") + reg("SUB/", "B1.EXE") + summary(1), 1},
+        {{"c:" + abs + "\\sub\\a*.exe"}, lz("C:" + abs + "\\SUB\\", "A1.EXE") + summary(1), 1},
+        {{host_abs + "sub/b1.exe"}, reg(host_abs + "SUB/", "B1.EXE") + summary(0), 0},
+        // A directory whose name holds .EXE lets every file in it through.
+        {{"TOOLS.EXE\\*.*"},
+         lz("TOOLS.EXE\\", "P.COM") + reg("TOOLS.EXE\\", "README.TXT") + summary(1),
+         1},
+        {{"*.COM", "NODIR\\*.EXE", "B:*.EXE", "SUB\\*"}, summary(0), 0},
+        {{"@"}, "No matching files\r\n", 0},
+        {{"@MISSING", "@"}, "No matching files\r\n", 0},
+        {{"@", "B.EXE"}, reg("", "B.EXE") + summary(0), 0},
+    };
+    for (const row& r : rows) {
+        const outcome o = run_pakpeek(r.args, dir.path());
+        EXPECT_EQ(o.out, opening() + r.report) << r.args[0];
+        EXPECT_EQ(o.status, r.status) << r.args[0];
+    }
+}
+
+TEST(PakpeekProcess, ResponseFiles) {
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    dir.write("B.EXE", regular_header());
+    dir.write("SUB/A1.EXE", compressed_header());
+    dir.write("INNER", "B.EXE\r\n");
+    dir.make_fifo("PIPE");
+    dir.make_dir("FOLDER");
+    struct row {
+        std::string bytes;
+        std::string report;
+        int status;
+    };
+    const row rows[] = {
+        // Lines keep their case, directory part included; files come in line order.
+        {"B.EXE\r\nsub\\a1.exe\r\nA.EXE\r\n",
+         reg("", "B.EXE") + lz("sub\\", "A1.EXE") + lz("", "A.EXE") + summary(2), 2},
+        {"B.EXE\nA.EXE\n", reg("", "B.EXE") + lz("", "A.EXE") + summary(1), 1},
+        {"B.EXE\r\n\x1a", reg("", "B.EXE") + summary(0), 0},
+        {"B.EXE\r\n\r\n", reg("", "B.EXE") + summary(0), 0},
+        {"B.EXE", reg("", "B.EXE") + summary(0), 0},
+        // An empty line is still a specification examined; an empty file holds none.
+        {"\x1a", summary(0), 0},
+        {"\r\n", summary(0), 0},
+        {"", "No matching files\r\n", 0},
+        // Response files do not nest: @INNER is a name that finds nothing.
+        {"@INNER\r\nA.EXE\r\n", lz("", "A.EXE") + summary(1), 1},
+    };
+    for (const row& r : rows) {
+        dir.write("LIST", r.bytes);
+        const outcome o = run_pakpeek({"@list"}, dir.path());
+        EXPECT_EQ(o.out, opening() + r.report) << r.bytes;
+        EXPECT_EQ(o.status, r.status) << r.bytes;
+    }
+    // Only a regular file is read as a response file: a FIFO never blocks the run.
+    const outcome o = run_pakpeek({"@PIPE", "@FOLDER", "@INNER", "@NOSUCH"}, dir.path());
+    EXPECT_EQ(o.out, opening() + reg("", "B.EXE") + summary(0));
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST(PakpeekProcess, MoreThan255CompressedFilesEndWith255) {
+    scratch_dir dir;
+    std::string expected = opening();
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.EXE", i);
+        dir.write(name, compressed_header());
+        expected += lz("", name);
+    }
+    const outcome r = run_pakpeek({"*.EXE"}, dir.path());
+    EXPECT_EQ(r.out, expected + summary(300));
+    EXPECT_EQ(r.status, 255);
+}
+
+} // namespace

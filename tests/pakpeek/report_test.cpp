@@ -1,0 +1,79 @@
+#include "pakpeek/report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using pakpeek::verdict;
+
+TEST(Report, HelpTextIsByteExact) {
+    std::ostringstream out;
+    pakpeek::write_help(out);
+    EXPECT_EQ(out.str(),
+              "\r\n"
+              "This little utility will check all specified files to see if they\r\n"
+              "are compressed with LZEXE, and thus can't be accurately checked for viruses\r\n"
+              "by Virus Scanners.  Will Only check .EXE files\r\n"
+              "\r\n"
+              "Usage examples:\r\n"
+              "  PAKPEEK *.*\r\n"
+              "  PAKPEEK SMART.EXE\r\n"
+              "  PAKPEEK B:\\DBF\\*.EXE *.EXE \\TEMP\\REG*.EXE\r\n"
+              "  PAKPEEK @Files\r\n"
+              "  PAKPEEK @Files *.EXE \\UPLOAD\\*.EXE\r\n"
+              "\r\n"
+              "  @Files is a response file.  Each file/wildcard file is on a separate\r\n"
+              "  line.\r\n"
+              "\r\n");
+}
+
+TEST(Report, NameFieldShowsBlanksForItsNuls) {
+    using namespace std::string_literals;
+    // The first file of a run is followed by NULs, later ones by a NUL and spaces; both
+    // print as the same 13 columns. A NUL in the directory part is not the field's.
+    EXPECT_EQ(pakpeek::report_line("SUB\\A.EXE\0\0\0\0\0\0\0\0"s, verdict::lzexe),
+              "SUB\\A.EXE         Is an LZEXE file");
+    EXPECT_EQ(pakpeek::report_line("SUB\\A.EXE\0       "s, verdict::regular),
+              "SUB\\A.EXE         Is a regular file");
+    EXPECT_EQ(pakpeek::report_line("X\0\\ABCDEFGH.EXE\0"s, verdict::unreadable),
+              "X\0\\ABCDEFGH.EXE  Is not readable"s);
+}
+
+TEST(Report, SummaryAndExitStatus) {
+    struct row {
+        std::int64_t count;
+        std::string line;
+        int status;
+    };
+    const row rows[] = {
+        {0, "Found 0  Files compressed with LZEXE", 0},
+        {1, "Found 1  Files compressed with LZEXE", 1},
+        {255, "Found 255  Files compressed with LZEXE", 255},
+        {256, "Found 256  Files compressed with LZEXE", 255},
+        // Far beyond what a 16-bit count holds: still counted, still not an all-clear.
+        {70000, "Found 70000  Files compressed with LZEXE", 255},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(pakpeek::summary_line(r.count), r.line);
+        EXPECT_EQ(pakpeek::exit_status(r.count), r.status) << r.count;
+    }
+}
+
+TEST(Report, FinishRunWithoutAnExaminedSpecification) {
+    dos::drive disk("/");
+    std::ostringstream out;
+    pakpeek::run_state state(disk, out);
+    EXPECT_EQ(pakpeek::finish_run(state), 0);
+    EXPECT_EQ(out.str(), "No matching files\r\n");
+
+    std::ostringstream out2;
+    pakpeek::run_state examined(disk, out2);
+    examined.spec_examined = 1;
+    examined.lz_count = 40000;
+    EXPECT_EQ(pakpeek::finish_run(examined), 255);
+    EXPECT_EQ(out2.str(), "\r\nFound 40000  Files compressed with LZEXE\r\n");
+}
+
+} // namespace
