@@ -59,8 +59,8 @@ TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
     dir.make_dir("X.EXE");
     dir.make_fifo("Y.EXE");
     const outcome r = run_pakpeek({"*.EXE"}, dir.path());
-    EXPECT_EQ(r.out, opening() + lz("", "A.EXE") + reg("", "B.EXE") + lz("", "C.EXE") +
-                         reg("", "D.EXE") + reg("", "E.EXE") + lz("", "ALONGC~1.EXE") + summary(3));
+    EXPECT_EQ(r.out, opening() + lz("", "A.EXE") + lz("", "ALONGC~1.EXE") + reg("", "B.EXE") +
+                         lz("", "C.EXE") + reg("", "D.EXE") + reg("", "E.EXE") + summary(3));
     EXPECT_EQ(r.status, 3);
 }
 
