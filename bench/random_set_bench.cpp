@@ -1,0 +1,49 @@
+// Drawing random equivalent sets with build_list, seeded afresh from the real clock for every
+// set as the program does: n = 60, 600 and 6000 out of a table of 6000 words, and the worst
+// case of every n, a set of the whole table (n out of n), which needs about n times H(n)
+// draws and is fitted against n log n.
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "tindral/lookup/lists.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void draw_sets(benchmark::State& state, int words, int n) {
+    dos::screen scr;
+    dos::scripted_keyboard kbd;
+    dos::drive disk("/tmp");
+    dos::system_clock clk;
+    dos::recording_printer prn;
+    tindral::program p(scr, kbd, disk, clk, prn);
+    p.words.word_count = words;
+    p.words.word_table.resize(static_cast<std::size_t>(words) + 1);
+    p.look.list_kind = tindral::index_kind::rand;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tindral::build_list(p, n));
+        benchmark::DoNotOptimize(p.look.result_list.data());
+    }
+    state.SetComplexityN(n);
+}
+
+void random_set_of_6000(benchmark::State& state) {
+    draw_sets(state, 6000, static_cast<int>(state.range(0)));
+}
+BENCHMARK(random_set_of_6000)->Arg(60)->Arg(600)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+void random_set_whole_table(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    draw_sets(state, n, n);
+}
+BENCHMARK(random_set_whole_table)
+    ->Arg(60)
+    ->Arg(600)
+    ->Arg(6000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oNLogN);
+
+} // namespace
