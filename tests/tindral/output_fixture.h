@@ -1,0 +1,153 @@
+#pragma once
+// A program object over a scripted platform whose current directory is a fresh temporary
+// folder, with a word table and a result list to save and print.
+#include "platform/program_end.h"
+#include "tindral/frame/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iterator>
+#include <pwd.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace output_fixture {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Word w has col_a "w" and its number in three digits, and the keys of the rime ain.
+inline tindral::word_rec test_word(int w) {
+    char a[16];
+    std::snprintf(a, sizeof a, "w%03d", w);
+    std::string col_a = a;
+    col_a.resize(12, ' ');
+    return {col_a, "ai  ", "ain   ", "n  "};
+}
+
+// The word line of test_word(w).
+inline std::string line_of(int w) {
+    return test_word(w).col_a + "ai  ain   n  ";
+}
+
+class output_test : public ::testing::Test {
+  protected:
+    static constexpr int word_count = 400;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/output-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        // Others may pass through, as a child without privileges must.
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        old_cwd = fs::current_path();
+        fs::current_path(dir);
+        p.words.word_table.push_back({});
+        for (int w = 1; w <= word_count; ++w) p.words.word_table.push_back(test_word(w));
+        p.words.word_count = word_count;
+        // Entry e is word word_count + 1 - e, so entry and word numbers differ.
+        for (int e = 1; e <= word_count; ++e)
+            p.look.result_list[e] = static_cast<std::int16_t>(word_count + 1 - e);
+        set_list("ain", tindral::index_kind::rime);
+        p.conv.saved_pos = {23, 10};
+    }
+    void TearDown() override {
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+
+    void set_list(const std::string& key, tindral::index_kind kind,
+                  tindral::index_kind lookup = tindral::index_kind::rime) {
+        p.look.typed_key = key;
+        p.look.list_kind = kind;
+        p.look.lookup_kind = kind == tindral::index_kind::rand ? lookup : kind;
+    }
+
+    // The names in the current folder, sorted.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The screen row from the progress line's column, trailing blanks removed.
+    std::string progress_row(int y) const {
+        std::string row = scr.row(y).substr(p.conv.saved_pos.x - 1);
+        return row.substr(0, row.find_last_not_of(' ') + 1);
+    }
+
+    fs::path dir, old_cwd;
+    dos::screen scr;
+    dos::scripted_keyboard kbd;
+    dos::drive disk{"/"};
+    dos::fixed_clock clk;
+    dos::recording_printer prn;
+    tindral::program p{scr, kbd, disk, clk, prn};
+};
+
+// Gives up root for nobody, for good.
+inline bool drop_to_nobody() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody && setgroups(0, nullptr) == 0 &&
+           setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) == 0 &&
+           setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0;
+}
+
+// Runs body in a child process after prepare, and returns what the child reports: "status
+// N" when the program ended, else "returned", then the screen rows that hold text, one per
+// line, trailing blanks removed.
+inline std::string in_child(tindral::program& p, const std::function<bool()>& prepare,
+                            const std::function<void()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        if (!prepare()) {
+            out = "could not prepare";
+        } else {
+            try {
+                body();
+                out = "returned";
+            } catch (const dos::program_exit& e) {
+                out = "status " + std::to_string(e.status);
+            }
+            for (int y = 1; y <= dos::screen_height; ++y) {
+                std::string row = p.scr.row(y);
+                row.erase(row.find_last_not_of(' ') + 1);
+                if (!row.empty()) out += "\n" + row;
+            }
+        }
+        ssize_t ignored = write(fds[1], out.data(), out.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t r; (r = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, r);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got;
+}
+
+} // namespace output_fixture
