@@ -44,6 +44,8 @@ struct word_data {
     // Indexed by word number 1 .. word_count; element 0 is unused.
     std::vector<word_rec> word_table;
     int word_count = 0;
+    // The DOS name of the word data file, bound before it is loaded.
+    std::string data_file;
 };
 
 // Where the data are, and the data file's stamp.

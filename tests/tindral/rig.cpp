@@ -1,0 +1,280 @@
+#include "rig.h"
+
+#include "tindral/frame/main_program.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace tindral_test {
+
+namespace {
+
+fs::path make_root() {
+    std::string pattern = (fs::temp_directory_path() / "tindral-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    fs::path p = fs::canonical(pattern);
+    // Open to every user, so a case run as nobody reaches its files.
+    fs::permissions(p, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    return p;
+}
+
+std::string padded(std::string_view s, std::size_t width) {
+    std::string r(s.substr(0, width));
+    r.resize(width, ' ');
+    return r;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The 6-character key of a line: columns from..from+width-1, blank-padded, lower-cased.
+std::string key_of(const std::string& line, std::size_t from, std::size_t width) {
+    std::string cols = padded(line, 25);
+    return padded(lower(cols.substr(from, width)), 6);
+}
+
+struct grouped {
+    std::vector<std::string> keys;
+    std::vector<std::vector<int>> words; // 0-based
+};
+
+grouped group_by(const std::vector<std::string>& lines, std::size_t from, std::size_t width) {
+    grouped g;
+    std::map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string k = key_of(lines[i], from, width);
+        auto [it, fresh] = at.emplace(k, g.keys.size());
+        if (fresh) {
+            g.keys.push_back(k);
+            g.words.emplace_back();
+        }
+        g.words[it->second].push_back(static_cast<int>(i));
+    }
+    return g;
+}
+
+std::string ndx_of(const grouped& g, bool with_start) {
+    std::ostringstream out;
+    std::size_t start = 0;
+    for (std::size_t e = 0; e < g.keys.size(); ++e) {
+        out << g.keys[e] << ' ' << g.words[e].size();
+        if (with_start) out << ' ' << start;
+        out << "\r\n";
+        start += g.words[e].size();
+    }
+    return out.str();
+}
+
+std::string ndi_of(const grouped& g) {
+    std::vector<int> all;
+    for (const auto& w : g.words) all.insert(all.end(), w.begin(), w.end());
+    return int16_file(all);
+}
+
+} // namespace
+
+std::int64_t local_time(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&t));
+}
+
+std::int64_t base_time() {
+    return local_time(2024, 3, 10, 12, 0, 0);
+}
+
+rig::rig(std::string_view keys)
+    : root(make_root()), disk(root.string()), prog(scr, kbd, disk, clk, prn),
+      old_cwd_(fs::current_path()) {
+    fs::current_path(root);
+    kbd.type(keys);
+}
+
+rig::~rig() {
+    std::error_code ec;
+    fs::current_path(old_cwd_, ec);
+    fs::remove_all(root, ec);
+}
+
+fs::path rig::host(std::string_view rel) const {
+    return rel.empty() ? root : root / rel;
+}
+
+void rig::cd(std::string_view rel) {
+    fs::create_directories(host(rel));
+    fs::current_path(host(rel));
+}
+
+void rig::write_file(std::string_view rel, std::string_view bytes) {
+    fs::path p = host(rel);
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+void rig::write_file(std::string_view rel, std::string_view bytes, std::int64_t mtime) {
+    write_file(rel, bytes);
+    set_mtime(rel, mtime);
+}
+
+void rig::set_mtime(std::string_view rel, std::int64_t mtime) {
+    timespec times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
+    if (utimensat(AT_FDCWD, host(rel).c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + host(rel).string());
+}
+
+std::string rig::read_file(std::string_view rel) const {
+    std::ifstream in(host(rel), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool rig::exists(std::string_view rel) const {
+    return fs::exists(host(rel));
+}
+
+int rig::run(const std::function<void(tindral::program&)>& f) {
+    try {
+        f(prog);
+    } catch (const dos::program_exit& e) {
+        return e.status;
+    }
+    return returned;
+}
+
+int rig::run_program() {
+    return run([](tindral::program& p) { tindral::run(p); });
+}
+
+std::string rig::trimmed(const dos::screen& s, int y) {
+    std::string r = s.row(y);
+    r.erase(r.find_last_not_of(' ') + 1);
+    return r;
+}
+
+std::string rig::text_at(const dos::screen& s, int x, int y, std::size_t count) {
+    return s.row(y).substr(static_cast<std::size_t>(x - 1), count);
+}
+
+bool rig::highlighted(const dos::screen& s, int x, int y) {
+    return s.at(x, y).attr == ((dos::cyan << 4) | dos::blue);
+}
+
+bool rig::normal(const dos::screen& s, int x, int y) {
+    return s.at(x, y).attr == ((dos::blue << 4) | dos::cyan);
+}
+
+std::string word_line_of(std::string_view a, std::string_view asson, std::string_view rime,
+                         std::string_view suffix) {
+    return padded(a, 12) + padded(asson, 4) + padded(rime, 6) + padded(suffix, 3);
+}
+
+std::string database::dat() const {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+std::string database::asson_ndx() const {
+    // Runs of consecutive lines: the data file is grouped by assonance.
+    grouped g;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string k = key_of(lines[i], 12, 4);
+        if (g.keys.empty() || g.keys.back() != k) {
+            g.keys.push_back(k);
+            g.words.emplace_back();
+        }
+        g.words.back().push_back(static_cast<int>(i));
+    }
+    return ndx_of(g, false);
+}
+
+std::string database::rime_ndx() const {
+    return ndx_of(group_by(lines, 16, 6), true);
+}
+std::string database::suffix_ndx() const {
+    return ndx_of(group_by(lines, 22, 3), true);
+}
+std::string database::rime_ndi() const {
+    return ndi_of(group_by(lines, 16, 6));
+}
+std::string database::suffix_ndi() const {
+    return ndi_of(group_by(lines, 22, 3));
+}
+
+database sample_database() {
+    return {{
+        word_line_of("bait", "ai", "ait", "t"),
+        word_line_of("gate", "ai", "ait", "t"),
+        word_line_of("pain", "ai", "ain", "n"),
+        word_line_of("rain", "ai", "ain", "n"),
+        word_line_of("bone", "o", "one", "n"),
+        word_line_of("cone", "o", "one", "n"),
+        word_line_of("note", "o", "ote", "t"),
+    }};
+}
+
+void write_database(rig& r, std::string_view dir, const database& db, std::int64_t mtime) {
+    std::string prefix = dir.empty() ? std::string() : std::string(dir) + "/";
+    r.write_file(prefix + "KELVORA.DAT", db.dat(), mtime);
+    r.write_file(prefix + "ASSON.NDX", db.asson_ndx(), mtime);
+    r.write_file(prefix + "RIME.NDI", db.rime_ndi(), mtime);
+    r.write_file(prefix + "RIME.NDX", db.rime_ndx(), mtime);
+    r.write_file(prefix + "SUFFIX.NDI", db.suffix_ndi(), mtime);
+    r.write_file(prefix + "SUFFIX.NDX", db.suffix_ndx(), mtime);
+}
+
+std::string int16_file(const std::vector<int>& values) {
+    std::string s;
+    for (int v : values) {
+        s += static_cast<char>(v & 0xff);
+        s += static_cast<char>((v >> 8) & 0xff);
+    }
+    return s;
+}
+
+int as_nobody(const std::function<int()>& f) {
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int code = 255;
+        if (setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+            setresuid(65534, 65534, 65534) == 0) {
+            try {
+                code = f();
+            } catch (...) {
+                code = 255;
+            }
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+} // namespace tindral_test

@@ -1,0 +1,139 @@
+#pragma once
+// A whole tindral run on the scripted platform, over a temporary folder that is drive C:'s
+// root and the working directory: keys given in advance, a fixed clock, a recording
+// printer, fixture files written with chosen modification times, and the screen read back
+// as rows and cell colours.
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "tindral/frame/program.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindral_test {
+
+// Host seconds of a local date and time.
+std::int64_t local_time(int year, int month, int day, int hour = 12, int minute = 0,
+                        int second = 0);
+// A fixed time of the tests' own, 2024-03-10 12:00:00 local.
+std::int64_t base_time();
+
+// Status of a run that returned instead of ending the program.
+inline constexpr int returned = -1;
+
+// The scripted keys, with a copy of the screen (cursor included) taken each time the
+// program reads one, so a test sees every question as the user saw it.
+class watching_keyboard final : public dos::keyboard {
+  public:
+    explicit watching_keyboard(const dos::screen& s) : scr_(s) {}
+    watching_keyboard& type(std::string_view chars) {
+        keys.type(chars);
+        return *this;
+    }
+    watching_keyboard& extended(std::uint8_t scan_code) {
+        keys.extended(scan_code);
+        return *this;
+    }
+    char read_key() override {
+        shots.push_back(scr_);
+        return keys.read_key();
+    }
+    bool key_pressed() override { return keys.key_pressed(); }
+
+    dos::scripted_keyboard keys;
+    std::vector<dos::screen> shots;
+
+  private:
+    const dos::screen& scr_;
+};
+
+class rig {
+  public:
+    explicit rig(std::string_view keys = {});
+    ~rig();
+    rig(const rig&) = delete;
+    rig& operator=(const rig&) = delete;
+
+    std::filesystem::path root; // C:\ on the host
+    dos::screen scr;
+    watching_keyboard kbd{scr};
+    dos::drive disk;
+    dos::fixed_clock clk;
+    dos::recording_printer prn;
+    tindral::program prog;
+
+    // Makes the host folder of a path relative to the root and makes it the working
+    // directory ("" for the root).
+    void cd(std::string_view rel);
+    std::filesystem::path host(std::string_view rel) const;
+
+    // Writes a file relative to the root, making its folders; with a time, that is its
+    // modification time.
+    void write_file(std::string_view rel, std::string_view bytes);
+    void write_file(std::string_view rel, std::string_view bytes, std::int64_t mtime);
+    void set_mtime(std::string_view rel, std::int64_t mtime);
+    std::string read_file(std::string_view rel) const;
+    bool exists(std::string_view rel) const;
+
+    // Runs f on the program; returns the status the program ended with, or `returned`.
+    int run(const std::function<void(tindral::program&)>& f);
+    // The whole program.
+    int run_program();
+
+    // The 80 bytes of a row; the row without its trailing blanks; count bytes from x.
+    std::string row(int y) const { return scr.row(y); }
+    std::string trimmed(int y) const { return trimmed(scr, y); }
+    std::string text_at(int x, int y, std::size_t count) const { return text_at(scr, x, y, count); }
+    static std::string trimmed(const dos::screen& s, int y);
+    static std::string text_at(const dos::screen& s, int x, int y, std::size_t count);
+    bool highlighted(int x, int y) const { return highlighted(scr, x, y); }
+    bool normal(int x, int y) const { return normal(scr, x, y); }
+    static bool highlighted(const dos::screen& s, int x, int y);
+    static bool normal(const dos::screen& s, int x, int y);
+    // The screen as it stood when the program read its n-th key (from 0).
+    const dos::screen& shot(std::size_t n) const { return kbd.shots.at(n); }
+
+  private:
+    std::filesystem::path old_cwd_;
+};
+
+// A fixture word database: the lines of KELVORA.DAT, and the five index files built from
+// them the way the index builder does (assonance runs in line order; rime and suffix
+// entries in order of first use, word numbers in line order).
+struct database {
+    std::vector<std::string> lines;
+    std::string dat() const; // the lines with CR LF
+    std::string asson_ndx() const;
+    std::string rime_ndx() const;
+    std::string suffix_ndx() const;
+    std::string rime_ndi() const;
+    std::string suffix_ndi() const;
+};
+
+// A line of the data file from its four fields, each padded to its width.
+std::string word_line_of(std::string_view a, std::string_view asson, std::string_view rime,
+                         std::string_view suffix);
+// A small database of seven words over two assonances, three rimes and two suffixes.
+database sample_database();
+
+// Writes KELVORA.DAT and the five index files into dir (relative to the root), all with
+// the same modification time.
+void write_database(rig& r, std::string_view dir, const database& db,
+                    std::int64_t mtime = base_time());
+
+// 16-bit integers, low byte first.
+std::string int16_file(const std::vector<int>& values);
+
+// Runs f in a child process as the user nobody (for files that cannot be opened by root's
+// rules) and returns its exit code: f's result, or 255 when it threw.
+int as_nobody(const std::function<int()>& f);
+
+} // namespace tindral_test

@@ -1,0 +1,224 @@
+// Start-up: the title block, the data location from the settings file or the prompts, the
+// settings file written, and the data file's stamp.
+#include "rig.h"
+
+#include "tindral/data/location.h"
+#include "tindral/frame/conventions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tindral_test::rig;
+
+int start(rig& r) {
+    return r.run([](tindral::program& p) { tindral::start_up(p); });
+}
+
+TEST(TitleBlock, EveryCellOfRowsOneToFour) {
+    rig r;
+    tindral_test::write_database(r, "", tindral_test::sample_database());
+    ASSERT_EQ(start(r), tindral_test::returned);
+    EXPECT_EQ(r.text_at(6, 1, 66), std::string(14, ' ') + "Tindral Word DataBase  *  Version 8.0" +
+                                       std::string(15, ' '));
+    for (int y = 1; y <= 4; ++y) {
+        EXPECT_EQ(tindral::title_line(y).size(), 66u) << "line " << y;
+        EXPECT_EQ(r.text_at(6, y, 66), tindral::title_line(y));
+        for (int x = 1; x <= 80; ++x) {
+            bool field = x >= 6 && x <= 71;
+            EXPECT_TRUE(field ? r.highlighted(x, y) : r.normal(x, y)) << x << "," << y;
+            if (!field) {
+                EXPECT_EQ(r.scr.at(x, y).ch, ' ') << x << "," << y;
+            }
+        }
+    }
+    for (int y = 2; y <= 4; ++y)
+        for (char c : tindral::title_line(y)) EXPECT_TRUE(c >= 32 && c < 127) << "line " << y;
+}
+
+TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
+    rig r;
+    r.cd("WORK");
+    tindral_test::write_database(r, "WORK", tindral_test::sample_database(),
+                                 tindral_test::local_time(2024, 3, 10, 12, 34, 57));
+    ASSERT_EQ(start(r), tindral_test::returned);
+    EXPECT_EQ(r.prog.loc.data_dir, "C:\\WORK\\");
+    EXPECT_TRUE(r.kbd.shots.empty());
+    EXPECT_FALSE(r.exists("WORK/KELVORA.INI"));
+    EXPECT_FALSE(r.exists("KELVORA.INI"));
+    EXPECT_EQ(r.prog.conv.saved_pos.x, 18);
+    EXPECT_EQ(r.prog.conv.saved_pos.y, 6);
+    EXPECT_EQ(r.scr.where_x(), 18);
+    EXPECT_EQ(r.scr.where_y(), 6);
+    EXPECT_FALSE(r.prog.quit);
+    for (int y = 5; y <= 25; ++y) EXPECT_EQ(r.trimmed(y), "") << y;
+    EXPECT_EQ(r.prog.loc.data_stamp, (dos::file_stamp{2024, 3, 10, 12, 34, 56}));
+    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::asson)][tindral::ndx], "ASSON.NDX");
+    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::rime)][tindral::ndi], "RIME.NDI");
+    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::suffix)][tindral::ndx], "SUFFIX.NDX");
+}
+
+TEST(StartUp, SettingsOfTheCurrentDirectoryWinOverTheRoots) {
+    rig r;
+    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    r.write_file("KELVORA.INI", "C:\\WORDS\r\n");
+    r.write_file("HERE/KELVORA.INI", "C:\\NOWHERE\r\n");
+    r.cd("HERE");
+    r.kbd.type("q");
+    EXPECT_EQ(start(r), 0);
+    EXPECT_EQ(r.prog.loc.data_dir, "C:\\NOWHERE\\");
+    ASSERT_EQ(r.kbd.shots.size(), 1u);
+    EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\\NOWHERE\r\n");
+
+    rig root_only;
+    tindral_test::write_database(root_only, "WORDS", tindral_test::sample_database());
+    root_only.write_file("KELVORA.INI", "C:\\WORDS\r\n");
+    root_only.cd("HERE");
+    ASSERT_EQ(start(root_only), tindral_test::returned);
+    EXPECT_EQ(root_only.prog.loc.data_dir, "C:\\WORDS\\");
+    EXPECT_FALSE(root_only.exists("HERE/KELVORA.INI"));
+}
+
+TEST(StartUp, SettingsLines) {
+    struct settings_case {
+        const char* file; // KELVORA.INI in the working directory HERE
+        const char* data; // folder of the database
+        const char* data_dir;
+    };
+    const settings_case cases[] = {
+        {"C:\\WORDS\r\n", "WORDS", "C:\\WORDS\\"},
+        {"C:\\WORDS\\\r\n", "WORDS", "C:\\WORDS\\"},
+        {"c:\\words\r\nC:\\OTHER\r\n", "WORDS", "c:\\words\\"},
+        {"C:\\WORDS", "WORDS", "C:\\WORDS\\"},
+        {"\r\nC:\\WORDS\r\n", "", "\\"},
+        // A bare drive is that drive's current directory, in the probe and afterwards.
+        {"C:\r\n", "HERE", "C:\\HERE\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        rig r;
+        tindral_test::write_database(r, c.data, tindral_test::sample_database());
+        r.write_file("HERE/KELVORA.INI", c.file);
+        r.cd("HERE");
+        ASSERT_EQ(start(r), tindral_test::returned);
+        EXPECT_EQ(r.prog.loc.data_dir, c.data_dir);
+        EXPECT_TRUE(r.kbd.shots.empty());
+    }
+}
+
+TEST(StartUp, DrivePromptAndDirectoryPrompt) {
+    rig r;
+    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    r.cd("HERE");
+    r.kbd.type("\r\\words\\\r");
+    ASSERT_EQ(start(r), tindral_test::returned);
+
+    const dos::screen& drive = r.shot(0);
+    EXPECT_EQ(rig::text_at(drive, 6, 7, 54),
+              " What drive is KELVORA.DAT on? [default = this one]   ");
+    for (int x = 1; x <= 80; ++x)
+        EXPECT_TRUE(x >= 6 && x <= 59 ? rig::highlighted(drive, x, 7) : rig::normal(drive, x, 7))
+            << x;
+    EXPECT_EQ(drive.where_x(), 57);
+    EXPECT_EQ(drive.where_y(), 7);
+
+    const dos::screen& dir = r.shot(1);
+    EXPECT_EQ(rig::text_at(dir, 6, 9, 51), " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
+    EXPECT_EQ(rig::text_at(dir, 6, 10, 51), " C:" + std::string(48, ' '));
+    for (int x = 1; x <= 80; ++x) {
+        EXPECT_TRUE(x >= 6 && x <= 56 ? rig::highlighted(dir, x, 9) : rig::normal(dir, x, 9)) << x;
+        EXPECT_TRUE(x >= 6 && x <= 56 ? rig::highlighted(dir, x, 10) : rig::normal(dir, x, 10))
+            << x;
+    }
+    EXPECT_EQ(dir.where_x(), 9);
+    EXPECT_EQ(dir.where_y(), 10);
+    // The typed text is echoed in the normal colours over the field.
+    const dos::screen& typed = r.shot(3);
+    EXPECT_EQ(rig::text_at(typed, 6, 10, 6), " C:\\w ");
+    EXPECT_TRUE(rig::normal(typed, 10, 10));
+
+    EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\\WORDS\r\n");
+    EXPECT_EQ(r.prog.loc.data_dir, "C:\\WORDS\\");
+    // The title block is drawn again; the prompts are gone.
+    for (int y = 5; y <= 25; ++y) EXPECT_EQ(r.trimmed(y), "") << y;
+    EXPECT_EQ(r.text_at(6, 1, 66), tindral::title_line(1));
+}
+
+TEST(StartUp, AWrongAnswerIsStoredAndAskedAgain) {
+    rig r;
+    tindral_test::write_database(r, "HERE/WORDS", tindral_test::sample_database());
+    r.cd("HERE");
+    r.kbd.type("c\\nope\r");
+    r.kbd.type("\rwords\r");
+    ASSERT_EQ(start(r), tindral_test::returned);
+    // Drive key, 6 keys of the first line, drive key, 6 of the second.
+    EXPECT_EQ(r.kbd.shots.size(), 14u);
+    EXPECT_EQ(rig::text_at(r.shot(7), 6, 7, 15), " What drive is ");
+    EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:WORDS\r\n");
+    EXPECT_EQ(r.prog.loc.data_dir, "C:WORDS\\");
+}
+
+TEST(StartUp, AnEmptyAnswerIsTheCurrentDirectoryOfTheDrive) {
+    rig r;
+    r.cd("HERE");
+    tindral_test::write_database(r, "HERE", tindral_test::sample_database());
+    r.write_file("HERE/KELVORA.INI", "C:\\NOWHERE\r\n");
+    r.kbd.type("\r\\\r");
+    ASSERT_EQ(start(r), tindral_test::returned);
+    EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\r\n");
+    EXPECT_EQ(r.prog.loc.data_dir, "C:\\HERE\\");
+}
+
+TEST(StartUp, QuitAtEitherPromptLeavesTheSettingsAlone) {
+    for (const char* keys : {"q", "Q", "\rq\r", "\rQ\r", "dx\x1bq\r"}) {
+        SCOPED_TRACE(keys);
+        rig r;
+        r.cd("HERE");
+        r.kbd.type(keys);
+        EXPECT_EQ(start(r), 0);
+        EXPECT_FALSE(r.exists("HERE/KELVORA.INI"));
+        EXPECT_EQ(r.kbd.keys.pending(), 0u);
+    }
+}
+
+TEST(StartUp, ADriveKeyIsTakenWithoutCheck) {
+    rig r;
+    r.cd("HERE");
+    r.kbd.type("x\\words\rq");
+    EXPECT_EQ(start(r), 0);
+    EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "X:\\WORDS\r\n");
+    EXPECT_EQ(rig::text_at(r.shot(1), 6, 10, 4), " X: ");
+}
+
+TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
+    rig r;
+    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    r.write_file("KELVORA.INI", "C:\\WORDS\r\n");
+    for (const char* f : {"KELVORA.INI", "WORDS/KELVORA.DAT", "WORDS/ASSON.NDX", "WORDS/RIME.NDI",
+                          "WORDS/RIME.NDX", "WORDS/SUFFIX.NDI", "WORDS/SUFFIX.NDX"})
+        std::filesystem::permissions(r.host(f), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+    int code = tindral_test::as_nobody([&] {
+        int status = start(r);
+        return status == tindral_test::returned && r.prog.loc.data_dir == "C:\\WORDS\\" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {
+    rig r;
+    r.cd("HERE"); // root's, not writable by nobody
+    r.kbd.type("\r\\words\r");
+    int code = tindral_test::as_nobody([&] {
+        int status = start(r);
+        return status == 1 && r.trimmed(6) == "I/O error 05, PC=0220" &&
+                       r.trimmed(7) == "Program aborted"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(r.exists("HERE/KELVORA.INI"));
+}
+
+} // namespace

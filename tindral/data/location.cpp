@@ -1,0 +1,130 @@
+#include "tindral/data/location.h"
+
+#include "platform/line_input.h"
+#include "platform/program_end.h"
+#include "tindral/data/freshness.h"
+#include "tindral/frame/conventions.h"
+
+#include <memory>
+
+namespace tindral {
+
+namespace {
+
+char upper_case(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool ends_in_separator(const std::string& dir) {
+    return !dir.empty() && (dir.back() == '\\' || dir.back() == ':');
+}
+
+// The first line of an opened settings file, at most 80 characters.
+std::string first_line(program& p, dos::input_file& file) {
+    auto reader = std::make_unique<dos::text_reader>(file);
+    std::string line;
+    reader->read_line(line, 80);
+    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), dos::pc::settings_read);
+    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, dos::pc::settings_close);
+    return line;
+}
+
+void write_settings(program& p) {
+    dos::output_file out;
+    int e = p.disk.create("KELVORA.INI", out);
+    if (e == 0) e = out.write(p.loc.data_dir + "\r\n");
+    if (e == 0) e = out.commit();
+    if (e != 0) dos::io_error(p.scr, e, dos::pc::settings_write);
+}
+
+// Asks for the drive and the directory of the data file and stores the answer in data_dir
+// and the settings file. Q at either prompt ends the program.
+void ask_location(program& p) {
+    p.scr.go_to(6, 7);
+    highlight(p, " What drive is KELVORA.DAT on? [default = this one]   \b\b\b");
+    p.key_char = p.kbd.read_key();
+    if (p.key_char == '\r') p.key_char = p.disk.current_dir().front();
+    p.key_char = upper_case(p.key_char);
+    if (p.key_char == 'Q') dos::end_program(0);
+
+    p.scr.go_to(6, 9);
+    highlight(p, " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
+    p.scr.go_to(6, 10);
+    highlight(p, std::string(" ") + p.key_char + ":" + std::string(48, ' '));
+    p.scr.go_to(9, 10);
+    std::string answer = cut80(dos::read_line(p.scr, p.kbd));
+    for (char& c : answer) c = upper_case(c);
+    if (answer == "Q") dos::end_program(0);
+    if (!answer.empty() && answer.back() == '\\') answer.pop_back();
+
+    p.loc.data_dir = cut80(std::string(1, p.key_char) + ":" + answer);
+    title_screen(p);
+    write_settings(p);
+}
+
+} // namespace
+
+std::string cut80(std::string_view s) {
+    return std::string(s.substr(0, 80));
+}
+
+int open_handle(program& p, std::string_view name, dos::input_file& handle) {
+    dos::input_file f;
+    int e = p.disk.open_read(name, f);
+    if (e == 0) handle = std::move(f);
+    return e;
+}
+
+int get_stamp(const dos::input_file& handle, dos::file_stamp& stamp) {
+    dos::packed_stamp packed;
+    int e = handle.stamp(packed);
+    if (e == 0) stamp = dos::unpack_stamp(packed);
+    return e;
+}
+
+std::string ini_dir(program& p) {
+    std::string value = cut80(p.disk.current_dir());
+    dos::input_file file;
+    if (open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0)
+        value = first_line(p, file);
+    if (!ends_in_separator(value)) value += '\\';
+    return cut80(value);
+}
+
+void start_up(program& p) {
+    title_screen(p);
+    auto& names = p.loc.index_names;
+    names[static_cast<int>(index_kind::asson)][ndx] = "ASSON.NDX";
+    names[static_cast<int>(index_kind::rime)][ndi] = "RIME.NDI";
+    names[static_cast<int>(index_kind::rime)][ndx] = "RIME.NDX";
+    names[static_cast<int>(index_kind::suffix)][ndi] = "SUFFIX.NDI";
+    names[static_cast<int>(index_kind::suffix)][ndx] = "SUFFIX.NDX";
+    p.quit = false;
+    p.scr.go_to(18, 6);
+    save_pos(p);
+    p.loc.data_dir = ini_dir(p);
+
+    dos::input_file data;
+    for (;;) {
+        if (open_handle(p, p.loc.data_dir + "KELVORA.DAT", data) == 0) break;
+        ask_location(p);
+        if (!ends_in_separator(p.loc.data_dir)) p.loc.data_dir = cut80(p.loc.data_dir + '\\');
+    }
+
+    // A bare drive means the current directory of that drive, the place the probe found
+    // the data file in; the one drive there is has the host's working directory.
+    std::string& dir = p.loc.data_dir;
+    if (dir.size() == 2 && dir[1] == ':') dir = cut80(p.disk.current_dir());
+    if (dir.empty() || dir.back() != '\\') dir = cut80(dir + '\\');
+
+    if (get_stamp(data, p.loc.data_stamp) != 0) {
+        p.scr.line_break();
+        p.scr.write("Data File (KELVORA.DAT) damaged.  Terminating.");
+        p.scr.line_break();
+        dos::end_program(0);
+    }
+    data.close();
+    check_indexes(p);
+}
+
+} // namespace tindral

@@ -1,0 +1,30 @@
+#pragma once
+// Where the data are: the settings file KELVORA.INI, the data directory and the prompts
+// that ask for it, and the date and time of the data file.
+#include "tindral/frame/program.h"
+
+#include <string>
+#include <string_view>
+
+namespace tindral {
+
+// Opens a file by DOS name for reading; returns 0 or the DOS error, handle unchanged on
+// failure. The name is data_dir and a bare name and is used whole, not cut to 80.
+int open_handle(program& p, std::string_view name, dos::input_file& handle);
+// The file's date and time; returns 0 or the DOS error, stamp unchanged on failure.
+int get_stamp(const dos::input_file& handle, dos::file_stamp& stamp);
+
+// The data directory as the settings give it (KELVORA.INI of the current directory, else
+// of the root, else the current directory), ending in a backslash or a colon.
+std::string ini_dir(program& p);
+
+// Draws the title block, fills index_names, finds the data directory (asking for it and
+// writing the settings file when the data file is not where they say), reads the data
+// file's stamp and checks that every index file is fresh. Returns with saved_pos at
+// column 18 of row 6, or ends the program.
+void start_up(program& p);
+
+// Cuts a text to the 80 characters that a name or directory holds.
+std::string cut80(std::string_view s);
+
+} // namespace tindral
