@@ -1,5 +1,15 @@
 #include "builder_run.h"
 
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "tindral/data/location.h"
+#include "tindral/frame/program.h"
+#include "tindral/lookup/indexes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -127,78 +137,39 @@ void set_mtime(const std::string& path, std::int64_t seconds_from_now) {
     ::utimensat(AT_FDCWD, path.c_str(), t, 0);
 }
 
-namespace {
-
-// Lines as tindral's text files have them: LF or CR LF ends a line, Ctrl-Z ends the text.
-std::vector<std::string> text_lines(std::string text) {
-    text = text.substr(0, text.find('\x1a'));
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t lf = text.find('\n', pos);
-        std::string line = text.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
-        if (!line.empty() && line.back() == '\r' && lf != std::string::npos) line.pop_back();
-        lines.push_back(line);
-        pos = lf == std::string::npos ? text.size() : lf + 1;
-    }
-    return lines;
-}
-
-// The numbers after the key: each after skipping characters of code 32 or less.
-std::vector<long> numbers_after_key(const std::string& line) {
-    std::vector<long> out;
-    std::size_t p = std::min<std::size_t>(6, line.size());
-    while (p < line.size()) {
-        while (p < line.size() && static_cast<unsigned char>(line[p]) <= 32) ++p;
-        if (p == line.size()) break;
-        std::size_t q = p;
-        while (q < line.size() && static_cast<unsigned char>(line[q]) > 32) ++q;
-        out.push_back(std::stol(line.substr(p, q - p)));
-        p = q;
-    }
-    return out;
-}
-
-decoded_index decode(const scratch_dir& dir, const std::string& ndx, const std::string& ndi) {
-    decoded_index ix;
-    std::vector<int> ints;
-    if (!ndi.empty()) {
-        std::string b = dir.read(ndi);
-        EXPECT_EQ(b.size() % 2, 0u) << ndi;
-        for (std::size_t i = 0; i + 1 < b.size(); i += 2)
-            ints.push_back(std::int16_t(std::uint8_t(b[i]) | std::uint8_t(b[i + 1]) << 8));
-    }
-    int running = 0;
-    for (const std::string& line : text_lines(dir.read(ndx))) {
-        std::string key = line.substr(0, 6);
-        std::vector<long> n = numbers_after_key(line);
-        EXPECT_EQ(key.size(), 6u) << ndx << ": " << line;
-        EXPECT_EQ(n.size(), ndi.empty() ? 1u : 2u) << ndx << ": " << line;
-        if (n.size() < (ndi.empty() ? 1u : 2u)) continue;
-        EXPECT_EQ(ix.words.count(key), 0u) << ndx << ": key twice: " << key;
-        ix.keys.push_back(key);
-        std::vector<int>& words = ix.words[key];
-        int start = ndi.empty() ? running : int(n[1]);
-        for (int i = 0; i < n[0]; ++i) {
-            if (ndi.empty()) {
-                words.push_back(start + i + 1);
-            } else if (start + i < int(ints.size())) {
-                words.push_back(ints[start + i] + 1);
-            } else {
-                ADD_FAILURE() << ndx << ": entry beyond " << ndi << ": " << line;
-                break;
+loaded load_with_tindral(const std::string& dir) {
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    dos::screen scr;
+    dos::scripted_keyboard kbd;
+    dos::drive disk(dir);
+    dos::fixed_clock clk;
+    dos::recording_printer prn;
+    tindral::program p(scr, kbd, disk, clk, prn);
+    loaded out;
+    try {
+        tindral::start_up(p);
+        tindral::read_input_files(p);
+        out.word_count = p.words.word_count;
+        for (tindral::index_kind k :
+             {tindral::index_kind::rime, tindral::index_kind::asson, tindral::index_kind::suffix}) {
+            const tindral::index_table& t = p.index_of(k);
+            for (int e = 1; e <= t.index_count; ++e) {
+                out.keys[int(k)].push_back(t.index_key[e]);
+                std::vector<int>& words = out.by_kind[int(k)][t.index_key[e]];
+                EXPECT_TRUE(words.empty()) << "key twice: [" << t.index_key[e] << "]";
+                for (int i = 1; i <= t.index_size[e]; ++i)
+                    words.push_back(k == tindral::index_kind::asson
+                                        ? t.index_start[e] + i
+                                        : t.index_words[t.index_start[e] + i] + 1);
             }
         }
-        running += int(n[0]);
+    } catch (const dos::program_exit& e) {
+        ADD_FAILURE() << "tindral ended with status " << e.status;
     }
-    return ix;
-}
-
-} // namespace
-
-decoded decode_indexes(const scratch_dir& dir) {
-    return {decode(dir, "ASSON.NDX", ""), decode(dir, "RIME.NDX", "RIME.NDI"),
-            decode(dir, "SUFFIX.NDX", "SUFFIX.NDI")};
+    out.row6 = scr.row(6);
+    std::filesystem::current_path(cwd);
+    return out;
 }
 
 } // namespace tools_test

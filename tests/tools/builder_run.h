@@ -41,15 +41,17 @@ run_result run_builder(const std::vector<std::string>& args, const std::string& 
 std::int64_t mtime_ns(const std::string& path);
 void set_mtime(const std::string& path, std::int64_t seconds_from_now);
 
-// The five index files as tindral reads them: for each kind, key -> its words' 1-based
-// numbers, and the keys in entry order. Asson words come from the runs that the counts give.
-struct decoded_index {
-    std::vector<std::string> keys;
-    std::map<std::string, std::vector<int>> words;
+// What tindral makes of the data in dir: its own start-up (settings, freshness check) and
+// loading, run with dir as the current directory and the root of drive C:, and no key to
+// answer a question with. For each kind (rime, asson, suffix, as index_kind numbers them)
+// key -> the 1-based numbers of its words, in index order.
+using key_words = std::map<std::string, std::vector<int>>;
+struct loaded {
+    int word_count = -1;
+    key_words by_kind[3];
+    std::vector<std::string> keys[3]; // in entry order
+    std::string row6;                 // the start-up line of the screen
 };
-struct decoded {
-    decoded_index asson, rime, suffix;
-};
-decoded decode_indexes(const scratch_dir& dir);
+loaded load_with_tindral(const std::string& dir);
 
 } // namespace tools_test

@@ -1,5 +1,5 @@
-// tindral-index as a user runs it: the bytes of the five files, the round trip from data
-// file to index and back, the refusals, --regroup, and the file times.
+// tindral-index as a user runs it: the bytes of the five files, the refusals, --regroup,
+// the file times and names.
 #include "builder_run.h"
 
 #include <gtest/gtest.h>
@@ -77,72 +77,6 @@ TEST(index_builder, help_version_and_usage_errors) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(d.names(), std::vector<std::string>{});
-}
-
-// For every key of each kind, the index names exactly the words whose column holds it, in
-// file order, and lists the keys in the order of their first word.
-TEST(index_builder, round_trip_yields_every_word_of_every_key) {
-    std::string big;
-    for (int i = 0; i < 6000; ++i) {
-        static const char* const assons[] = {"a", "ee", "OU", "", "y"};
-        std::string rime = i % 97 == 0 ? "" : std::to_string(i * 7919 % 613);
-        std::string suffix = i % 11 == 0 ? "" : (i % 3 ? "st" : "ND");
-        big += line(std::to_string(i), assons[i * 5 / 6000], rime, suffix) + "\r\n";
-    }
-    struct case_ {
-        const char* name;
-        std::string data;
-    } cases[] = {
-        {"empty file", ""},
-        {"only a Ctrl-Z", "\x1a"},
-        {"one word", line("one", "o", "one", "n") + "\r\n"},
-        {"one word without line end", line("one", "o", "one", "n")},
-        {"zero keys only", "\r\n\r\n   \r\n"},
-        {"upper-case keys", line("Rain", "AI", "AIN", "N") + "\r\n" +
-                                line("rain", "ai", "ain", "n") + "\r\n" +
-                                line("RAN", "A", "An", "n") + "\r\n"},
-        {"LF line ends and a Ctrl-Z", line("a", "a", "a", "") + "\n" + line("b", "a", "ab", "b") +
-                                          "\n\x1a" + line("c", "e", "ec", "c") + "\n"},
-        {"6000 words", big},
-    };
-    for (const case_& c : cases) {
-        SCOPED_TRACE(c.name);
-        scratch_dir d;
-        d.write("KELVORA.DAT", c.data);
-        run_result r = run_builder({}, d.path());
-        ASSERT_EQ(r.status, 0) << r.err;
-
-        // The expectation, from the data file's columns.
-        struct expect {
-            std::vector<std::string> keys;
-            std::map<std::string, std::vector<int>> words;
-        } want[3];
-        std::string text = c.data.substr(0, c.data.find('\x1a'));
-        int word = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
-            std::size_t lf = text.find('\n', pos);
-            std::string l = text.substr(pos, lf == std::string::npos ? lf : lf - pos);
-            pos = lf == std::string::npos ? text.size() : lf + 1;
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            l.resize(25, ' ');
-            ++word;
-            const std::size_t from[] = {12, 16, 22}, width[] = {4, 6, 3};
-            for (int k = 0; k < 3; ++k) {
-                std::string key = l.substr(from[k], width[k]);
-                key.resize(6, ' ');
-                for (char& ch : key) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-                if (!want[k].words.count(key)) want[k].keys.push_back(key);
-                want[k].words[key].push_back(word);
-            }
-        }
-        decoded got = decode_indexes(d);
-        const decoded_index* kinds[] = {&got.asson, &got.rime, &got.suffix};
-        const char* names[] = {"asson", "rime", "suffix"};
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(kinds[k]->keys, want[k].keys) << names[k];
-            EXPECT_EQ(kinds[k]->words, want[k].words) << names[k];
-        }
-    }
 }
 
 TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
@@ -250,8 +184,8 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
         ASSERT_EQ(::stat(d.file("KELVORA.DAT").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
         // The indexes describe the new file.
-        decoded got = decode_indexes(d);
-        EXPECT_EQ(got.asson.words["a     "], (std::vector<int>{1, 2}));
+        loaded got = load_with_tindral(d.path());
+        EXPECT_EQ(got.by_kind[1]["a     "], (std::vector<int>{1, 2}));
         EXPECT_GE(mtime_ns(d.file("ASSON.NDX")), mtime_ns(d.file("KELVORA.DAT")));
     }
 

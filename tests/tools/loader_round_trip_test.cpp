@@ -1,0 +1,106 @@
+// What tindral-index writes is what tindral reads: its files pass tindral's own start-up
+// (the freshness check included) and loading, and yield, for every key, exactly the words of
+// the data file that have that key.
+#include "builder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tools_test;
+
+namespace {
+
+// For each kind, key -> words and the keys in the order of their first word, from the data
+// file's columns.
+void expected_from_columns(const std::string& data, key_words (&want)[3],
+                           std::vector<std::string> (&keys)[3]) {
+    std::string text = data.substr(0, data.find('\x1a'));
+    int word = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t lf = text.find('\n', pos);
+        std::string l = text.substr(pos, lf == std::string::npos ? lf : lf - pos);
+        pos = lf == std::string::npos ? text.size() : lf + 1;
+        if (!l.empty() && l.back() == '\r' && lf != std::string::npos) l.pop_back();
+        l.resize(25, ' ');
+        ++word;
+        struct column {
+            int kind;
+            std::size_t from, width;
+        } const columns[] = {{0, 16, 6}, {1, 12, 4}, {2, 22, 3}};
+        for (const column& c : columns) {
+            std::string key = l.substr(c.from, c.width);
+            key.resize(6, ' ');
+            for (char& ch : key)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+            if (!want[c.kind].count(key)) keys[c.kind].push_back(key);
+            want[c.kind][key].push_back(word);
+        }
+    }
+}
+
+std::string line(std::string w, std::string a, std::string r, std::string s) {
+    w.resize(12, ' ');
+    a.resize(4, ' ');
+    r.resize(6, ' ');
+    return w + a + r + s;
+}
+
+} // namespace
+
+TEST(loader_round_trip, every_key_yields_exactly_its_words) {
+    std::string big;
+    for (int i = 0; i < 6000; ++i) {
+        static const char* const assons[] = {"a", "ee", "OU", "", "y"};
+        std::string rime = i % 97 == 0 ? "" : std::to_string(i * 7919 % 613);
+        std::string suffix = i % 11 == 0 ? "" : (i % 3 ? "st" : "ND");
+        big += line(std::to_string(i), assons[i * 5 / 6000], rime, suffix) + "\r\n";
+    }
+    struct case_ {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"empty file", ""},
+        {"only a Ctrl-Z", "\x1a"},
+        {"one word", line("one", "o", "one", "n") + "\r\n"},
+        {"zero keys only", "\r\n\r\n   \r\n"},
+        {"upper-case keys", line("Rain", "AI", "AIN", "N") + "\r\n" +
+                                line("rain", "ai", "ain", "n") + "\r\n" +
+                                line("RAN", "A", "An", "n") + "\r\n"},
+        {"LF line ends, a Ctrl-Z, a last line without line end",
+         line("a", "a", "a", "") + "\n" + line("b", "a", "ab", "b") + "\n" +
+             line("c", "e", "ec", "c") + "\x1a" + "rest"},
+        {"6000 words", big},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir d;
+        d.write("KELVORA.DAT", c.data);
+        run_result r = run_builder({}, d.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        loaded got = load_with_tindral(d.path());
+        key_words want[3];
+        std::vector<std::string> keys[3];
+        expected_from_columns(c.data, want, keys);
+        int words = 0;
+        for (const auto& [key, list] : want[0]) words += int(list.size());
+        EXPECT_EQ(got.word_count, words);
+        const char* names[] = {"rime", "asson", "suffix"};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.by_kind[k], want[k]) << names[k];
+            EXPECT_EQ(got.keys[k], keys[k]) << names[k];
+        }
+    }
+}
+
+// The prepared sample starts without a question and loads whole: what make run needs.
+TEST(loader_round_trip, sample_database_loads_without_a_question) {
+    std::string dir = std::string(TEST_BIN_DIR) + "/sample";
+    loaded got = load_with_tindral(dir);
+    EXPECT_EQ(got.word_count, 5915);
+    EXPECT_EQ(got.by_kind[1].size(), 32u);
+    EXPECT_EQ(got.by_kind[0].size(), 1392u);
+    EXPECT_EQ(got.by_kind[2].size(), 190u);
+    EXPECT_NE(got.row6.find("Reading input files: 5915 Words......"), std::string::npos)
+        << got.row6;
+}
