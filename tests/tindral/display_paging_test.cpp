@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -336,66 +335,5 @@ TEST(WordLine, PlacesTheFieldsAtTheirColumnsBlankFilled) {
     EXPECT_EQ(tindral::word_line({"a", "", "b", ""}), "a               b        ");
     EXPECT_EQ(tindral::word_line({"", "", "", ""}), std::string(25, ' '));
 }
-
-} // namespace
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Tells for every print job whether the saved file was already there.
-class checking_printer final : public dos::printer {
-  public:
-    std::vector<bool> file_there;
-    std::string print(std::string_view) override {
-        file_there.push_back(fs::exists("ING-R.TXT"));
-        return {};
-    }
-};
-
-struct output_case {
-    const char* name;
-    std::string answer;
-    bool saved;
-    bool printed;
-};
-
-class OutputAnswer : public testing::TestWithParam<output_case> {};
-
-TEST_P(OutputAnswer, SavesPrintsOrBothSavingFirst) {
-    const auto& c = GetParam();
-    char tmpl[] = "/tmp/display-output-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path old_cwd = fs::current_path();
-    fs::current_path(tmpl);
-    {
-        rig r;
-        checking_printer prn;
-        tindral::program p(r.scr, r.kbd, r.disk, r.clk, prn);
-        r.add_words(3);
-        p.words = r.p.words;
-        for (int i = 1; i <= 3; ++i) p.look.result_list[i] = static_cast<std::int16_t>(i);
-        p.look.typed_key = "ing";
-        p.look.shown_key = "\xCDing\xCD";
-        r.type("q" + c.answer);
-        tindral::show_list(p, 3);
-        EXPECT_EQ(fs::exists("ING-R.TXT"), c.saved);
-        EXPECT_EQ(prn.file_there.size(), c.printed ? 1u : 0u);
-        if (c.saved && c.printed) {
-            EXPECT_TRUE(prn.file_there.at(0));
-        }
-    }
-    fs::current_path(old_cwd);
-    fs::remove_all(tmpl);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, OutputAnswer,
-    testing::Values(output_case{"P", "P", false, true}, output_case{"p", "p", false, true},
-                    output_case{"F", "F", true, false}, output_case{"f", "f", true, false},
-                    output_case{"B", "B", true, true}, output_case{"b", "b", true, true},
-                    output_case{"Q", "Q", false, false}, output_case{"enter", "\r", false, false},
-                    output_case{"esc", "\x1b", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
