@@ -117,6 +117,12 @@ rig::~rig() {
     fs::remove_all(root, ec);
 }
 
+void rig::blank_screen() {
+    scr.text_background(dos::blue);
+    scr.text_color(dos::cyan);
+    scr.clr_scr();
+}
+
 fs::path rig::host(std::string_view rel) const {
     return rel.empty() ? root : root / rel;
 }

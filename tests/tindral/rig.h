@@ -70,6 +70,10 @@ class rig {
     dos::recording_printer prn;
     tindral::program prog;
 
+    // The whole screen cleared in the normal colours, as after the title block is drawn
+    // and before it is.
+    void blank_screen();
+
     // Makes the host folder of a path relative to the root and makes it the working
     // directory ("" for the root).
     void cd(std::string_view rel);

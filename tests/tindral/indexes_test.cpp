@@ -1,0 +1,211 @@
+// Loading the index files: the tables, the progress dots, and the files that do not fit.
+#include "rig.h"
+
+#include "tindral/data/location.h"
+#include "tindral/lookup/indexes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tindral::index_kind;
+using tindral_test::rig;
+
+// Starts up over the sample database of the root, lets change() alter the files, then
+// reads them.
+int load(
+    rig& r, const std::function<void()>& change = [] {}) {
+    tindral_test::write_database(r, "", tindral_test::sample_database());
+    return r.run([&](tindral::program& p) {
+        tindral::start_up(p);
+        change();
+        tindral::read_input_files(p);
+    });
+}
+
+std::string reading_line(std::string_view rest) {
+    return std::string(17, ' ') + "Reading input files: " + std::string(rest);
+}
+
+TEST(ReadInputFiles, WordsThenFiveDotsAndTheTables) {
+    rig r;
+    ASSERT_EQ(load(r), tindral_test::returned);
+    EXPECT_EQ(r.trimmed(6), reading_line("7 Words......"));
+    EXPECT_EQ(r.prog.words.word_count, 7);
+    EXPECT_EQ(r.prog.words.word_table[5].col_a, "bone        ");
+
+    const auto& asson = r.prog.index_of(index_kind::asson);
+    ASSERT_EQ(asson.index_count, 2);
+    EXPECT_EQ(asson.index_key[1], "ai    ");
+    EXPECT_EQ(asson.index_key[2], "o     ");
+    EXPECT_EQ(asson.index_size[1], 4);
+    EXPECT_EQ(asson.index_size[2], 3);
+    EXPECT_EQ(asson.index_start[1], 0);
+    EXPECT_EQ(asson.index_start[2], 4);
+
+    const auto& rime = r.prog.index_of(index_kind::rime);
+    ASSERT_EQ(rime.index_count, 4);
+    EXPECT_EQ(rime.index_key[3], "one   ");
+    EXPECT_EQ(rime.index_size[3], 2);
+    EXPECT_EQ(rime.index_start[3], 4);
+    EXPECT_EQ(rime.index_words[5], 4); // bone, 0-based
+    EXPECT_EQ(rime.index_words[6], 5);
+
+    const auto& suffix = r.prog.index_of(index_kind::suffix);
+    ASSERT_EQ(suffix.index_count, 2);
+    EXPECT_EQ(suffix.index_key[1], "t     ");
+    EXPECT_EQ(suffix.index_size[1], 3);
+    EXPECT_EQ(suffix.index_words[3], 6); // note
+    EXPECT_EQ(suffix.index_start[2], 3);
+}
+
+TEST(ReadInputFiles, ListFileForms) {
+    struct form_case {
+        const char* name;
+        const char* file;
+        const char* asson; // ASSON.NDX
+        int count;
+        const char* last_key;
+        int last_size;
+    };
+    const form_case cases[] = {
+        {"empty", "ASSON.NDX", "", 0, nullptr, 0},
+        {"no line end at the end", "ASSON.NDX", "ai     4\r\no      3", 2, "o     ", 3},
+        {"empty lines at the end", "ASSON.NDX", "ai     4\r\no      3\r\n\r\n\r\n", 2, "o     ", 3},
+        {"count right behind the key", "ASSON.NDX", "ai    4\r\no     3\r\n", 2, "o     ", 3},
+        {"numbers apart, rest ignored; keys take six characters", "ASSON.NDX",
+         "ai    \t  4 9 9\r\no  3 x 3\r\n", 2, "o  3 x", 3},
+        {"LF alone, Ctrl-Z", "ASSON.NDX", "ai    4\no     3\n\x1agarbage", 2, "o     ", 3},
+        {"zero key", "ASSON.NDX", "       4\r\no      3\r\n", 2, "o     ", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig r;
+        ASSERT_EQ(load(r, [&] { r.write_file(c.file, c.asson); }), tindral_test::returned);
+        const auto& t = r.prog.index_of(index_kind::asson);
+        ASSERT_EQ(t.index_count, c.count);
+        if (c.last_key) {
+            EXPECT_EQ(t.index_key[c.count], c.last_key);
+            EXPECT_EQ(t.index_size[c.count], c.last_size);
+        }
+        EXPECT_EQ(r.trimmed(6), reading_line("7 Words......"));
+    }
+}
+
+TEST(ReadInputFiles, AZeroKeyEntry) {
+    rig r;
+    auto db = tindral_test::sample_database();
+    db.lines.push_back(tindral_test::word_line_of("hmm", "o", "", ""));
+    tindral_test::write_database(r, "", db);
+    ASSERT_EQ(r.run([](tindral::program& p) {
+        tindral::start_up(p);
+        tindral::read_input_files(p);
+    }),
+              tindral_test::returned);
+    const auto& rime = r.prog.index_of(index_kind::rime);
+    ASSERT_EQ(rime.index_count, 5);
+    EXPECT_EQ(rime.index_key[5], "      ");
+    EXPECT_EQ(rime.index_size[5], 1);
+    EXPECT_EQ(rime.index_words[rime.index_start[5] + 1], 7);
+}
+
+TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
+    auto many = [](int n, const char* line) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += line;
+        return s;
+    };
+    std::vector<int> ints(6001, 0);
+    struct mismatch_case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* named;
+        std::string dots; // written before the stop
+    };
+    const mismatch_case cases[] = {
+        {"more than 6000 entries", "ASSON.NDX", many(6001, "ai     0\r\n"), "ASSON.NDX", ""},
+        {"6001 entries, an empty line after", "SUFFIX.NDX", many(6001, "t      0 0\r\n") + "\r\n",
+         "SUFFIX.NDX", "...."},
+        {"more than 6000 word numbers", "RIME.NDI", tindral_test::int16_file(ints), "RIME.NDI",
+         "."},
+        {"a word number past the words", "RIME.NDI",
+         tindral_test::int16_file({0, 1, 2, 3, 4, 5, 7}), "RIME.NDI", "."},
+        {"a negative word number", "SUFFIX.NDI", tindral_test::int16_file({-1, 1, 2, 3, 4, 5, 6}),
+         "SUFFIX.NDI", "..."},
+        {"start and count beyond the numbers", "RIME.NDX",
+         "ait    2 0\r\nain    2 2\r\none    2 4\r\note    2 6\r\n", "RIME.NDX", ".."},
+        {"a negative start", "RIME.NDX", "ait    2 -1\r\n", "RIME.NDX", ".."},
+        {"a negative count", "SUFFIX.NDX", "t     -1 0\r\n", "SUFFIX.NDX", "...."},
+        {"a count beyond word_count", "SUFFIX.NDX", "t      8 0\r\n", "SUFFIX.NDX", "...."},
+        {"assonance counts beyond word_count", "ASSON.NDX", "ai     4\r\no      4\r\n", "ASSON.NDX",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig r;
+        EXPECT_EQ(load(r, [&] { r.write_file(c.file, c.bytes); }), 0);
+        EXPECT_EQ(r.trimmed(6), reading_line("7 Words." + c.dots));
+        EXPECT_EQ(r.trimmed(8), std::string(9, ' ') + "Index file (" + c.named +
+                                    ") does not match the data file.  Terminating.");
+        EXPECT_EQ(r.text_at(1, 9, 28), " Can't get here from there! ");
+        EXPECT_TRUE(r.highlighted(1, 9));
+        EXPECT_TRUE(r.highlighted(28, 9));
+        EXPECT_TRUE(r.normal(29, 9));
+    }
+}
+
+TEST(ReadInputFiles, ACountOrStartThatIsNoNumber) {
+    for (const char* asson :
+         {"ai     x\r\n", "ai     4x\r\n", "ai     40000\r\n", "ai    \r\n", "ai     -\r\n"}) {
+        SCOPED_TRACE(asson);
+        rig r;
+        EXPECT_EQ(load(r, [&] { r.write_file("ASSON.NDX", asson); }), 1);
+        EXPECT_EQ(r.trimmed(7), "I/O error 6A, PC=0420");
+        EXPECT_EQ(r.trimmed(8), "Program aborted");
+    }
+    rig r;
+    EXPECT_EQ(load(r, [&] { r.write_file("RIME.NDX", "ait    2 zero\r\n"); }), 1);
+    EXPECT_EQ(r.trimmed(7), "I/O error 6A, PC=0420");
+}
+
+TEST(ReadInputFiles, AFileThatCannotBeOpened) {
+    struct gone_case {
+        std::vector<const char*> removed;
+        const char* named;
+        std::string dots;
+    };
+    const gone_case cases[] = {
+        {{"ASSON.NDX", "RIME.NDI", "RIME.NDX"}, "ASSON.NDX", ""},
+        {{"RIME.NDI"}, "RIME.NDI", "."},
+        {{"RIME.NDX", "RIME.NDI"}, "RIME.NDI", "."},
+        {{"RIME.NDX"}, "RIME.NDX", ".."},
+        {{"SUFFIX.NDX"}, "SUFFIX.NDX", "...."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        rig r;
+        EXPECT_EQ(load(r,
+                       [&] {
+                           for (const char* f : c.removed) std::filesystem::remove(r.host(f));
+                       }),
+                  0);
+        EXPECT_EQ(r.trimmed(6), reading_line("7 Words." + c.dots));
+        EXPECT_EQ(r.trimmed(8),
+                  std::string(9, ' ') + "Index file (" + c.named + ") not found.  Terminating.");
+        EXPECT_EQ(r.text_at(1, 9, 28), " Can't get here from there! ");
+        EXPECT_TRUE(r.highlighted(1, 9));
+    }
+}
+
+TEST(GetIn, RandHasNoIndex) {
+    rig r;
+    r.blank_screen();
+    r.scr.go_to(5, 12);
+    EXPECT_EQ(r.run([](tindral::program& p) { tindral::get_in(p, index_kind::rand); }), 0);
+    EXPECT_EQ(r.text_at(5, 12, 54), "get_in() called with \"rand\" as argument.  Terminating.");
+    EXPECT_EQ(r.text_at(1, 13, 28), " Can't get here from there! ");
+    EXPECT_TRUE(r.highlighted(1, 13));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The word data file: its lines as words, the progress count and total, and its stops.
+#include "rig.h"
+
+#include "tindral/data/words.h"
+#include "tindral/frame/conventions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tindral_test::rig;
+
+// Loads KELVORA.DAT of the root with the progress count at column 39 of row 6.
+int load(rig& r) {
+    return r.run([](tindral::program& p) {
+        p.scr.go_to(39, 6);
+        tindral::save_pos(p);
+        p.words.data_file = "KELVORA.DAT";
+        tindral::load_words(p);
+    });
+}
+
+std::string lines(int n, std::string_view each = "word") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(each) + "\r\n";
+    return s;
+}
+
+TEST(SplitLine, FieldsAreExactlyTheirWidth) {
+    tindral::word_rec w;
+    tindral::split_line("abcdefghijklMNOPqrstuvWXYz", w);
+    EXPECT_EQ(w.col_a, "abcdefghijkl");
+    EXPECT_EQ(w.col_b, "MNOP");
+    EXPECT_EQ(w.col_c, "qrstuv");
+    EXPECT_EQ(w.col_d, "WXY");
+    tindral::split_line("abcde", w);
+    EXPECT_EQ(w.col_a, "abcde       ");
+    EXPECT_EQ(w.col_b, "    ");
+    EXPECT_EQ(w.col_c, "      ");
+    EXPECT_EQ(w.col_d, "   ");
+}
+
+TEST(LoadWords, LinesAreWords) {
+    struct load_case {
+        const char* name;
+        std::string file;
+        int count;
+        int word;         // a word to look at, 0 for none
+        std::string text; // its four fields joined
+    };
+    const std::string thirty = "bait        ai  ait   t  #####";
+    const load_case cases[] = {
+        {"empty", "", 0, 0, ""},
+        {"Ctrl-Z first", "\x1a" + lines(3), 0, 0, ""},
+        {"Ctrl-Z inside", "one\r\ntwo\x1a\r\nthree\r\n", 2, 2, "two"},
+        {"blank line", "one\r\n\r\nthree\r\n", 3, 2, ""},
+        {"30 characters", thirty + "\r\n", 1, 1, thirty.substr(0, 25)},
+        {"5 characters", "abcde\r\n", 1, 1, "abcde"},
+        {"no final line break", "one\r\ntwo", 2, 2, "two"},
+        {"one line", "one\r\n", 1, 1, "one"},
+        {"LF alone", "one\ntwo\n", 2, 2, "two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig r;
+        r.write_file("KELVORA.DAT", c.file);
+        ASSERT_EQ(load(r), tindral_test::returned);
+        EXPECT_EQ(r.prog.words.word_count, c.count);
+        EXPECT_EQ(r.text_at(39, 6, 42),
+                  (std::to_string(c.count) + " Words.").append(42 - 8 - (c.count > 9), ' '));
+        if (c.word) {
+            const auto& w = r.prog.words.word_table.at(c.word);
+            std::string padded = c.text;
+            padded.resize(25, ' ');
+            EXPECT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, padded);
+        }
+    }
+}
+
+TEST(LoadWords, ProgressEveryNinetySeventhWord) {
+    // The read fails inside the line after the short ones, so the screen shows the
+    // progress as it stood then.
+    for (int shown : {96, 97, 194}) {
+        SCOPED_TRACE(shown);
+        rig r;
+        r.write_file("KELVORA.DAT", lines(shown) + std::string(70000, 'x') + "\r\n");
+        dos::fault_plan faults;
+        faults.read_fails_after = 65536 + 10;
+        r.disk.set_faults(faults);
+        EXPECT_EQ(load(r), 1);
+        std::string progress =
+            shown >= 97 ? std::string(38, ' ') + "Word #" + std::to_string(shown / 97 * 97) : "";
+        EXPECT_EQ(r.trimmed(6), progress);
+        EXPECT_EQ(r.trimmed(7), "I/O error 1E, PC=0310");
+        EXPECT_EQ(r.trimmed(8), "Program aborted");
+    }
+}
+
+TEST(LoadWords, TheTotalReplacesTheProgress) {
+    rig r;
+    r.write_file("KELVORA.DAT", lines(1000));
+    ASSERT_EQ(load(r), tindral_test::returned);
+    EXPECT_EQ(r.trimmed(6), std::string(38, ' ') + "1000 Words.");
+    EXPECT_EQ(r.scr.where_x(), 39 + 11);
+}
+
+TEST(LoadWords, AtMostSixThousandWords) {
+    rig r;
+    r.write_file("KELVORA.DAT", lines(6000));
+    ASSERT_EQ(load(r), tindral_test::returned);
+    EXPECT_EQ(r.prog.words.word_count, 6000);
+
+    rig over;
+    over.blank_screen();
+    over.write_file("KELVORA.DAT", lines(6000) + "one too many\r\n");
+    EXPECT_EQ(load(over), 0);
+    EXPECT_EQ(over.prog.words.word_count, 6000);
+    EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
+    EXPECT_EQ(over.trimmed(6), std::string(38, ' ') + "Word #5917");
+    EXPECT_EQ(over.trimmed(8),
+              std::string(9, ' ') +
+                  "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
+    EXPECT_EQ(over.text_at(10, 9, 28), " Can't get here from there! ");
+    EXPECT_TRUE(over.highlighted(10, 9));
+    EXPECT_TRUE(over.highlighted(37, 9));
+    EXPECT_TRUE(over.normal(38, 9));
+    EXPECT_EQ(over.scr.where_x(), 38);
+    EXPECT_EQ(over.scr.where_y(), 9);
+}
+
+TEST(LoadWords, AMissingDataFileIsAFatalStop) {
+    rig r;
+    r.blank_screen();
+    r.scr.go_to(1, 8);
+    r.scr.write("old text on row 8");
+    EXPECT_EQ(load(r), 0);
+    EXPECT_EQ(r.trimmed(8), "old text Data file (KELVORA.DAT) not found.  Terminating.");
+    EXPECT_EQ(r.text_at(10, 9, 28), " Can't get here from there! ");
+    EXPECT_TRUE(r.highlighted(10, 9));
+    EXPECT_TRUE(r.normal(9, 9));
+}
+
+} // namespace
