@@ -1,0 +1,53 @@
+// make install: the programs, the manual pages, and the sample database with fresh indexes
+// that an unprivileged user can read but not change, and that tindral loads as installed.
+#include "builder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tools_test;
+
+TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefix) {
+    scratch_dir prefix;
+    std::string command = "cmake --install '" + std::string(TEST_BIN_DIR) + "' --prefix '" +
+                          prefix.path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    for (const char* file :
+         {"bin/tindral", "bin/pakpeek", "bin/tindral-index", "share/man/man1/tindral.1",
+          "share/man/man1/pakpeek.1", "share/man/man1/tindral-index.1", "share/tindral/README.md",
+          "share/tindral/licences/CMUdict.txt", "share/tindral/licences/SCOWL.txt"})
+        EXPECT_TRUE(prefix.exists(file)) << file;
+
+    const std::string db = prefix.file("share/tindral");
+    std::int64_t data = mtime_ns(db + "/KELVORA.DAT");
+    for (const char* name :
+         {"KELVORA.DAT", "ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"}) {
+        struct stat st;
+        ASSERT_EQ(::stat((db + "/" + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << name;
+        EXPECT_GE(mtime_ns(db + "/" + name), data) << name;
+    }
+
+    // An unprivileged user starts tindral on it: no question, every word loaded.
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 ||
+            ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+            ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
+            ::_exit(2);
+        loaded got = load_with_tindral(db);
+        ::_exit(got.word_count == 5915 ? 0 : 1);
+    }
+    int ws = 0;
+    ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << "status " << ws;
+}
