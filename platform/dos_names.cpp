@@ -140,15 +140,17 @@ void assign_dos_names(std::vector<dir_entry>& entries) {
         taken.insert(name);
     }
 
-    // Aliases in byte order of the host names. Names are only ever added to taken, so the
-    // smallest free number of a stem never goes down, and each stem resumes where it left.
+    // Aliases in byte order of the host names. The candidates of a name depend only on the
+    // first 6 characters of its stem and on its extension, and names are only ever added to
+    // taken, so the smallest free number of such a key never goes down: each key resumes
+    // where it left, and a directory of many similar names is numbered in linear time.
     std::sort(need_alias.begin(), need_alias.end(),
               [&](std::size_t a, std::size_t b) { return entries[a].host < entries[b].host; });
     std::unordered_map<std::string, unsigned> next_number;
     std::string base, ext;
     for (std::size_t i : need_alias) {
         alias_parts(texts[i], base, ext);
-        unsigned& n = next_number.try_emplace(base + '.' + ext, 1).first->second;
+        unsigned& n = next_number.try_emplace(base.substr(0, 6) + '.' + ext, 1).first->second;
         std::string name = alias_name(base, ext, n);
         while (!taken.insert(name).second) name = alias_name(base, ext, ++n);
         entries[i].dos = std::move(name);
