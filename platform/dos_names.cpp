@@ -81,7 +81,17 @@ std::string host_to_dos_text(std::string_view host_name) {
 
 std::string dos_text_to_host(std::string_view dos_text) {
     if (is_ascii(dos_text)) return std::string(dos_text);
-    return cp437_to_utf8(dos_text);
+    // Only the bytes 128 and up change: a control byte stays itself, as it does in an ASCII
+    // name and as host_to_dos_text gives it back, so the name of a created file reads back
+    // as the name it was created under.
+    std::string out;
+    for (char c : dos_text) {
+        if (static_cast<unsigned char>(c) < 128)
+            out += c;
+        else
+            out += cp437_to_utf8(std::string_view(&c, 1));
+    }
+    return out;
 }
 
 void alias_parts(std::string_view dos_text, std::string& base, std::string& ext) {
