@@ -1,0 +1,182 @@
+// The start-up with the smallest and the largest data: a database of 7 words against one of
+// 6000 words whose every index has 6000 entries. Two measures: read_input_files in-process
+// (words and the five index files read into memory), and the whole start of the built
+// program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
+// program's peak resident memory.
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "tindral/data/location.h"
+#include "tindral/lookup/indexes.h"
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A key of width letters for number n, distinct for every n below 26^width.
+std::string key_for(int n, int width) {
+    std::string k(static_cast<std::size_t>(width), 'a');
+    for (int i = width - 1; i >= 0 && n > 0; --i, n /= 26)
+        k[static_cast<std::size_t>(i)] = char('a' + n % 26);
+    return k;
+}
+
+void put(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// A database of words lines, every word with keys of its own, so each index has one entry
+// per word.
+void write_database(const fs::path& dir, int words) {
+    fs::create_directories(dir);
+    std::string dat, asson, rime, suffix, ndi;
+    for (int i = 0; i < words; ++i) {
+        std::string a = key_for(i, 4), r = key_for(i, 6), s = key_for(i, 3);
+        std::string word = std::to_string(i);
+        word.insert(0, 1, 'w');
+        word.resize(12, ' ');
+        dat.append(word).append(a).append(r).append(s).append("\r\n");
+        asson.append(a).append("   1\r\n");
+        rime.append(r).append(" 1 ").append(std::to_string(i)).append("\r\n");
+        suffix.append(s).append("    1 ").append(std::to_string(i)).append("\r\n");
+        ndi += char(i & 0xff);
+        ndi += char(i >> 8);
+    }
+    put(dir / "KELVORA.DAT", dat);
+    put(dir / "ASSON.NDX", asson);
+    put(dir / "RIME.NDX", rime);
+    put(dir / "RIME.NDI", ndi);
+    put(dir / "SUFFIX.NDX", suffix);
+    put(dir / "SUFFIX.NDI", ndi);
+}
+
+// The two databases, written once per run of the benchmark program.
+struct databases {
+    fs::path root;
+    databases() {
+        root = fs::temp_directory_path() / ("tindral-start-bench-" + std::to_string(getpid()));
+        write_database(root / "TINY", 7);
+        write_database(root / "LARGEST", 6000);
+    }
+    ~databases() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path dir(std::int64_t largest) const { return root / (largest ? "LARGEST" : "TINY"); }
+};
+
+const databases& data() {
+    static databases d;
+    return d;
+}
+
+void read_input_files(benchmark::State& state) {
+    const fs::path dir = data().dir(state.range(0));
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dos::screen scr;
+        dos::scripted_keyboard kbd;
+        dos::drive disk("/");
+        dos::fixed_clock clk;
+        dos::recording_printer prn;
+        auto p = std::make_unique<tindral::program>(scr, kbd, disk, clk, prn);
+        tindral::start_up(*p);
+        state.ResumeTiming();
+        tindral::read_input_files(*p);
+        benchmark::DoNotOptimize(p->indexes.data());
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+    fs::current_path(old);
+}
+BENCHMARK(read_input_files)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Runs the built program in a pseudo-terminal until the menu line is on the screen, then
+// quits it with Q. Returns the peak resident memory in kilobytes.
+long start_in_pty(const fs::path& dir, double& seconds) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    auto begin = std::chrono::steady_clock::now();
+    pid_t child = forkpty(&master, nullptr, nullptr, &ws);
+    if (child < 0) throw std::runtime_error("forkpty failed");
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        setenv("TERM", "xterm", 1);
+        execl(BENCH_BIN_DIR "/tindral", "tindral", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string menu = "[Q]uit?";
+    std::string seen;
+    bool found = false;
+    while (!found) {
+        pollfd pfd{master, POLLIN, 0};
+        if (poll(&pfd, 1, 10000) <= 0) break;
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<std::size_t>(n));
+        found = seen.find(menu) != std::string::npos;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (found && write(master, "q", 1) != 1) found = false;
+    // Drain the farewell so the program never blocks on a full terminal.
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (poll(&pfd, 1, found ? 2000 : 0) <= 0) break;
+        char buf[4096];
+        if (read(master, buf, sizeof buf) <= 0) break;
+    }
+    if (!found) kill(child, SIGTERM);
+    int status = 0;
+    rusage use{};
+    wait4(child, &status, 0, &use);
+    close(master);
+    if (!found) throw std::runtime_error("the menu line never appeared");
+    return use.ru_maxrss;
+}
+
+void whole_start_in_pty(benchmark::State& state) {
+    const fs::path dir = data().dir(state.range(0));
+    long peak = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        long kb = start_in_pty(dir, seconds);
+        peak = std::max(peak, kb);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_rss_kB"] = static_cast<double>(peak);
+}
+BENCHMARK(whole_start_in_pty)
+    ->ArgName("largest")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
