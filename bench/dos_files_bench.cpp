@@ -121,6 +121,26 @@ void search_against_readdir_stat(benchmark::State& state) {
 }
 BENCHMARK(search_against_readdir_stat)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// What pakpeek does: every file found opened by its DOS name. The names are lower case on
+// the host, so each open looks its name up in the drive's kept listing.
+void search_and_open_100k(benchmark::State& state) {
+    const dos::drive d(the_tree().root().string());
+    std::size_t opened = 0;
+    for (auto _ : state) {
+        dos::dir_search s(d);
+        dos::find_record rec;
+        opened = 0;
+        for (int e = s.find_first("\\BIG\\*.EXE", 0x27, rec); e == 0; e = s.find_next(rec)) {
+            dos::input_file f;
+            const std::string name =
+                "\\BIG\\" + std::string(reinterpret_cast<const char*>(rec.name_field()));
+            if (d.open_read(name, f) == 0) ++opened;
+        }
+    }
+    state.counters["opened"] = double(opened);
+}
+BENCHMARK(search_and_open_100k)->Unit(benchmark::kMillisecond);
+
 void resolve_10(benchmark::State& state, const char* path) {
     const dos::drive d(the_tree().root().string());
     std::string host;

@@ -275,33 +275,6 @@ bool is_dir(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// One DOS component in a host directory: its exact host name, else the entry whose DOS name
-// is the component upper-cased, else the first entry (in byte order) whose name equals the
-// component ignoring case.
-int find_entry(const std::string& dir, std::string_view comp, std::string& host_name) {
-    struct stat st;
-    if (lstat(join(dir, comp).c_str(), &st) == 0) {
-        host_name = comp;
-        return 0;
-    }
-    std::vector<dir_entry> list;
-    if (int e = read_listing(dir, list)) return e;
-    const std::string up = upper_ascii(comp);
-    for (const dir_entry& e : list)
-        if (e.dos == up) {
-            host_name = e.host;
-            return 0;
-        }
-    const dir_entry* best = nullptr;
-    for (const dir_entry& e : list)
-        if ((!best || e.host < best->host) &&
-            (upper_ascii(e.host) == up || upper_ascii(host_to_dos_text(e.host)) == up))
-            best = &e;
-    if (!best) return err::file_not_found;
-    host_name = best->host;
-    return 0;
-}
-
 } // namespace
 
 drive::drive(std::string host_root) {
@@ -339,25 +312,6 @@ std::vector<std::string> cwd_components(const std::string& root) {
 }
 
 } // namespace
-
-int drive::dos_name_of(const std::string& host_dir, const std::string& host_name,
-                       std::string& out) const {
-    const std::string text = host_to_dos_text(host_name);
-    // An upper-case short name is byte-smaller than every other name of its upper-cased
-    // form, so it always keeps itself; no listing needed.
-    if (is_short_name(text) && upper_ascii(text) == text) {
-        out = text;
-        return 0;
-    }
-    std::vector<dir_entry> list;
-    if (int e = read_listing(host_dir, list)) return e;
-    for (const dir_entry& e : list)
-        if (e.host == host_name) {
-            out = e.dos;
-            return 0;
-        }
-    return err::file_not_found;
-}
 
 std::string drive::current_dir() const {
     std::string out = "C:\\";

@@ -3,10 +3,12 @@
 // 8.3 names, files opened for reading, text and 16-bit integer files, stamps in DOS's packed
 // form, and files replaced whole or not at all. Every call that can fail returns a DOS error
 // number (platform/program_end.h, err::), 0 on success.
+#include "platform/dos_names.h"
 #include "platform/program_end.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +158,11 @@ class drive {
     // The DOS name of a host directory entry, as a search or current_dir shows it.
     int dos_name_of(const std::string& host_dir, const std::string& host_name,
                     std::string& out) const;
+    // The entries of a host directory with their DOS names. The drive keeps the last listing
+    // that it read and gives it again while the directory is unchanged, so that opening the
+    // files of one directory one after the other reads it once; fresh reads it anew. out
+    // stays valid until the next call.
+    int listing(const std::string& host_dir, bool fresh, const std::vector<dir_entry>*& out) const;
 
     // Files opened or created from here on meet these failures (tests only).
     void set_faults(const fault_plan& plan) { faults_ = plan; }
@@ -164,8 +171,16 @@ class drive {
     // The host path of the directory that holds the last component of a DOS path, and that
     // component (empty when the path names a directory itself, as "C:\" or "..").
     int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;
+    // One DOS path component in a host directory: its exact host name, else the entry whose
+    // DOS name is the component upper-cased, else the first entry (in byte order) whose name
+    // equals it ignoring case.
+    int find_entry(const std::string& dir, std::string_view comp, std::string& host_name) const;
+    struct listing_cache;
+    int load_listing(const std::string& host_dir, bool fresh, bool& loaded) const;
+
     std::string root_;
     fault_plan faults_;
+    mutable std::shared_ptr<listing_cache> cache_; // shared by copies; checked on every use
 };
 
 } // namespace dos

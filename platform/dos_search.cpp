@@ -94,19 +94,19 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     // A mask of the volume bit alone asks for the volume label, which this drive has none of.
     if (!name_template(name, tmpl) || attributes == attr_volume) return err::no_more_files;
 
-    std::vector<dir_entry> listing;
-    if (int e = read_listing(host_dir, listing)) return e;
+    // A fresh listing: the search sees the directory as it is now. The drive keeps it, so
+    // that opening the files found does not read the directory again.
+    const std::vector<dir_entry>* listing = nullptr;
+    if (int e = drive_.listing(host_dir, true, listing)) return e;
     const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
-    for (dir_entry& e : listing) {
+    for (const dir_entry& e : *listing) {
         if (e.type == entry_type::other) continue;
         if (e.type == entry_type::directory && !want_dirs) continue;
         const bool hidden = e.host.front() == '.';
         if (hidden && !want_hidden) continue;
         if (!template_matches(tmpl, e.dos)) continue;
-        found_.push_back(entry{std::move(e.dos), std::move(e.host), hidden});
+        found_.push_back(entry{e.dos, e.host, hidden});
     }
-    listing.clear();
-    listing.shrink_to_fit();
     std::sort(found_.begin(), found_.end(),
               [](const entry& a, const entry& b) { return a.dos < b.dos; });
     dir_fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

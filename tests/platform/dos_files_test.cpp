@@ -2,6 +2,7 @@
 
 #include "temp_tree.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +157,34 @@ TEST(DosPath, ResolvesByExactNameDosNameAndCase) {
             EXPECT_EQ(host, want) << c.cwd << " " << c.dos_path;
         }
     }
+}
+
+// The drive keeps the last listing it read; it must never give a name that the directory
+// no longer has, nor miss one that it has gained.
+TEST(DosPath, NamesFollowChangesOfTheDirectory) {
+    temp_tree t;
+    t.write("long name b.txt", "b");
+    const dos::drive d(t.str());
+    auto found = [&](const char* dos_name) {
+        std::string host;
+        const int e = d.resolve(std::string("\\") + dos_name, host);
+        return e ? std::to_string(e) : fs::path(host).filename().string();
+    };
+    // A listing read right after a change is not kept; these waits let the folder's stamps
+    // age so that the kept listing is what the lookups below meet.
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    settle();
+    EXPECT_EQ(found("LONGNA~1.TXT"), "long name b.txt");
+    t.write("long name a.txt", "a");
+    EXPECT_EQ(found("LONGNA~1.TXT"), "long name a.txt");
+    EXPECT_EQ(found("longna~2.txt"), "long name b.txt");
+    settle();
+    EXPECT_EQ(found("LONGNA~2.TXT"), "long name b.txt");
+    fs::remove(t / "long name a.txt");
+    EXPECT_EQ(found("LONGNA~2.TXT"), "2");
+    EXPECT_EQ(found("LONGNA~1.TXT"), "long name b.txt");
+    t.write("new.txt");
+    EXPECT_EQ(found("NEW.TXT"), "new.txt");
 }
 
 TEST(DosPath, CurrentDirIsGivenByDosNames) {
