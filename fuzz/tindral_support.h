@@ -1,0 +1,76 @@
+#pragma once
+// A tindral program on the scripted platform over a scratch folder that is drive C:, for the
+// fuzz targets of its readers, and the ends a reader may come to.
+#include "fuzz_support.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "tindral/frame/program.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fuzz {
+
+struct tindral_run {
+    explicit tindral_run(const scratch& root, std::string_view keys = {})
+        : disk(root.str()), kbd(keys), prog(scr, kbd, disk, clk, prn) {
+        auto& names = prog.loc.index_names;
+        names[static_cast<int>(tindral::index_kind::asson)][tindral::ndx] = "ASSON.NDX";
+        names[static_cast<int>(tindral::index_kind::rime)][tindral::ndi] = "RIME.NDI";
+        names[static_cast<int>(tindral::index_kind::rime)][tindral::ndx] = "RIME.NDX";
+        names[static_cast<int>(tindral::index_kind::suffix)][tindral::ndi] = "SUFFIX.NDI";
+        names[static_cast<int>(tindral::index_kind::suffix)][tindral::ndx] = "SUFFIX.NDX";
+        prog.loc.data_dir = "C:\\";
+        prog.conv.saved_pos = {18, 6};
+    }
+
+    // Runs f; the status the program ended with, or -1 when f returned.
+    int run(const std::function<void(tindral::program&)>& f) {
+        try {
+            f(prog);
+        } catch (const dos::program_exit& e) {
+            return e.status;
+        }
+        return -1;
+    }
+
+    // Whether the general error report stands on the screen, with this error number.
+    bool error_report(const char* number_and_pc_prefix) const {
+        for (int y = 1; y <= 25; ++y)
+            if (scr.row(y).find(number_and_pc_prefix) != std::string::npos && y < 25 &&
+                scr.row(y + 1).rfind("Program aborted", 0) == 0)
+                return true;
+        return false;
+    }
+    bool row_starts(int y, int x, std::string_view text) const {
+        return scr.row(y).compare(static_cast<std::size_t>(x - 1), text.size(), text) == 0;
+    }
+    bool cant_get_here(int y) const {
+        return row_starts(y, 1, " Can't get here from there! ") ||
+               scr.row(y).find(" Can't get here from there! ") != std::string::npos;
+    }
+
+    dos::screen scr;
+    dos::drive disk;
+    dos::scripted_keyboard kbd;
+    dos::fixed_clock clk;
+    dos::recording_printer prn;
+    tindral::program prog;
+};
+
+// 16-bit integers, low byte first.
+inline std::string int16s(const std::vector<int>& values) {
+    std::string out;
+    for (int v : values) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>((v >> 8) & 0xff);
+    }
+    return out;
+}
+
+} // namespace fuzz
