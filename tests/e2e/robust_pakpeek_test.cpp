@@ -1,0 +1,241 @@
+// pakpeek over bad input: response files that are no regular files or are huge, names that
+// no DOS name can hold, link loops, unreadable folders, and files that change while the run
+// goes on. Each run ends with its report and summary, never blocks, and prints no error.
+#include "pakpeek_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace pakpeek_test;
+namespace fs = std::filesystem;
+
+std::string line(const std::string& dir, const std::string& name, const std::string& verdict) {
+    return dir + name + std::string(13 - name.size(), ' ') + verdict + "\r\n";
+}
+
+struct bad_case {
+    const char* what;
+    std::function<void(scratch_dir&)> make;
+    std::vector<std::string> args;
+    std::string report; // the lines between the opening and the end
+    bool examined;      // whether the summary (else "No matching files") ends the run
+    int status;
+    bool as_nobody = false;
+};
+
+TEST(RobustPakpeek, BadResponseFilesAndSpecifications) {
+    const std::vector<bad_case> cases = {
+        {"a response file that is a FIFO is passed over, without blocking",
+         [](scratch_dir& d) { d.make_fifo("LIST"); },
+         {"@LIST"},
+         "",
+         false,
+         0},
+        {"a response file that is a directory",
+         [](scratch_dir& d) { d.make_dir("LIST"); },
+         {"@LIST"},
+         "",
+         false,
+         0},
+        {"a response file that is a device that never ends",
+         [](scratch_dir&) {},
+         {"@/dev/zero"},
+         "",
+         false,
+         0},
+        {"a response file that is the terminal's device",
+         [](scratch_dir&) {},
+         {"@/dev/tty"},
+         "",
+         false,
+         0},
+        {"a specification that is a FIFO or a device finds nothing",
+         [](scratch_dir& d) { d.make_fifo("P.EXE"); },
+         {"P.EXE", "/DEV/ZERO", "/DEV/*.*"},
+         "",
+         true,
+         0},
+        {"a symbolic-link loop inside a specification",
+         [](scratch_dir& d) {
+             fs::create_symlink("LOOP", d.path() + "/LOOP");
+             fs::create_symlink("B", d.path() + "/A");
+             fs::create_symlink("A", d.path() + "/B");
+             d.write("X.EXE", compressed_header());
+         },
+         {"LOOP\\*.EXE", "A\\X.EXE", "LOOP", "A\\B\\*.*"},
+         "",
+         true,
+         0},
+        {"a single line of 1 MB is one specification that finds nothing",
+         [](scratch_dir& d) {
+             d.write("A.EXE", compressed_header());
+             d.write("LIST", std::string(1 << 20, 'A') + "\r\n");
+         },
+         {"@LIST"},
+         "",
+         true,
+         0},
+        {"a line of 1 MB of path components",
+         [](scratch_dir& d) {
+             std::string spec;
+             while (spec.size() < (1 << 20)) spec += "..\\";
+             d.write("LIST", spec + "*.EXE");
+         },
+         {"@LIST"},
+         "",
+         true,
+         0},
+        {"an unreadable directory, as a user who may not read it",
+         [](scratch_dir& d) {
+             d.write("SECRET/X.EXE", compressed_header());
+             chmod((d.path() + "/SECRET").c_str(), 0);
+         },
+         {"SECRET\\*.EXE", "SECRET\\X.EXE"},
+         "",
+         true,
+         0,
+         true},
+        // The search reads the folder's listing, so even the exact name finds nothing.
+        {"a directory that may be entered but not listed",
+         [](scratch_dir& d) {
+             d.write("HIDE/X.EXE", compressed_header());
+             chmod((d.path() + "/HIDE").c_str(), 0711);
+         },
+         {"HIDE\\X.EXE", "HIDE\\*.EXE"},
+         "",
+         true,
+         0,
+         true},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir;
+        c.make(dir);
+        const auto started = std::chrono::steady_clock::now();
+        const outcome r = run_pakpeek(c.args, dir.path(), c.as_nobody);
+        const auto took = std::chrono::steady_clock::now() - started;
+        const std::string end =
+            c.examined ? summary(c.status) : std::string("No matching files\r\n");
+        EXPECT_EQ(r.out, opening() + c.report + end) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_LT(took, std::chrono::seconds(5)) << c.what;
+    }
+}
+
+TEST(RobustPakpeek, ResponseFileOfAHundredThousandLines) {
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    std::string list;
+    for (int i = 0; i < 100000; ++i) list += i % 2 ? "A.EXE\n" : "NONE\\*.EXE\r\n";
+    dir.write("LIST", list);
+    const outcome r = run_pakpeek({"@LIST"}, dir.path());
+    std::string expected = opening();
+    for (int i = 0; i < 50000; ++i) expected += line("", "A.EXE", " Is an LZEXE file");
+    EXPECT_TRUE(r.out == expected + summary(50000)) << r.out.substr(0, 300);
+    EXPECT_EQ(r.status, 255);
+}
+
+// Names that no 8.3 name holds, control characters and bytes that are no UTF-8 among them,
+// are reported by their aliases: plain 8.3 names, nothing that a terminal would take as a
+// control sequence.
+TEST(RobustPakpeek, NamesWithControlCharactersAndInvalidUtf8) {
+    scratch_dir dir;
+    const std::vector<std::string> names = {"a\x01"
+                                            "b.exe",
+                                            "\xff\xfe.exe",
+                                            "esc\x1b[2J.exe",
+                                            "new\nline.exe",
+                                            "tab\there.EXE",
+                                            "\xc3\x28.exe",
+                                            "bell\a.exe"};
+    for (const auto& n : names) dir.write(n, compressed_header());
+    const outcome r = run_pakpeek({"*.EXE"}, dir.path());
+    ASSERT_EQ(r.status, static_cast<int>(names.size()));
+    const std::string body = r.out.substr(opening().size());
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < body.size();) {
+        const std::size_t end = body.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string l = body.substr(at, end - at);
+        at = end + 2;
+        if (l.empty()) break;
+        ASSERT_EQ(l.size(), 13 + std::string(" Is an LZEXE file").size()) << l;
+        for (unsigned char c : l) EXPECT_TRUE(c >= 32 && c < 127) << l;
+        EXPECT_NE(l.find("~"), std::string::npos) << l;
+        ++lines;
+    }
+    EXPECT_EQ(lines, names.size());
+    EXPECT_EQ(body.substr(body.size() - summary(7).size()), summary(7));
+}
+
+// Files that shrink or vanish while the run goes on: the program is held up writing its
+// report into a pipe that nobody reads, the later files are changed, and then the rest is
+// read. A vanished file is not reported, a shrunk one is tested as it is now.
+TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
+    scratch_dir dir;
+    constexpr int files = 4000, shrink_from = 3800, vanish_from = 3900;
+    auto name = [](int i) {
+        std::string n = std::to_string(10000 + i);
+        n.insert(0, 1, 'F');
+        return n.append(".EXE");
+    };
+    for (int i = 0; i < files; ++i) dir.write(name(i), compressed_header());
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(TEST_BIN_DIR "/pakpeek", "pakpeek", "*.EXE", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Wait until the pipe is full: the program then waits in a write.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int queued = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(ioctl(fds[0], FIONREAD, &queued), 0);
+        if (queued >= fcntl(fds[0], F_GETPIPE_SZ)) break;
+        pollfd p{fds[0], POLLIN, 0};
+        poll(&p, 1, 10);
+    }
+    ASSERT_GE(queued, fcntl(fds[0], F_GETPIPE_SZ));
+    for (int i = shrink_from; i < vanish_from; ++i)
+        truncate((dir.path() + "/" + name(i)).c_str(), 0);
+    for (int i = vanish_from; i < files; ++i) fs::remove(dir.path() + "/" + name(i));
+
+    std::string out;
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0);
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+
+    std::string expected = opening();
+    for (int i = 0; i < vanish_from; ++i)
+        expected += line("", name(i), i < shrink_from ? " Is an LZEXE file" : " Is a regular file");
+    EXPECT_TRUE(out == expected + summary(shrink_from)) << out.substr(out.size() - 200);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 255);
+}
+
+} // namespace
