@@ -79,6 +79,7 @@ int drive::load_listing(const std::string& host_dir, bool fresh, bool& loaded) c
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
+    cache_.reset(); // one listing at a time, also while the next is read
     auto c = std::make_shared<listing_cache>();
     if (int e = read_listing(host_dir, c->entries)) return e;
     c->dir = host_dir;
