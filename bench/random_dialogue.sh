@@ -2,8 +2,16 @@
 # Times, in a real terminal (tmux, 80x25), the lookup dialogue that draws and shows a random
 # equivalent set of 6000 words out of 6000, side by side with the same dialogue that declines
 # the set. The data: 6000 words that all share one rime, so the rime's own list and its
-# random sets hold the whole table. Each run waits for the menu, types the whole dialogue at
-# once and measures from the keys to the end of the program.
+# random sets hold the whole table.
+#
+# Two measures, each as the median of alternating runs (the goal is on the first):
+# - typed ahead: the menu is waited for, the whole dialogue is typed at once, and the time
+#   runs from the keys to the end of the program;
+# - step by step: every key waits for the screen it answers, so every screen is drawn on the
+#   terminal, and the cost is the processor time the program spends from the menu before the
+#   dialogue to the menu after it (from /proc/PID/schedstat, in nanoseconds), which the
+#   waits do not inflate; for comparison also for the dialogue that shows the rime's own
+#   list of 6000 in place of a random set, which draws the same page without the draw.
 # Usage: bench/random_dialogue.sh [BUILD_DIR] [RUNS]     (defaults: build, 20 pairs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,24 +41,43 @@ done > "$work/KELVORA.DAT"
 
 now() { date +%s%N; }
 
-# Waits up to 10 s for a condition, checking every 5 ms.
+# Waits up to 10 s for a condition, checking every 2 ms.
 wait_for() {
     local deadline=$(($(now) + 10000000000))
     until "$@"; do
         (($(now) < deadline)) || { echo "timed out waiting for: $*" >&2; exit 1; }
-        sleep 0.005
+        sleep 0.002
     done
 }
-menu_shown() { tmux -L "$sock" capture-pane -p -t bench 2> /dev/null | grep -q 'Assonances, Rimes'; }
+screen() { tmux -L "$sock" capture-pane -p -t bench 2> /dev/null; }
+# The screen shows $1 and, when given, not $2.
+shows() {
+    local s
+    s=$(screen) || return 1
+    grep -qF -- "$1" <<< "$s" || return 1
+    [[ -z ${2:-} ]] || ! grep -qF -- "$2" <<< "$s"
+}
 ended() { [[ -s $work/end ]]; }
+key() { tmux -L "$sock" send-keys -t bench "$@"; }
 gone() { ! tmux -L "$sock" has-session -t bench 2> /dev/null; }
 
-# One whole run; prints the microseconds from the typed dialogue to the end of the program.
-run_once() {
+# Typed ahead the end of the program is taken by the shell of the pane; step by step the pane
+# runs the program itself, so that its process id is the pane's.
+start_program() {
     rm -f "$work/end"
-    tmux -L "$sock" new-session -d -s bench -x 80 -y 25 \
-        "cd '$work' && TERM=xterm-256color '$build/tindral'; date +%s%N > '$work/end'"
-    wait_for menu_shown
+    local run="'$build/tindral'; date +%s%N > '$work/end'"
+    [[ $1 == stepwise ]] && run="exec '$build/tindral'"
+    tmux -L "$sock" new-session -d -s bench -x 80 -y 25 "cd '$work' && $run"
+}
+cpu_ns() { read -r ns _ < "/proc/$1/schedstat" && echo "$ns"; }
+
+menu='Assonances, Rimes, Suffixes'
+prompt='Please enter rime to find'
+
+# Typed ahead; prints the microseconds from the keys to the end of the program.
+typed() {
+    start_program typed
+    wait_for shows "$menu"
     local start
     start=$(now)
     tmux -L "$sock" send-keys -t bench "$@"
@@ -59,21 +86,56 @@ run_once() {
     echo $((($(<"$work/end") - start) / 1000))
 }
 
+# Step by step; prints the processor time of the dialogue in microseconds.
+stepwise() {
+    start_program stepwise
+    wait_for shows "$menu"
+    local pid before after
+    pid=$(tmux -L "$sock" display-message -p -t bench '#{pane_pid}')
+    before=$(cpu_ns "$pid")
+    key R && wait_for shows "$prompt"
+    key i n g Enter && wait_for shows 'Do you want to see the list?'
+    if [[ $1 == list ]]; then
+        key y && wait_for shows 'Last, Next, or [Q]uit?'
+        key q && wait_for shows 'Printout, FileSave, Both, or [Q]uit?'
+        key q && wait_for shows 'Random equivalent set of 6000?'
+    else
+        key n && wait_for shows 'Random equivalent set of 6000?'
+    fi
+    if [[ $1 == draw ]]; then
+        key y && wait_for shows 'Last, Next, or [Q]uit?'
+        key q && wait_for shows 'Printout, FileSave, Both, or [Q]uit?'
+        key q && wait_for shows 'Another random set of 6000?'
+    fi
+    key n && wait_for shows "$prompt" 'random set of'
+    key Enter && wait_for shows "$menu" "$prompt"
+    after=$(cpu_ns "$pid")
+    key q
+    wait_for gone
+    echo $(((after - before) / 1000))
+}
+
 decline=(R i n g Enter n n Enter q)
 draw=(R i n g Enter n y q q n Enter q)
-run_once "${decline[@]}" > /dev/null # warm the caches once
-declined=() drawn=()
+typed "${decline[@]}" > /dev/null # warm the caches once
+t_decline=() t_draw=() c_decline=() c_draw=() c_list=()
 for ((i = 0; i < runs; i++)); do
-    declined+=("$(run_once "${decline[@]}")")
-    drawn+=("$(run_once "${draw[@]}")")
+    t_decline+=("$(typed "${decline[@]}")")
+    t_draw+=("$(typed "${draw[@]}")")
+    c_decline+=("$(stepwise decline)")
+    c_draw+=("$(stepwise draw)")
+    c_list+=("$(stepwise list)")
 done
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 ms() { printf '%d.%02d' $(($1 / 1000)) $(($1 % 1000 / 10)); }
-d=$(median "${declined[@]}")
-s=$(median "${drawn[@]}")
-echo "rime of 6000 words, $runs pairs of runs in tmux 80x25, medians from the keys to the end:"
-echo "  dialogue declining the random set:         $(ms "$d") ms"
-echo "  dialogue drawing and showing a set of 6000: $(ms "$s") ms" \
-     "(+$(((s - d) * 100 / d))%, goal: under +25%)"
-((s * 100 < d * 125))
+more() { echo "+$((($2 - $1) * 100 / $1))%"; }
+td=$(median "${t_decline[@]}") ts=$(median "${t_draw[@]}")
+cd=$(median "${c_decline[@]}") cs=$(median "${c_draw[@]}") cl=$(median "${c_list[@]}")
+echo "rime of 6000 words, $runs runs of each in tmux 80x25, medians:"
+echo "  typed ahead, keys to end:  declining $(ms "$td") ms, drawing $(ms "$ts") ms ($(more "$td" "$ts"))"
+echo "  step by step, processor time of the dialogue: declining $(ms "$cd") ms," \
+     "drawing and showing $(ms "$cs") ms;"
+echo "    showing the key's own list of 6000 instead (the same page, no draw): $(ms "$cl") ms"
+echo "goal: typed ahead, drawing under +25%"
+((ts * 100 < td * 125))
