@@ -1,15 +1,344 @@
+// The curses backend: draws the screen model and reads keys from the terminal. Keys are read
+// as bytes and decoded here (terminal_keys), so input is never flushed and type-ahead typed
+// before start-up is read in order.
+#define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
+#include "platform/cp437.h"
 #include "platform/program_end.h"
+#include "platform/screen.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_leave.h"
 
+#include <curses.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace dos {
 
-// Placeholder until the curses backend is built.
-std::unique_ptr<terminal> terminal::open(const screen&) {
-    std::fputs("tindral: no terminal backend yet\n", stderr);
-    end_program(1);
+namespace {
+
+// What the signal handlers need. There is one terminal per process, and a handler cannot be
+// given an argument, so these are the only process-wide variables of the layer.
+terminal_leave leave_how;
+const screen* volatile leave_screen = nullptr;
+int wake_pipe[2] = {-1, -1};
+
+// Ctrl-C, SIGTERM and SIGHUP end the program at once, with the terminal restored and the
+// last screen left visible. Ctrl-C gives status 130; the others end by their signal.
+void on_end_signal(int sig) {
+    if (const screen* s = leave_screen) leave_terminal(leave_how, *s);
+    if (sig == SIGINT) _exit(130);
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+void on_resize(int) {
+    int saved = errno;
+    char c = 'w';
+    if (wake_pipe[1] >= 0 && write(wake_pipe[1], &c, 1) < 0) {
+        // a full pipe already says that the size changed
+    }
+    errno = saved;
+}
+
+void install_handlers() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_end_signal;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = on_resize;
+    sa.sa_flags = SA_RESTART; // other code's reads and writes go on undisturbed
+    sigaction(SIGWINCH, &sa, nullptr);
+}
+
+// A terminfo string, or "" when the terminal lacks it.
+const char* cap(const char* name) {
+    char* s = tigetstr(name);
+    return s && s != reinterpret_cast<char*>(-1) ? s : "";
+}
+
+void copy_cap(char* to, std::size_t size, const std::string& s) {
+    std::size_t n = std::min(size - 1, s.size());
+    std::memcpy(to, s.data(), n);
+    to[n] = 0;
+}
+
+constexpr short curses_colours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The terminal's colour for a palette colour; bright ones need 16 colours.
+short colour_of(int dos_colour) {
+    auto c = curses_colours[dos_colour & 7];
+    if (dos_colour >= 8 && COLORS >= 16) c = static_cast<short>(c + 8);
+    return c;
+}
+
+using clock_type = std::chrono::steady_clock;
+
+class curses_terminal final : public terminal {
+  public:
+    explicit curses_terminal(const screen& s) : s_(s) { start(); }
+    ~curses_terminal() override {
+        leave_terminal(leave_how, s_);
+        leave_screen = nullptr;
+    }
+
+    void draw() override {
+        take_resize();
+        while (LINES < screen_height || COLS < screen_width) {
+            show_notice();
+            pump(-1);
+            take_resize();
+        }
+        paint();
+    }
+
+    char read_key() override {
+        for (;;) {
+            if (!keys_.empty()) {
+                char c = keys_.front();
+                keys_.pop_front();
+                return c;
+            }
+            draw();
+            if (keys_.empty()) pump(-1);
+        }
+    }
+
+    bool key_pressed() override {
+        if (keys_.empty()) {
+            draw();
+            pump(0);
+        }
+        return !keys_.empty();
+    }
+
+  private:
+    void start();
+    void prepare_leave();
+    void paint();
+    void put_cell(int x, int y, cell c);
+    short pair_for(std::uint8_t attr);
+    void show_notice();
+    void take_resize();
+    void pump(int timeout_ms);
+    void read_input();
+    void decided(const std::string& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+
+    const screen& s_;
+    key_decoder dec_;
+    std::deque<char> keys_;
+    clock_type::time_point last_byte_{};
+    std::array<cell, screen_width * screen_height> shown_{};
+    std::uint64_t shown_version_ = 0;
+    bool full_paint_ = true;
+    bool utf8_ = false;
+    bool colours_ = false;
+    std::array<short, 256> pairs_{};
+    short next_pair_ = 1;
+};
+
+void curses_terminal::start() {
+    std::setlocale(LC_CTYPE, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    dec_ = key_decoder(utf8_);
+    leave_how.utf8 = utf8_;
+    leave_how.fd = STDOUT_FILENO;
+    if (tcgetattr(STDIN_FILENO, &leave_how.saved) == 0) leave_how.have_saved = true;
+
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    // Before curses starts, so that it keeps to these handlers rather than its own.
+    install_handlers();
+
+    if (!newterm(nullptr, stdout, stdin)) {
+        std::fprintf(stderr, "%s: this terminal type is unknown; set TERM\n",
+                     program_invocation_short_name);
+        end_program(1);
+    }
+    cbreak();
+    noecho();
+    nonl();
+    typeahead(-1); // waiting keys must not cut a redraw short
+    curs_set(1);
+    if (has_colors()) {
+        start_color();
+        colours_ = true;
+    }
+    // Enter must arrive as CR, and Ctrl-S and Ctrl-Q as keys. Set without flushing, and
+    // Ctrl-C flushes nothing either: keys typed before start-up stay waiting.
+    termios t{};
+    if (tcgetattr(STDIN_FILENO, &t) == 0) {
+        t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+        t.c_lflag |= NOFLSH;
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+        def_prog_mode();
+    }
+    prepare_leave();
+    leave_screen = &s_;
+}
+
+void curses_terminal::prepare_leave() {
+    // CAN first: it ends an escape sequence that a signal may have cut in half.
+    std::string leave = "\x18";
+    leave += cap("sgr0");
+    leave += cap("cnorm");
+    // Terminals with a second screen go back to the first, where the shell's lines are;
+    // the others are cleared, so the last screen is printed once.
+    leave += *cap("rmcup") ? cap("rmcup") : cap("clear");
+    copy_cap(leave_how.leave, sizeof leave_how.leave, leave);
+    leave_how.leave_len = std::strlen(leave_how.leave);
+    copy_cap(leave_how.reset, sizeof leave_how.reset, cap("sgr0"));
+    if (!colours_) return;
+    const char* setaf = cap("setaf");
+    const char* setab = cap("setab");
+    if (!*setaf || !*setab) return;
+    for (int c = 0; c < 16; ++c) {
+        std::string fg = c >= 8 && COLORS < 16 ? cap("bold") : "";
+        fg += tiparm(setaf, colour_of(c));
+        copy_cap(leave_how.fg[c], sizeof leave_how.fg[c], fg);
+        copy_cap(leave_how.bg[c], sizeof leave_how.bg[c], tiparm(setab, colour_of(c)));
+    }
+}
+
+short curses_terminal::pair_for(std::uint8_t attr) {
+    if (pairs_[attr]) return pairs_[attr];
+    if (next_pair_ >= COLOR_PAIRS) return 0; // out of pairs: default colours
+    init_pair(next_pair_, colour_of(attr & 0x0f), colour_of(attr >> 4));
+    pairs_[attr] = next_pair_;
+    return next_pair_++;
+}
+
+void curses_terminal::put_cell(int x, int y, cell c) {
+    attr_t a = A_NORMAL;
+    short pair = 0;
+    if (colours_) {
+        pair = pair_for(c.attr);
+        if (c.text() >= 8 && COLORS < 16) a = A_BOLD;
+    } else if ((c.background() & 7) > (c.text() & 7)) {
+        a = A_REVERSE; // without colours, a light background shows as reverse video
+    }
+    if (utf8_) {
+        wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(c.ch)), 0};
+        if (wc[0] == 0) wc[0] = L' ';
+        cchar_t cc;
+        setcchar(&cc, wc, a, pair, nullptr);
+        mvadd_wch(y - 1, x - 1, &cc);
+    } else {
+        mvaddch(y - 1, x - 1,
+                static_cast<chtype>(static_cast<unsigned char>(cp437_to_ascii(c.ch))) | a |
+                    static_cast<chtype>(COLOR_PAIR(pair)));
+    }
+}
+
+void curses_terminal::paint() {
+    if (!full_paint_ && s_.version() == shown_version_) return;
+    if (full_paint_) {
+        erase();
+        clearok(curscr, TRUE);
+    }
+    for (int y = 1; y <= screen_height; ++y)
+        for (int x = 1; x <= screen_width; ++x) {
+            cell c = s_.at(x, y);
+            auto& old = shown_[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
+            if (full_paint_ || c != old) {
+                put_cell(x, y, c);
+                old = c;
+            }
+        }
+    move(s_.where_y() - 1, s_.where_x() - 1);
+    refresh();
+    full_paint_ = false;
+    shown_version_ = s_.version();
+}
+
+void curses_terminal::show_notice() {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Window is %dx%d, %dx%d needed: please enlarge it (Ctrl-C leaves).", COLS, LINES,
+                  screen_width, screen_height);
+    erase();
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, text, COLS);
+    refresh();
+    full_paint_ = true;
+}
+
+void curses_terminal::take_resize() {
+    char buf[64];
+    bool resized = false;
+    while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) > 0) resized = true;
+    if (!resized) return;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    full_paint_ = true;
+}
+
+void curses_terminal::pump(int timeout_ms) {
+    if (dec_.holding()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        escape_wait - (clock_type::now() - last_byte_))
+                        .count();
+        int wait = static_cast<int>(std::max<long long>(left, 0) + 1);
+        timeout_ms = timeout_ms < 0 ? wait : std::min(timeout_ms, wait);
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    int n = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0 && errno != EINTR) end_program(1);
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+    if (dec_.holding() && clock_type::now() - last_byte_ >= escape_wait) {
+        std::string keys;
+        dec_.time_out(keys);
+        decided(keys);
+    }
+}
+
+void curses_terminal::read_input() {
+    char buf[256];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) end_program(1); // end of input, or the terminal hung up
+    last_byte_ = clock_type::now();
+    std::string keys;
+    dec_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys);
+    decided(keys);
+}
+
+} // namespace
+
+std::unique_ptr<terminal> terminal::open(const screen& s) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
+                     program_invocation_short_name);
+        end_program(1);
+    }
+    return std::make_unique<curses_terminal>(s);
 }
 
 } // namespace dos

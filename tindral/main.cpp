@@ -7,17 +7,19 @@
 #include "platform/terminal.h"
 #include "tindral/frame/main_program.h"
 
+#include <memory>
 #include <new>
 
 int main() {
     dos::screen scr;
-    auto term = dos::terminal::open(scr);
-    dos::drive disk("/");
-    dos::system_clock clk;
-    dos::spooler_printer prn;
-    tindral::program prog(scr, *term, disk, clk, prn);
+    std::unique_ptr<dos::terminal> term;
     int status = 0;
     try {
+        term = dos::terminal::open(scr);
+        dos::drive disk("/");
+        dos::system_clock clk;
+        dos::spooler_printer prn;
+        tindral::program prog(scr, *term, disk, clk, prn);
         try {
             tindral::run(prog);
         } catch (const std::bad_alloc&) {
@@ -25,7 +27,10 @@ int main() {
         }
     } catch (const dos::program_exit& e) {
         status = e.status;
+    } catch (...) {
+        term.reset(); // the terminal is restored before the fault is reported
+        throw;
     }
-    term->draw();
+    // Closing the terminal restores it and leaves the last screen visible.
     return status;
 }

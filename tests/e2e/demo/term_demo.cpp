@@ -1,0 +1,107 @@
+// A small program of the screen and keyboard layer alone, for the end-to-end tests of the
+// terminal: it shows the codes of the keys it reads, edits lines, draws the palette, and
+// ends in each of the ways a program can end.
+//   term_demo keys      shows each key's code; "#" ends the line ("end") and numbers the
+//                       next one; "q" ends with status 0
+//   term_demo line [n]  reads lines of at most n characters, shows each; an empty one ends
+//   term_demo colours   the 16 text colours on the 16 backgrounds; any key ends
+//   term_demo fatal     a fatal stop (status 0)
+//   term_demo error     the general error report (status 1)
+#include "platform/line_input.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+void normal(dos::screen& s) {
+    s.text_background(dos::blue);
+    s.text_color(dos::cyan);
+}
+
+void highlight(dos::screen& s, const char* text) {
+    s.text_background(dos::cyan);
+    s.text_color(dos::blue);
+    s.write(text);
+    normal(s);
+}
+
+[[noreturn]] void run(dos::screen& s, dos::terminal& t, const std::string& mode, int arg) {
+    normal(s);
+    s.clr_scr();
+    if (mode == "keys") {
+        s.write("keys:\r\n1: ");
+        for (int n = 2;;) {
+            char c = t.read_key();
+            if (c == 'q') {
+                s.write("\r\nbye\r\n");
+                dos::end_program(0);
+            }
+            if (c == '#') {
+                s.write("end\r\n");
+                s.write_int(n++);
+                s.write(": ");
+                continue;
+            }
+            s.write_int(static_cast<unsigned char>(c));
+            s.write(' ');
+        }
+    }
+    if (mode == "line") {
+        for (;;) {
+            s.write("> ");
+            std::string line = dos::read_line(s, t, arg > 0 ? static_cast<std::size_t>(arg) : 126);
+            if (line.empty()) dos::end_program(0);
+            s.write("[");
+            s.write(line);
+            s.write("]\r\n");
+        }
+    }
+    if (mode == "colours") {
+        for (int bg = 0; bg < 16; ++bg) {
+            for (int fg = 0; fg < 16; ++fg) {
+                s.text_background(bg);
+                s.text_color(fg);
+                s.write("\xdb"); // a full block
+                s.write(static_cast<char>("0123456789ABCDEF"[fg]));
+            }
+            normal(s);
+            s.write("\r\n");
+        }
+        s.write("\xc9\xcd\xcd\xbb \x82t\x82 end");
+        t.read_key();
+        dos::end_program(0);
+    }
+    if (mode == "fatal") {
+        s.go_to(1, 6);
+        s.write("Something is wrong. Terminating.\r\n");
+        highlight(s, " Can't get here from there! ");
+        dos::end_program(0);
+    }
+    if (mode == "error") {
+        s.write("Saving");
+        dos::io_error(s, dos::err::access_denied, dos::pc::list_write);
+    }
+    dos::end_program(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "keys";
+    int arg = argc > 2 ? std::atoi(argv[2]) : 0;
+    dos::screen s;
+    std::unique_ptr<dos::terminal> t;
+    int status = 0;
+    try {
+        t = dos::terminal::open(s);
+        run(s, *t, mode, arg);
+    } catch (const dos::program_exit& e) {
+        status = e.status;
+    }
+    return status;
+}

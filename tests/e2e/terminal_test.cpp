@@ -1,0 +1,238 @@
+// The screen and keyboard layer in a real terminal, through its demo program.
+#include "e2e/tty.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::tty;
+
+const std::string demo = TEST_BIN_DIR "/tests/term_demo";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder for one test's files.
+struct temp_dir {
+    fs::path path;
+    temp_dir() {
+        std::string tmpl = (fs::temp_directory_path() / "term-e2e-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~temp_dir() { fs::remove_all(path); }
+};
+
+struct key_case {
+    const char* what;
+    std::string bytes; // as the terminal sends them
+    std::string codes; // as the demo shows the keys it read
+};
+
+const key_case key_cases[] = {
+    {"letters", "aZ", "97 90"},
+    {"Enter", e2e::key::enter, "13"},
+    {"Backspace as DEL", e2e::key::backspace, "8"},
+    {"Backspace as BS", "\b", "8"},
+    {"Up", e2e::key::up, "27 72"},
+    {"Up in application mode", "\x1bOA", "27 72"},
+    {"Down Left Right", e2e::key::down + e2e::key::left + e2e::key::right, "27 80 27 75 27 77"},
+    {"Home as CSI H", e2e::key::home, "27 71"},
+    {"Home as SS3 H", "\x1bOH", "27 71"},
+    {"Home as 1~", "\x1b[1~", "27 71"},
+    {"End", e2e::key::end, "27 79"},
+    {"PgUp PgDn", e2e::key::pgup + e2e::key::pgdn, "27 73 27 81"},
+    {"Insert Delete", e2e::key::insert + e2e::key::del, "27 82 27 83"},
+    {"F1 F10", e2e::key::f1 + e2e::key::f10, "27 59 27 68"},
+    {"UTF-8 e acute", "\xc3\xa9", "130"},
+    {"UTF-8 double line", "\xe2\x95\x90", "205"},
+    {"not in code page 437", "\xe2\x82\xac", ""},
+    {"unknown sequence", "\x1b[99~", ""},
+};
+
+TEST(terminal_e2e, key_decoding_table) {
+    tty t({demo, "keys"});
+    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+    int n = 1;
+    for (const auto& c : key_cases) {
+        t.send(c.bytes + "#");
+        std::string want =
+            std::to_string(n) + ": " + c.codes + (c.codes.empty() ? "" : " ") + "end";
+        EXPECT_TRUE(t.wait_for("\n" + want + "\n")) << c.what << "\n" << t.text();
+        ++n;
+    }
+}
+
+TEST(terminal_e2e, lone_esc_arrives_alone_after_a_short_wait) {
+    tty t({demo, "keys"});
+    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+    t.send(e2e::key::esc);
+    ASSERT_TRUE(t.wait_row(2, "1: 27")) << t.text();
+    t.send("H#");
+    EXPECT_TRUE(t.wait_row(2, "1: 27 72 end")) << t.text();
+}
+
+TEST(terminal_e2e, keys_typed_before_start_up_are_kept_in_order) {
+    temp_dir dir;
+    fs::path gate = dir.path / "gate";
+    // The shell holds the program back until the keys are typed.
+    tty t({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done; exec \"$1\" keys",
+           gate.string(), demo});
+    t.send("ab" + e2e::key::up + "c");
+    std::ofstream{gate};
+    EXPECT_TRUE(t.wait_row(2, "1: 97 98 27 72 99")) << t.text();
+}
+
+TEST(terminal_e2e, line_input_editing) {
+    tty t({demo, "line", "5"});
+    ASSERT_TRUE(t.wait_row(1, ">")) << t.text();
+    t.send("abc" + e2e::key::backspace + "d" + e2e::key::up + "xyz" + e2e::key::enter);
+    EXPECT_TRUE(t.wait_row(2, "[abdxy]")) << t.text();
+    EXPECT_EQ(t.row(1), "> abdxy");
+    t.send("gone" + e2e::key::esc);
+    ASSERT_TRUE(t.wait_row(3, ">")) << t.text();
+    t.send("ok" + e2e::key::enter);
+    EXPECT_TRUE(t.wait_row(4, "[ok]")) << t.text();
+    t.send(e2e::key::enter);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(terminal_e2e, colours_and_glyphs) {
+    tty t({demo, "colours"});
+    ASSERT_TRUE(t.wait_for("end")) << t.text();
+    for (int bg = 0; bg < 16; ++bg) {
+        std::string runs;
+        char run[16];
+        for (int fg = 0; fg < 16; ++fg) {
+            std::snprintf(run, sizeof run, "%s%X%X*2", fg ? " " : "", bg, fg);
+            runs += run;
+        }
+        runs += " 13*48";
+        EXPECT_EQ(t.colour_runs(bg + 1), runs) << "background " << bg;
+    }
+    EXPECT_EQ(t.row(17), "╔══╗ été end");
+    EXPECT_TRUE(t.row(1).starts_with("█0█1█2")) << t.row(1);
+    EXPECT_EQ(t.cursor(), (std::pair{13, 17}));
+    EXPECT_TRUE(t.cursor_visible());
+}
+
+TEST(terminal_e2e, ascii_stand_ins_outside_utf8) {
+    tty t({demo, "colours"}, e2e::tty_options().in_locale("C"));
+    ASSERT_TRUE(t.wait_for("end")) << t.text();
+    EXPECT_EQ(t.row(17), "+--+ ?t? end");
+}
+
+TEST(terminal_e2e, last_screen_stays_with_the_prompt_below) {
+    // The shell stays to keep the pane alive: tmux shows no cursor in a dead pane.
+    tty t({"sh", "-c", "\"$0\" keys; echo \"[status $?]\"; read x", demo});
+    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+    t.send("ab" + e2e::key::up + "q");
+    ASSERT_TRUE(t.wait_for("[status 0]")) << t.text();
+    auto rows = t.rows();
+    EXPECT_EQ(rows[0], "keys:");
+    EXPECT_EQ(rows[1], "1: 97 98 27 72");
+    EXPECT_EQ(rows[2], "bye");
+    EXPECT_EQ(rows[3], "[status 0]");
+    EXPECT_EQ(t.colour_runs(1), "13*80");
+    EXPECT_TRUE(t.cursor_visible());
+}
+
+TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
+    struct {
+        const char* mode;
+        int status;
+        std::vector<std::string> rows; // from row 6
+    } cases[] = {
+        {"fatal",
+         0,
+         {"Something is wrong. Terminating.", " Can't get here from there!", "[status 0]"}},
+        {"error", 1, {"Saving", "I/O error 05, PC=0520", "Program aborted", "[status 1]"}},
+    };
+    for (const auto& c : cases) {
+        tty t({"sh", "-c", "\"$0\" \"$1\"; echo \"[status $?]\"", demo, c.mode});
+        ASSERT_TRUE(t.wait_for("[status")) << c.mode << "\n" << t.text();
+        int first = c.mode == std::string("fatal") ? 6 : 1;
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(t.row(first + static_cast<int>(i)), c.rows[i]) << c.mode << "\n" << t.text();
+    }
+}
+
+TEST(terminal_e2e, ctrl_c_ends_at_once_with_status_130) {
+    tty t({demo, "keys"});
+    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+    t.send("a");
+    ASSERT_TRUE(t.wait_row(2, "1: 97")) << t.text();
+    t.send(e2e::key::ctrl_c);
+    EXPECT_EQ(t.wait_exit(), 130);
+    EXPECT_EQ(t.row(2), "1: 97");
+}
+
+TEST(terminal_e2e, terminal_restored_after_each_signal) {
+    struct {
+        int sig;
+        int status;
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 130}};
+    for (auto c : cases) {
+        temp_dir dir;
+        tty t({"sh", "-c",
+               "stty -g > before; \"$0\" keys; echo \"[status $?]\"; stty -g > after; echo done; "
+               "read x",
+               demo},
+              e2e::tty_options().at(dir.path.string()));
+        ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+        t.send("x");
+        ASSERT_TRUE(t.wait_row(2, "1: 120")) << t.text();
+        pid_t program = t.child_pid();
+        ASSERT_GT(program, 0);
+        t.signal(c.sig, program);
+        ASSERT_TRUE(t.wait_for("done")) << "signal " << c.sig << "\n" << t.text();
+        EXPECT_EQ(slurp(dir.path / "before"), slurp(dir.path / "after")) << "signal " << c.sig;
+        EXPECT_EQ(t.row(1), "keys:");
+        EXPECT_EQ(t.row(2), "1: 120");
+        // The shell may say how the program ended before the status line.
+        EXPECT_NE(t.text().find("\n[status " + std::to_string(c.status) + "]\n"), std::string::npos)
+            << t.text();
+        EXPECT_TRUE(t.cursor_visible());
+    }
+}
+
+TEST(terminal_e2e, small_window_waits_and_keeps_the_keys) {
+    tty t({demo, "keys"}, e2e::tty_options().sized(80, 24));
+    ASSERT_TRUE(t.wait_for("Window is 80x24, 80x25 needed: please enlarge it (Ctrl-C leaves)."))
+        << t.text();
+    t.send("ab");
+    t.resize(80, 25);
+    EXPECT_TRUE(t.wait_row(2, "1: 97 98")) << t.text();
+    EXPECT_EQ(t.row(1), "keys:");
+    t.resize(70, 25);
+    EXPECT_TRUE(t.wait_for("Window is 70x25")) << t.text();
+    t.resize(100, 30);
+    t.send("c");
+    EXPECT_TRUE(t.wait_row(2, "1: 97 98 99")) << t.text();
+    EXPECT_EQ(t.row(1), "keys:");
+}
+
+TEST(terminal_e2e, refuses_without_a_terminal) {
+    const char* redirects[] = {"</dev/null", ">out", "</dev/null >out"};
+    for (const char* r : redirects) {
+        temp_dir dir;
+        tty t({"sh", "-c", "\"$0\" keys " + std::string(r) + " 2>err; echo \"[status $?]\"", demo},
+              e2e::tty_options().at(dir.path.string()));
+        ASSERT_TRUE(t.wait_for("[status")) << r << "\n" << t.text();
+        EXPECT_EQ(t.row(1), "[status 1]") << r;
+        EXPECT_EQ(slurp(dir.path / "err"),
+                  "term_demo: standard input and output must be a terminal\n")
+            << r;
+    }
+}
+
+} // namespace
