@@ -81,6 +81,14 @@ std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
     return out;
 }
 
+// A number that the launcher wrote whole into a file, if it has.
+std::optional<int> read_number(const std::string& path) {
+    std::ifstream in(path);
+    int n = 0;
+    if (in >> n) return n;
+    return std::nullopt;
+}
+
 bool poll_until(const std::function<bool()>& condition, bound b) {
     auto deadline = std::chrono::steady_clock::now() + b;
     for (;;) {
@@ -166,7 +174,7 @@ tty::tty(std::vector<std::string> argv, tty_options options) : options_(std::mov
     if (!options_.cwd.empty()) cmd.insert(cmd.end(), {"-c", options_.cwd});
     if (!options_.locale.empty()) cmd.insert(cmd.end(), {"-e", "LC_ALL=" + options_.locale});
     for (auto& e : options_.env) cmd.insert(cmd.end(), {"-e", e});
-    cmd.push_back("--");
+    cmd.insert(cmd.end(), {"--", TEST_BIN_DIR "/tests/tty_launch", dir_});
     cmd.insert(cmd.end(), argv.begin(), argv.end());
     int status = 0;
     run(cmd, &status);
@@ -277,23 +285,20 @@ bool tty::wait_row(int y, std::string_view text, bound b) const {
     return poll_until([&] { return row(y) == text; }, b);
 }
 
-bool tty::running() const {
-    return tmux({"display", "-p", "#{pane_dead}"}).starts_with("0");
+std::optional<int> tty::wait_exit(bound b) const {
+    std::optional<int> result;
+    poll_until([&] { return (result = read_number(dir_ + "/status")).has_value(); }, b);
+    return result;
 }
 
-std::optional<int> tty::wait_exit(bound b) const {
-    if (!poll_until([&] { return !running(); }, b)) return std::nullopt;
-    std::string out = tmux({"display", "-p", "#{pane_dead_status}:#{pane_dead_signal}"});
-    auto colon = out.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    if (colon > 0) return std::atoi(out.c_str());
-    int sig = std::atoi(out.c_str() + colon + 1);
-    if (sig > 0) return 128 + sig;
-    return std::nullopt;
+bool tty::running() const {
+    return !read_number(dir_ + "/status");
 }
 
 pid_t tty::pid() const {
-    return std::atoi(tmux({"display", "-p", "#{pane_pid}"}).c_str());
+    std::optional<int> p;
+    poll_until([&] { return (p = read_number(dir_ + "/pid")).has_value(); }, default_bound);
+    return p.value_or(0);
 }
 
 pid_t tty::child_pid() const {

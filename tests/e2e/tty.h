@@ -18,8 +18,9 @@
 //
 // Rows are 1-based, in UTF-8, with trailing blanks removed. Waits poll the screen until the
 // condition holds or the bound (default 10 s) runs out; they never sleep a fixed time. The
-// pane stays readable after the program has ended. The program gets TERM=tmux-256color and
-// LC_ALL=C.UTF-8 unless the options say otherwise.
+// pane stays readable after the program has ended (tmux shows no cursor in it, though: a
+// test of the cursor after the end keeps a shell waiting, as "prog; read x"). The program gets
+// TERM=tmux-256color and LC_ALL=C.UTF-8 unless the options say otherwise.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -98,8 +99,7 @@ class tty {
     // Waits for the program to end: its exit status, or 128 + the signal that ended it.
     std::optional<int> wait_exit(bound b = default_bound) const;
     bool running() const;
-    // The process the terminal started (argv[0]), and its first child (for a program
-    // started through "sh -c").
+    // The process of argv[0], and its first child (for a program started through "sh -c").
     pid_t pid() const;
     pid_t child_pid() const;
     // Sends a signal to the process `to` (one of those above), by default pid().
