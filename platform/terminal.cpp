@@ -38,10 +38,12 @@ const screen* volatile leave_screen = nullptr;
 int wake_pipe[2] = {-1, -1};
 
 // Ctrl-C, SIGTERM and SIGHUP end the program at once, with the terminal restored and the
-// last screen left visible. Ctrl-C gives status 130; the others end by their signal.
+// last screen left visible. Ctrl-C gives status 130, as the break key does; a hang-up is the
+// terminal going away, status 1 as at the end of input; SIGTERM ends by its signal.
 void on_end_signal(int sig) {
     if (const screen* s = leave_screen) leave_terminal(leave_how, *s);
     if (sig == SIGINT) _exit(130);
+    if (sig == SIGHUP) _exit(1);
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);

@@ -180,7 +180,7 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
     struct {
         int sig;
         int status;
-    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 130}};
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 1}, {SIGINT, 130}};
     for (auto c : cases) {
         temp_dir dir;
         tty t({"sh", "-c",

@@ -1,0 +1,84 @@
+// The terminal going away under a running program: it must end with status 1, not spin.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const char* const demo = TEST_BIN_DIR "/tests/term_demo";
+
+// Starts the demo on a new pseudo-terminal of 80x25, as its controlling terminal or not.
+pid_t start_on_pty(int& master, bool controlling) {
+    int slave = -1;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (controlling) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+        }
+        for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
+        close(slave);
+        close(master);
+        setenv("TERM", "xterm", 1);
+        execl(demo, demo, "keys", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    return pid;
+}
+
+// Reads the terminal's output until it holds text, within a bound.
+bool wait_output(int master, const std::string& text) {
+    std::string seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The child's exit status, or -1 when it has not ended within the bound (it is then killed).
+int wait_end(pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int st = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &st, WNOHANG) == pid)
+            return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // polling interval
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    return -1;
+}
+
+TEST(terminal_gone, ends_with_status_1) {
+    for (bool controlling : {false, true}) {
+        int master = -1;
+        pid_t pid = start_on_pty(master, controlling);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(wait_output(master, "keys:")) << "controlling " << controlling;
+        close(master); // end of input, and a hang-up for a controlling terminal
+        EXPECT_EQ(wait_end(pid), 1) << "controlling " << controlling;
+    }
+}
+
+} // namespace
