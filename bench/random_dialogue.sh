@@ -129,7 +129,7 @@ done
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 ms() { printf '%d.%02d' $(($1 / 1000)) $(($1 % 1000 / 10)); }
-more() { echo "+$((($2 - $1) * 100 / $1))%"; }
+more() { printf '%+d%%' $((($2 - $1) * 100 / $1)); }
 td=$(median "${t_decline[@]}") ts=$(median "${t_draw[@]}")
 cd=$(median "${c_decline[@]}") cs=$(median "${c_draw[@]}") cl=$(median "${c_list[@]}")
 echo "rime of 6000 words, $runs runs of each in tmux 80x25, medians:"
