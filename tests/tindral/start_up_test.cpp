@@ -4,6 +4,7 @@
 
 #include "tindral/data/location.h"
 #include "tindral/frame/conventions.h"
+#include "tindral/lookup/indexes.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,15 @@ TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
                                                     std::filesystem::perms::group_read |
                                                     std::filesystem::perms::others_read);
     int code = tindral_test::as_nobody([&] {
-        int status = start(r);
-        return status == tindral_test::returned && r.prog.loc.data_dir == "C:\\WORDS\\" ? 0 : 1;
+        int status = r.run([](tindral::program& p) {
+            tindral::start_up(p);
+            tindral::read_input_files(p);
+        });
+        return status == tindral_test::returned && r.prog.loc.data_dir == "C:\\WORDS\\" &&
+                       r.prog.words.word_count == 7 &&
+                       r.prog.index_of(tindral::index_kind::suffix).index_count == 2
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(code, 0);
 }
