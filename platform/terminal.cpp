@@ -78,7 +78,14 @@ const char* cap(const char* name) {
     return s && s != reinterpret_cast<char*>(-1) ? s : "";
 }
 
-void copy_cap(char* to, std::size_t size, const std::string& s) {
+// Copies a terminal string for writing without curses: its padding ("$<5>", delays that
+// only slow terminals of old needed) is left out.
+void copy_cap(char* to, std::size_t size, std::string s) {
+    for (std::size_t at; (at = s.find("$<")) != std::string::npos;) {
+        std::size_t end = s.find('>', at);
+        if (end == std::string::npos) break;
+        s.erase(at, end - at + 1);
+    }
     std::size_t n = std::min(size - 1, s.size());
     std::memcpy(to, s.data(), n);
     to[n] = 0;

@@ -132,18 +132,37 @@ TEST(terminal_e2e, ascii_stand_ins_outside_utf8) {
 }
 
 TEST(terminal_e2e, last_screen_stays_with_the_prompt_below) {
-    // The shell stays to keep the pane alive: tmux shows no cursor in a dead pane.
-    tty t({"sh", "-c", "\"$0\" keys; echo \"[status $?]\"; read x", demo});
-    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
-    t.send("ab" + e2e::key::up + "q");
-    ASSERT_TRUE(t.wait_for("[status 0]")) << t.text();
-    auto rows = t.rows();
-    EXPECT_EQ(rows[0], "keys:");
-    EXPECT_EQ(rows[1], "1: 97 98 27 72");
-    EXPECT_EQ(rows[2], "bye");
-    EXPECT_EQ(rows[3], "[status 0]");
-    EXPECT_EQ(t.colour_runs(1), "13*80");
-    EXPECT_TRUE(t.cursor_visible());
+    // A terminal with a second screen, and one without colours or a second screen.
+    const char* terms[] = {"tmux-256color", "vt100"};
+    for (const char* term : terms) {
+        // The shell stays to keep the pane alive: tmux shows no cursor in a dead pane.
+        tty t({"sh", "-c", "TERM=$1 \"$0\" keys; echo \"[status $?]\"; read x", demo, term});
+        ASSERT_TRUE(t.wait_row(2, "1:")) << term << "\n" << t.text();
+        t.send("ab" + e2e::key::up + "q");
+        ASSERT_TRUE(t.wait_for("[status 0]")) << term << "\n" << t.text();
+        auto rows = t.rows();
+        EXPECT_EQ(rows[0], "keys:") << term;
+        EXPECT_EQ(rows[1], "1: 97 98 27 72") << term;
+        EXPECT_EQ(rows[2], "bye") << term;
+        EXPECT_EQ(rows[3], "[status 0]") << term;
+        EXPECT_EQ(rows[4], "") << term;
+        EXPECT_TRUE(t.cursor_visible()) << term;
+    }
+}
+
+TEST(terminal_e2e, last_screen_keeps_its_colours) {
+    tty t({demo, "fatal"});
+    ASSERT_EQ(t.wait_exit(), 0) << t.text();
+    EXPECT_EQ(t.row(7), " Can't get here from there!");
+    EXPECT_EQ(t.colour_runs(6), "13*80");
+    EXPECT_EQ(t.colour_runs(7), "31*28 13*52");
+}
+
+TEST(terminal_e2e, unknown_terminal_type_is_refused) {
+    tty t({"sh", "-c", "TERM=no-such-terminal \"$0\" keys 2>&1; echo \"[status $?]\"", demo});
+    ASSERT_TRUE(t.wait_for("[status")) << t.text();
+    EXPECT_EQ(t.row(1), "term_demo: this terminal type is unknown; set TERM");
+    EXPECT_EQ(t.row(2), "[status 1]");
 }
 
 TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
