@@ -108,11 +108,13 @@ std::optional<broken_run> find_broken_run(const data_file& f) {
 
 std::string regrouped(const data_file& f) {
     key_index groups = build_index(f, kind::asson);
-    const char* end = f.crlf ? "\r\n" : "\n";
     std::string out;
     for (std::uint16_t n : groups.words) {
-        out += f.lines[n].text;
-        out += end;
+        const std::string& text = f.lines[n].text;
+        out += text;
+        // Only a last line without line end can end in a CR, which is then a character of
+        // the line; a CR LF after it keeps it one.
+        out += f.crlf || (!text.empty() && text.back() == '\r') ? "\r\n" : "\n";
     }
     out += f.tail;
     return out;

@@ -63,7 +63,7 @@ std::optional<broken_run> find_broken_run(const data_file& f);
 
 // The file's lines grouped by assonance key, the groups in the order of their first line,
 // lines in their old order within a group; every line gets the file's line end, and the tail
-// from a Ctrl-Z on follows unchanged.
+// from a Ctrl-Z on follows unchanged. Read again, it gives the same lines.
 std::string regrouped(const data_file& f);
 
 // A list file: one line per entry, the key, then its count (and for rime and suffix its

@@ -164,6 +164,9 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
          "junk",
          "w1          a\r\nw3          A\r\nw2          e\r\nw4          e\r\nw5          "
          "o\r\n\x1a junk"},
+        {"a last line without line end that ends in a CR keeps it as a character",
+         "w1          a\nw2          e\nw3          a   a     a  \r",
+         "w1          a\nw3          a   a     a  \r\r\nw2          e\n"},
         {"LF alone, long lines kept whole",
          "w1          a   a     ab and more\nw2\nw3          a\n",
          "w1          a   a     ab and more\nw3          a\nw2\n"},
