@@ -1,4 +1,5 @@
-// The terminal going away under a running program: it must end with status 1, not spin.
+// The demo on a bare pseudo-terminal, where the test sees every byte the program writes and
+// can take the terminal away.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,9 +41,8 @@ pid_t start_on_pty(int& master, bool controlling) {
     return pid;
 }
 
-// Reads the terminal's output until it holds text, within a bound.
-bool wait_output(int master, const std::string& text) {
-    std::string seen;
+// Reads the terminal's output until it holds text, within a bound; seen gets what was read.
+bool wait_output(int master, const std::string& text, std::string& seen) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{master, POLLIN, 0};
@@ -75,10 +75,27 @@ TEST(terminal_gone, ends_with_status_1) {
         int master = -1;
         pid_t pid = start_on_pty(master, controlling);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(wait_output(master, "keys:")) << "controlling " << controlling;
+        std::string seen;
+        ASSERT_TRUE(wait_output(master, "keys:", seen)) << "controlling " << controlling;
         close(master); // end of input, and a hang-up for a controlling terminal
         EXPECT_EQ(wait_end(pid), 1) << "controlling " << controlling;
     }
+}
+
+TEST(terminal_pty, a_key_redraws_only_what_changed) {
+    int master = -1;
+    pid_t pid = start_on_pty(master, false);
+    ASSERT_GT(pid, 0);
+    std::string seen;
+    ASSERT_TRUE(wait_output(master, "1:", seen));
+    ASSERT_EQ(write(master, "a", 1), 1);
+    std::string update;
+    ASSERT_TRUE(wait_output(master, "97", update));
+    // The whole screen is some 2000 cells; one key's echo is a few of them.
+    EXPECT_LT(update.size(), 64u) << update;
+    ASSERT_EQ(write(master, "q", 1), 1);
+    EXPECT_EQ(wait_end(pid), 0);
+    close(master);
 }
 
 } // namespace
