@@ -172,7 +172,9 @@ class pending_file {
         ::clock_gettime(CLOCK_REALTIME, &now);
         struct timespec when = keep_time || later(not_before, now) ? not_before : now;
         struct timespec times[2] = {when, when};
-        if (::fchmod(fd_, *mode) != 0 || ::futimens(fd_, times) != 0 || ::fsync(fd_) != 0)
+        // A file system that cannot sync (EINVAL) still gets the file.
+        if (::fchmod(fd_, *mode) != 0 || ::futimens(fd_, times) != 0 ||
+            (::fsync(fd_) != 0 && errno != EINVAL))
             fail(shown_ + ": cannot write: " + os_error(errno));
         int fd = fd_;
         fd_ = -1;
