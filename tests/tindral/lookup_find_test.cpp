@@ -190,6 +190,18 @@ TEST(LookupSearch, KeepsAskingForKeysUntilAnEmptyLine) {
     EXPECT_EQ(r.p.look.list_kind, index_kind::rime);
 }
 
+TEST(LookupSearch, AKeyNotFoundReplacesTheKeysButNotTheEntryOfTheLastFound) {
+    rig r;
+    normalisation_indexes(r);
+    r.type("ab1-\rnn"
+           "zz\rk"
+           "\r");
+    tindral::find_rime(r.p);
+    EXPECT_EQ(r.p.look.typed_key, "zz");
+    EXPECT_EQ(r.p.look.shown_key, mark + "zz" + mark);
+    EXPECT_EQ(r.p.look.entry_no, 5);
+}
+
 struct heading_case {
     int size;
     std::string report; // the end of row 8

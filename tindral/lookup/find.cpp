@@ -106,12 +106,14 @@ bool one_turn(program& p, const lookup_texts& t) {
     highlight(p, " " + look.shown_key + " ");
 
     key.resize(6, ' ');
-    look.entry_no = search(p.index_of(t.kind), key);
-    if (look.entry_no == 0) {
+    // A key that is not found leaves entry_no as the last search set it.
+    const int found = search(p.index_of(t.kind), key);
+    if (found == 0) {
         not_found_notice(p);
         return true;
     }
-    const int n = p.index_of(t.kind).index_size[static_cast<std::size_t>(look.entry_no)];
+    look.entry_no = found;
+    const int n = p.index_of(t.kind).index_size[static_cast<std::size_t>(found)];
     look.first_random = true;
     if (occurs_report(p, n) != 'N') show_list(p, build_list(p, n));
     while (ask_random(p, n) == 'Y') {
