@@ -3,6 +3,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -176,6 +177,43 @@ void text_reader::read_line(std::string& line, std::size_t keep) {
 
 // ---- output files ----
 
+namespace {
+
+// The temporary files being written, for remove_unfinished_files: a path is complete before
+// its slot reads as ready, and a slot is released only after its file was renamed or removed.
+struct unfinished_file {
+    std::atomic<bool> used{false};
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX] = {};
+};
+unfinished_file unfinished[8];
+
+int note_unfinished(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < 8; ++i) {
+        bool was = false;
+        if (!unfinished[i].used.compare_exchange_strong(was, true)) continue;
+        std::memcpy(unfinished[i].path, path.c_str(), path.size() + 1);
+        unfinished[i].ready.store(true);
+        return i;
+    }
+    return -1;
+}
+
+void forget_unfinished(int& slot) {
+    if (slot < 0) return;
+    unfinished[slot].ready.store(false);
+    unfinished[slot].used.store(false);
+    slot = -1;
+}
+
+} // namespace
+
+void remove_unfinished_files() noexcept {
+    for (unfinished_file& f : unfinished)
+        if (f.ready.load()) ::unlink(f.path);
+}
+
 output_file::~output_file() {
     abandon();
 }
@@ -184,6 +222,7 @@ void output_file::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+    forget_unfinished(unfinished_slot_);
     temp_path_.clear();
     final_path_.clear();
 }
@@ -226,6 +265,7 @@ int output_file::commit() {
         abandon();
         return e;
     }
+    forget_unfinished(unfinished_slot_);
     temp_path_.clear();
     final_path_.clear();
     return 0;
@@ -447,6 +487,7 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     }
     out.fd_ = fd;
     out.temp_path_ = temp;
+    out.unfinished_slot_ = note_unfinished(temp);
     out.final_path_ = final_path;
     out.write_budget_ = faults_.write_fails_after;
     out.write_fault_ = faults_.write_error;

@@ -113,7 +113,13 @@ class output_file {
     std::string temp_path_, final_path_;
     std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
     int write_fault_ = 0;
+    int unfinished_slot_ = -1; // where remove_unfinished_files finds the temporary file
 };
+
+// Removes the temporary files of every output_file not yet committed or abandoned, for a
+// program that ends from a signal handler, where no destructor runs. Safe in a signal
+// handler: it only calls unlink.
+void remove_unfinished_files() noexcept;
 
 // Failures a test can make the files of a drive meet: after the given number of bytes, a
 // read or write fails with the given DOS error.

@@ -5,6 +5,7 @@
 #include "platform/terminal.h"
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"
@@ -41,6 +42,8 @@ int wake_pipe[2] = {-1, -1};
 // last screen left visible. Ctrl-C gives status 130, as the break key does; a hang-up is the
 // terminal going away, status 1 as at the end of input; SIGTERM ends by its signal.
 void on_end_signal(int sig) {
+    // No destructor runs from here: a file being written must not stay behind half done.
+    remove_unfinished_files();
     if (const screen* s = leave_screen) leave_terminal(leave_how, *s);
     if (sig == SIGINT) _exit(130);
     if (sig == SIGHUP) _exit(1);
