@@ -101,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tindral::start_up(p);
         tindral::read_input_files(p);
     });
-    FUZZ_CHECK(status == -1 || status == 0);
+    // A NUL in the setting ends every path made from it, as DOS paths end; the files it then
+    // names may be anything, the settings file itself included, whose text is no index.
+    FUZZ_CHECK(status == -1 || status == 0 || (status == 1 && whole.error_report(" error ")));
     if (status == -1) {
         FUZZ_CHECK(whole.prog.words.word_count == 1);
         FUZZ_CHECK(whole.prog.loc.data_dir.back() == '\\');
