@@ -25,12 +25,14 @@ void check_spec(run_state& state, std::string_view spec) {
     const std::size_t name_size = dos::find_record::name_size;
 
     dos::dir_search search(state.disk);
+    // Only the name field is ever read, so the search spares a stat per regular file.
+    search.set_names_only(true);
     std::string joined_name;
     int rc = search.find_first(path, search_attributes, state.search_record);
     while (rc == 0) {
         joined_name.assign(dir);
         joined_name.append(reinterpret_cast<const char*>(name_field), name_size);
-        if (joined_name.find(".EXE") != std::string::npos) check_file(state, joined_name);
+        if (joined_name.find(".EXE") != std::string::npos) check_file(state, joined_name, search);
         std::fill(name_field, name_field + name_size, ' ');
         rc = search.find_next(state.search_record);
     }

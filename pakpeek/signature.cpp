@@ -10,11 +10,8 @@ bool holds_lz_mark(const probe_buffer& buffer) {
     return std::string_view(buffer.data(), buffer.size()).find("LZ") != std::string_view::npos;
 }
 
-bool probe_file(const dos::drive& disk, std::string_view dos_path, probe_buffer& buffer) {
+bool probe_file(dos::input_file& file, probe_buffer& buffer) {
     buffer.fill(' ');
-    // Opened for reading only: a compressed file that may not be written is still tested.
-    dos::input_file file;
-    if (disk.open_read(dos_path, file) != 0) return false;
     std::size_t have = 0;
     while (have < buffer.size()) {
         std::size_t got = 0;
@@ -22,16 +19,17 @@ bool probe_file(const dos::drive& disk, std::string_view dos_path, probe_buffer&
         if (got == 0) break;
         have += got;
     }
-    file.close();
     return true;
 }
 
-void check_file(run_state& state, std::string_view joined_name) {
+void check_file(run_state& state, std::string_view joined_name, const dos::dir_search& found) {
     probe_buffer buffer;
-    const std::string_view path = joined_name.substr(0, joined_name.find('\0'));
+    buffer.fill(' ');
     verdict v = verdict::unreadable;
-    if (probe_file(state.disk, path, buffer))
+    dos::input_file file;
+    if (found.open_found(file) == 0 && probe_file(file, buffer))
         v = holds_lz_mark(buffer) ? verdict::lzexe : verdict::regular;
+    file.close();
     if (v == verdict::lzexe) ++state.lz_count;
     write_report_line(state.out, joined_name, v);
 }

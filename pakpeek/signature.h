@@ -14,13 +14,14 @@ enum class verdict { lzexe, regular, unreadable };
 // Whether "LZ" (upper case, in this order) stands anywhere in the buffer.
 bool holds_lz_mark(const probe_buffer& buffer);
 
-// Reads up to the first 40 bytes of the file at dos_path into buffer, which starts as 40
-// spaces; a shorter file leaves the rest spaces. False when the file cannot be opened or
-// read.
-bool probe_file(const dos::drive& disk, std::string_view dos_path, probe_buffer& buffer);
+// Reads up to the first 40 bytes of an open file into buffer, which starts as 40 spaces; a
+// shorter file leaves the rest spaces. False when a read fails.
+bool probe_file(dos::input_file& file, probe_buffer& buffer);
 
-// Tests the file that joined_name names (its path ends at the NUL in the name field),
-// prints its report line and counts it when it is compressed.
-void check_file(run_state& state, std::string_view joined_name);
+// Tests the file that the search has just found and joined_name names (its path ends at the
+// NUL in the name field), prints its report line and counts it when it is compressed. The
+// file is opened for reading only, through the search, which spares looking the name up
+// again in a directory of many files.
+void check_file(run_state& state, std::string_view joined_name, const dos::dir_search& found);
 
 } // namespace pakpeek

@@ -52,6 +52,7 @@ class input_file {
 
   private:
     friend class drive;
+    friend class dir_search;
     int fd_ = -1;
     std::size_t read_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
     int read_fault_ = 0;
@@ -174,6 +175,7 @@ class drive {
     void set_faults(const fault_plan& plan) { faults_ = plan; }
 
   private:
+    friend class dir_search;
     // The host path of the directory that holds the last component of a DOS path, and that
     // component (empty when the path names a directory itself, as "C:\" or "..").
     int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;

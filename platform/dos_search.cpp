@@ -3,6 +3,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ bool spread(std::string_view name, std::array<char, 11>& out) {
 void put16(std::uint8_t* p, unsigned v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// DOS's way: the name and one NUL at the start of the field, the bytes behind it untouched.
+void write_name(const std::string& dos, find_record& rec) {
+    std::copy(dos.begin(), dos.end(), rec.name_field());
+    rec.name_field()[dos.size()] = 0;
 }
 
 } // namespace
@@ -105,7 +112,7 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
         const bool hidden = e.host.front() == '.';
         if (hidden && !want_hidden) continue;
         if (!template_matches(tmpl, e.dos)) continue;
-        found_.push_back(entry{e.dos, e.host, hidden});
+        found_.push_back(entry{e.dos, e.host, hidden, e.type == entry_type::regular});
     }
     std::sort(found_.begin(), found_.end(),
               [](const entry& a, const entry& b) { return a.dos < b.dos; });
@@ -120,6 +127,10 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
 int dir_search::find_next(find_record& rec) {
     while (next_ < found_.size()) {
         const entry& e = found_[next_++];
+        if (names_only_ && e.listed_regular) {
+            write_name(e.dos, rec);
+            return 0;
+        }
         struct stat st;
         if (fstatat(dir_fd_, e.host.c_str(), &st, 0) != 0) continue; // gone, or a dead link
         const bool is_dir = S_ISDIR(st.st_mode);
@@ -136,12 +147,31 @@ int dir_search::find_next(find_record& rec) {
         put16(&rec.bytes[24], p.date);
         put16(&rec.bytes[26], size32 & 0xffff);
         put16(&rec.bytes[28], size32 >> 16);
-        std::copy(e.dos.begin(), e.dos.end(), rec.name_field());
-        rec.name_field()[e.dos.size()] = 0;
+        write_name(e.dos, rec);
         return 0;
     }
     finish();
     return err::no_more_files;
+}
+
+int dir_search::open_found(input_file& out) const {
+    out.close();
+    if (dir_fd_ < 0 || next_ == 0 || next_ > found_.size()) return err::invalid_handle;
+    // The entry was a regular file when it was found. O_NONBLOCK keeps a FIFO put in its
+    // place since from blocking, and the fstat refuses it; to a regular file O_NONBLOCK
+    // means nothing, so it stays set.
+    const int fd = ::openat(dir_fd_, found_[next_ - 1].host.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return dos_error_from_errno(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return err::access_denied;
+    }
+    out.fd_ = fd;
+    out.read_budget_ = drive_.faults_.read_fails_after;
+    out.read_fault_ = drive_.faults_.read_error;
+    return 0;
 }
 
 } // namespace dos

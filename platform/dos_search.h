@@ -48,11 +48,22 @@ class dir_search {
     // valid name pattern, err::path_not_found when its directory is missing.
     int find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec);
     int find_next(find_record& rec);
+    // Opens for reading the file that the last successful find_first or find_next found,
+    // as drive::open_read opens a regular file, without looking its name up again (the
+    // cheap way to read every file a search finds). err::invalid_handle when the search has
+    // no found file; access denied when the entry is no regular file (any longer).
+    int open_found(input_file& out) const;
+    // For a caller that reads nothing but the names: from the next find_first on, a file that
+    // the directory listing already shows as regular is written into the name field only (the
+    // attribute, time, date and size bytes keep what they held), without a stat of its own.
+    // Such a file that is gone by then is still found; open_found then fails on it.
+    void set_names_only(bool on) { names_only_ = on; }
 
   private:
     struct entry {
         std::string dos, host;
         bool hidden;
+        bool listed_regular;
     };
     void finish();
     const drive& drive_;
@@ -60,6 +71,7 @@ class dir_search {
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;
     int dir_fd_ = -1;
+    bool names_only_ = false;
 };
 
 } // namespace dos

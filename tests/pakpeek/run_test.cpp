@@ -1,0 +1,48 @@
+// Whole runs in-process over a drive in a temporary folder, the report captured as bytes.
+#include "pakpeek/checker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class PakpeekRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pkrun-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    void write(const std::string& rel, const std::string& bytes) {
+        std::filesystem::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel, std::ios::binary) << bytes;
+    }
+    std::filesystem::path root_;
+};
+
+const std::string opening = "Check If .EXE is an LZEXE File\r\n"
+                            "Freeware: use it, copy it and pass it on at no charge.\r\n"
+                            "\r\n";
+
+TEST_F(PakpeekRun, AFileThatCannotBeReadIsNeitherVerdictNorCounted) {
+    write("BIN/A.EXE", "MZ..LZ91");
+    dos::drive disk(root_.string());
+    std::ostringstream good, bad;
+    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, good), 1);
+    EXPECT_EQ(good.str(), opening + "\\BIN\\A.EXE         Is an LZEXE file\r\n"
+                                    "\r\nFound 1  Files compressed with LZEXE\r\n");
+
+    dos::fault_plan plan;
+    plan.read_fails_after = 0;
+    disk.set_faults(plan);
+    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, bad), 0);
+    EXPECT_EQ(bad.str(), opening + "\\BIN\\A.EXE         Is not readable\r\n"
+                                   "\r\nFound 0  Files compressed with LZEXE\r\n");
+}
+
+} // namespace
