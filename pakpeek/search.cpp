@@ -25,8 +25,8 @@ void check_spec(run_state& state, std::string_view spec) {
     const std::size_t name_size = dos::find_record::name_size;
 
     dos::dir_search search(state.disk);
-    // Only the name field is ever read, so the search spares a stat per regular file.
-    search.set_names_only(true);
+    // Every .EXE file found is read, so the search opens the files as it finds them.
+    search.set_open_files(true);
     std::string joined_name;
     int rc = search.find_first(path, search_attributes, state.search_record);
     while (rc == 0) {

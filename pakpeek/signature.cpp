@@ -22,7 +22,7 @@ bool probe_file(dos::input_file& file, probe_buffer& buffer) {
     return true;
 }
 
-void check_file(run_state& state, std::string_view joined_name, const dos::dir_search& found) {
+void check_file(run_state& state, std::string_view joined_name, dos::dir_search& found) {
     probe_buffer buffer;
     buffer.fill(' ');
     verdict v = verdict::unreadable;

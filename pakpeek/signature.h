@@ -22,6 +22,6 @@ bool probe_file(dos::input_file& file, probe_buffer& buffer);
 // NUL in the name field), prints its report line and counts it when it is compressed. The
 // file is opened for reading only, through the search, which spares looking the name up
 // again in a directory of many files.
-void check_file(run_state& state, std::string_view joined_name, const dos::dir_search& found);
+void check_file(run_state& state, std::string_view joined_name, dos::dir_search& found);
 
 } // namespace pakpeek

@@ -75,7 +75,14 @@ dir_search::~dir_search() {
     finish();
 }
 
+void dir_search::drop_found_file() {
+    if (found_fd_ >= 0) ::close(found_fd_);
+    found_fd_ = -1;
+    found_error_ = 0;
+}
+
 void dir_search::finish() {
+    drop_found_file();
     if (dir_fd_ >= 0) ::close(dir_fd_);
     dir_fd_ = -1;
     found_.clear();
@@ -124,17 +131,52 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     return find_next(rec);
 }
 
+namespace {
+
+constexpr int open_flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Opens an entry that a stat has just shown to be a regular file. O_NONBLOCK keeps a FIFO
+// put in its place since from blocking, and the fstat refuses it; to a regular file
+// O_NONBLOCK means nothing, so it stays set.
+int open_regular(int dir_fd, const std::string& host, int& fd) {
+    fd = ::openat(dir_fd, host.c_str(), open_flags);
+    if (fd < 0) return dos_error_from_errno(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return err::access_denied;
+    }
+    return 0;
+}
+
+} // namespace
+
 int dir_search::find_next(find_record& rec) {
+    drop_found_file();
     while (next_ < found_.size()) {
         const entry& e = found_[next_++];
-        if (names_only_ && e.listed_regular) {
-            write_name(e.dos, rec);
-            return 0;
-        }
         struct stat st;
-        if (fstatat(dir_fd_, e.host.c_str(), &st, 0) != 0) continue; // gone, or a dead link
+        bool have_stat = false;
+        if (open_files_ && e.listed_regular) {
+            // The listing showed a regular file, so it is opened at once; O_NOFOLLOW sends a
+            // link put in its place since (maybe to a device) the careful way below.
+            const int fd = ::openat(dir_fd_, e.host.c_str(), open_flags | O_NOFOLLOW);
+            if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                found_fd_ = fd;
+                have_stat = true;
+            } else if (fd >= 0) {
+                ::close(fd);
+            } else if (errno == ENOENT) {
+                continue; // gone
+            }
+        }
+        if (!have_stat && fstatat(dir_fd_, e.host.c_str(), &st, 0) != 0)
+            continue; // gone, or a dead link
         const bool is_dir = S_ISDIR(st.st_mode);
         if (!S_ISREG(st.st_mode) && !(is_dir && (attributes_ & attr_directory))) continue;
+        if (open_files_ && found_fd_ < 0 && !is_dir)
+            found_error_ = open_regular(dir_fd_, e.host, found_fd_);
 
         std::uint8_t attr = is_dir ? attr_directory : attr_archive;
         if ((st.st_mode & 0222) == 0) attr |= attr_read_only;
@@ -154,19 +196,14 @@ int dir_search::find_next(find_record& rec) {
     return err::no_more_files;
 }
 
-int dir_search::open_found(input_file& out) const {
+int dir_search::open_found(input_file& out) {
     out.close();
     if (dir_fd_ < 0 || next_ == 0 || next_ > found_.size()) return err::invalid_handle;
-    // The entry was a regular file when it was found. O_NONBLOCK keeps a FIFO put in its
-    // place since from blocking, and the fstat refuses it; to a regular file O_NONBLOCK
-    // means nothing, so it stays set.
-    const int fd = ::openat(dir_fd_, found_[next_ - 1].host.c_str(),
-                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return dos_error_from_errno(errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return err::access_denied;
+    int fd = found_fd_;
+    found_fd_ = -1;
+    if (fd < 0) {
+        if (found_error_) return found_error_;
+        if (int e = open_regular(dir_fd_, found_[next_ - 1].host, fd)) return e;
     }
     out.fd_ = fd;
     out.read_budget_ = drive_.faults_.read_fails_after;

@@ -48,16 +48,17 @@ class dir_search {
     // valid name pattern, err::path_not_found when its directory is missing.
     int find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec);
     int find_next(find_record& rec);
-    // Opens for reading the file that the last successful find_first or find_next found,
-    // as drive::open_read opens a regular file, without looking its name up again (the
-    // cheap way to read every file a search finds). err::invalid_handle when the search has
-    // no found file; access denied when the entry is no regular file (any longer).
-    int open_found(input_file& out) const;
-    // For a caller that reads nothing but the names: from the next find_first on, a file that
-    // the directory listing already shows as regular is written into the name field only (the
-    // attribute, time, date and size bytes keep what they held), without a stat of its own.
-    // Such a file that is gone by then is still found; open_found then fails on it.
-    void set_names_only(bool on) { names_only_ = on; }
+    // Opens for reading the file that the last successful find_first or find_next found, as
+    // drive::open_read opens a regular file, without looking its name up again (the cheap way
+    // to read every file a search finds). err::invalid_handle when the search has no found
+    // file; access denied when the entry is no regular file (any longer).
+    int open_found(input_file& out);
+    // For a caller that reads every file it finds: from the next find_first on, the search
+    // opens each regular file as it finds it, and that open's own fstat fills the record, so
+    // a found file costs no stat besides. open_found then hands over the file (or the error
+    // of its open: a file that exists but cannot be opened is still found). A file that is
+    // gone by the time the search reaches it is not found, as in a search without opening.
+    void set_open_files(bool on) { open_files_ = on; }
 
   private:
     struct entry {
@@ -66,12 +67,15 @@ class dir_search {
         bool listed_regular;
     };
     void finish();
+    void drop_found_file();
     const drive& drive_;
     std::vector<entry> found_; // the matching entries, in byte order of their DOS names
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;
     int dir_fd_ = -1;
-    bool names_only_ = false;
+    bool open_files_ = false;
+    int found_fd_ = -1;   // the found file, opened by the search itself
+    int found_error_ = 0; // why the search could not open the found file
 };
 
 } // namespace dos
