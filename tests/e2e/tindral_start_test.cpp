@@ -65,6 +65,23 @@ TEST(TindralStart, TitleMenuAndFarewell) {
     EXPECT_FALSE(fs::exists(f.path / "DATA" / "KELVORA.INI"));
 }
 
+TEST(TindralStart, AKeyTypedBeforeTheMenuIsItsFirstAnswer) {
+    folder f;
+    f.copy_sample("DATA");
+    // The program starts only once the key waits in the terminal's input, unechoed, as a key
+    // typed while the data are read does.
+    const std::string ready = (f.path / "ready").string(), go = (f.path / "go").string();
+    e2e::tty t({"sh", "-c",
+                "stty -echo && : > '" + ready + "' && while [ ! -e '" + go +
+                    "' ]; do sleep 0.01; done; exec '" + tindral + "'"},
+               e2e::tty_options().at((f.path / "DATA").string()));
+    ASSERT_TRUE(t.wait_until([&] { return fs::exists(ready); })) << t.text();
+    t.send("q");
+    f.put("go", "");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.wait_row(6, farewell_row)) << t.text();
+}
+
 TEST(TindralStart, PromptsForTheLocationAndRemembersIt) {
     folder f;
     f.copy_sample("WORDS");
