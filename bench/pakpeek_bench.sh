@@ -23,20 +23,19 @@ make_files() {
     "$work/make_files" "$1" "$2"
 }
 
-# Best wall time in milliseconds of $runs runs of a command, stdout discarded.
-best_ms() {
-    local best='' t0 t1 ms r
-    for ((r = 0; r < runs; r++)); do
-        t0=$EPOCHREALTIME
-        "$@" >/dev/null || true
-        t1=$EPOCHREALTIME
-        ms=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-        if [[ -z $best ]] || awk -v m="$ms" -v b="$best" 'BEGIN { exit !(m < b) }'; then
-            best=$ms
-        fi
-    done
-    echo "$best"
+# Wall time of one run of a command in milliseconds, stdout discarded.
+run_ms() {
+    local t0 t1
+    t0=$EPOCHREALTIME
+    "$@" >/dev/null || true
+    t1=$EPOCHREALTIME
+    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
 }
+
+# The smallest of a list of numbers.
+least() { printf '%s\n' "$@" | sort -g | head -1; }
+# The median of a list of numbers.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 dir=$work/D
 make_files "$dir" "$files"
@@ -45,23 +44,41 @@ cd "$dir"
 "$work/baseline" . >/dev/null
 "$pakpeek" '*.EXE' >/dev/null || true
 
-echo "files: $files in one directory, half compressed; best of $runs runs, warm cache"
-base=$(best_ms "$work/baseline" .)
-pak=$(best_ms "$pakpeek" '*.EXE')
-printf '  C loop (list, read 40 bytes)  %9s ms\n' "$base"
-printf '  pakpeek *.EXE                 %9s ms   %s x the C loop\n' "$pak" \
-    "$(awk -v a="$pak" -v b="$base" 'BEGIN { printf "%.2f", a / b }')"
+echo "files: $files in one directory, half compressed; $runs runs each, alternating, warm cache"
+base_t=() pak_t=() ratios=()
+for ((r = 0; r < runs; r++)); do
+    b=$(run_ms "$work/baseline" .)
+    p=$(run_ms "$pakpeek" '*.EXE')
+    base_t+=("$b") pak_t+=("$p")
+    ratios+=("$(awk -v a="$p" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+done
+base=$(least "${base_t[@]}")
+pak=$(least "${pak_t[@]}")
+printf '  C loop (list, read 40 bytes)  best %8s ms  median %8s ms\n' "$base" "$(median "${base_t[@]}")"
+printf '  pakpeek *.EXE                 best %8s ms  median %8s ms\n' "$pak" "$(median "${pak_t[@]}")"
+printf '  pakpeek / C loop: best to best %s, median of the paired runs %s\n' \
+    "$(awk -v a="$pak" -v b="$base" 'BEGIN { printf "%.2f", a / b }')" "$(median "${ratios[@]}")"
 if command -v file >/dev/null; then
-    fl=$(best_ms sh -c 'file -- *.EXE')
-    printf '  file -- *.EXE                 %9s ms   pakpeek is %s x faster\n' "$fl" \
+    fl_t=()
+    for ((r = 0; r < 3; r++)); do fl_t+=("$(run_ms sh -c 'file -- *.EXE')"); done
+    fl=$(least "${fl_t[@]}")
+    printf '  file -- *.EXE                 best %8s ms  pakpeek is %s x faster\n' "$fl" \
         "$(awk -v a="$fl" -v b="$pak" 'BEGIN { printf "%.1f", a / b }')"
 fi
 { "$pakpeek" '*.EXE' || true; } | tail -1 | tr -d '\r'
 
-echo "peak memory of pakpeek *.EXE (KiB):"
-for n in $((files / 10)) "$files"; do
-    d=$work/M$n
-    make_files "$d" "$n"
-    printf '  %7d files  %7s KiB\n' "$n" "$(cd "$d" && "$work/peak_rss" "$pakpeek" '*.EXE')"
-    rm -rf "$d"
+echo "peak memory of pakpeek (KiB):"
+small=$((files / 10))
+make_files "$work/M1" "$small"
+printf '  %6d files in one directory        %7s KiB\n' "$small" \
+    "$(cd "$work/M1" && "$work/peak_rss" "$pakpeek" '*.EXE')"
+printf '  %6d files in one directory        %7s KiB\n' "$files" \
+    "$(cd "$dir" && "$work/peak_rss" "$pakpeek" '*.EXE')"
+# The same number of files found, in ten directories: what is held is one listing at a time.
+specs=()
+for ((k = 0; k < 10; k++)); do
+    make_files "$work/M10/S$k" "$small"
+    specs+=("S$k\\*.EXE")
 done
+printf '  %6d files in 10 directories       %7s KiB\n' "$((small * 10))" \
+    "$(cd "$work/M10" && "$work/peak_rss" "$pakpeek" "${specs[@]}")"
