@@ -226,10 +226,13 @@ void curses_terminal::prepare_leave() {
     copy_cap(leave_how.leave, sizeof leave_how.leave, leave);
     leave_how.leave_len = std::strlen(leave_how.leave);
     copy_cap(leave_how.reset, sizeof leave_how.reset, cap("sgr0"));
-    if (!colours_) return;
     const char* setaf = cap("setaf");
     const char* setab = cap("setab");
-    if (!*setaf || !*setab) return;
+    if (!colours_ || !*setaf || !*setab) {
+        leave_how.mono = true;
+        copy_cap(leave_how.reverse, sizeof leave_how.reverse, cap("rev"));
+        return;
+    }
     for (int c = 0; c < 16; ++c) {
         std::string fg = c >= 8 && COLORS < 16 ? cap("bold") : "";
         fg += tiparm(setaf, colour_of(c));
@@ -253,7 +256,8 @@ void curses_terminal::put_cell(int x, int y, cell c) {
         pair = pair_for(c.attr);
         if (c.text() >= 8 && COLORS < 16) a = A_BOLD;
     } else if ((c.background() & 7) > (c.text() & 7)) {
-        a = A_REVERSE; // without colours, a light background shows as reverse video
+        a = A_REVERSE; // without colours, a light background shows as reverse video (the
+                       // last screen printed at the end does the same)
     }
     if (utf8_) {
         wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(c.ch)), 0};

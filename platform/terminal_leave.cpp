@@ -93,8 +93,12 @@ void leave_terminal(terminal_leave& how, const screen& s) {
             if (c.attr != attr) {
                 attr = c.attr;
                 out.put(how.reset);
-                out.put(how.fg[c.text()]);
-                out.put(how.bg[c.background()]);
+                if (how.mono) {
+                    if ((c.background() & 7) > (c.text() & 7)) out.put(how.reverse);
+                } else {
+                    out.put(how.fg[c.text()]);
+                    out.put(how.bg[c.background()]);
+                }
             }
             put_glyph(out, c.ch, how.utf8);
         }

@@ -23,6 +23,9 @@ struct terminal_leave {
     char reset[64] = {};  // normal colours and attributes
     char fg[16][48] = {}; // text colour n of the palette
     char bg[16][48] = {}; // background colour n
+    // Without colours: reverse video for a light background, as on the screen.
+    bool mono = false;
+    char reverse[32] = {};
     std::atomic<bool> done{false};
 };
 

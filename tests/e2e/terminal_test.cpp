@@ -151,11 +151,19 @@ TEST(terminal_e2e, last_screen_stays_with_the_prompt_below) {
 }
 
 TEST(terminal_e2e, last_screen_keeps_its_colours) {
-    tty t({demo, "fatal"});
-    ASSERT_EQ(t.wait_exit(), 0) << t.text();
-    EXPECT_EQ(t.row(7), " Can't get here from there!");
-    EXPECT_EQ(t.colour_runs(6), "13*80");
-    EXPECT_EQ(t.colour_runs(7), "31*28 13*52");
+    // Without colours (vt100), the highlight is shown in reverse video.
+    struct {
+        const char* term;
+        const char* normal;
+        const char* highlight;
+    } cases[] = {{"tmux-256color", "13*80", "31*28 13*52"}, {"vt100", "07*80", "70*28 07*52"}};
+    for (auto c : cases) {
+        tty t({"sh", "-c", "TERM=$1 exec \"$0\" fatal", demo, c.term});
+        ASSERT_EQ(t.wait_exit(), 0) << c.term << "\n" << t.text();
+        EXPECT_EQ(t.row(7), " Can't get here from there!") << c.term;
+        EXPECT_EQ(t.colour_runs(6), c.normal) << c.term;
+        EXPECT_EQ(t.colour_runs(7), c.highlight) << c.term;
+    }
 }
 
 TEST(terminal_e2e, unknown_terminal_type_is_refused) {
