@@ -18,10 +18,11 @@ bool holds_lz_mark(const probe_buffer& buffer);
 // shorter file leaves the rest spaces. False when a read fails.
 bool probe_file(dos::input_file& file, probe_buffer& buffer);
 
-// Tests the file that the search has just found and joined_name names (its path ends at the
-// NUL in the name field), prints its report line and counts it when it is compressed. The
-// file is opened for reading only, through the search, which spares looking the name up
-// again in a directory of many files.
+// Tests the file that the search has just found, which joined_name names (directory part,
+// then the name field up to its NUL), prints its report line and counts it when it is
+// compressed. The file is opened for reading only, and through the search, which spares
+// looking the name up again in a directory of many files. A file that cannot be opened or
+// read is reported as not readable and not counted.
 void check_file(run_state& state, std::string_view joined_name, dos::dir_search& found);
 
 } // namespace pakpeek
