@@ -9,10 +9,20 @@ namespace dos {
 
 class screen;
 
+// One per process. The screen is drawn whenever the program waits for a key (read_key and
+// key_pressed draw first), so a dialogue need not call draw itself. Keys are never flushed:
+// keys typed before open, or while the program works, are read in order.
+//
+// While the window is smaller than 80x25 the program waits in draw, with a one-line notice
+// and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is
+// large enough. Ctrl-C ends the program at once with status 130, a hang-up or the end of
+// input with status 1, SIGTERM by its signal; each of them, like the end of main, restores
+// the terminal and prints the last screen into it above the shell's prompt.
 class terminal : public keyboard {
   public:
-    // Takes over the terminal. When standard input or output is not a terminal, prints one
-    // line on stderr and ends the program with status 1.
+    // Takes over the terminal. When standard input or output is not a terminal, or the
+    // terminal type is unknown, prints one line on stderr and ends the program with status
+    // 1 (throws program_exit).
     static std::unique_ptr<terminal> open(const screen& s);
     // Restores the terminal (modes, colours, cursor), leaving the last screen visible.
     ~terminal() override = default;

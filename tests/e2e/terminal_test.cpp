@@ -232,6 +232,23 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
     }
 }
 
+TEST(terminal_e2e, ctrl_z_suspends_and_fg_resumes_with_the_screen) {
+    tty t({"bash", "--norc", "--noprofile", "-i"}, e2e::tty_options().with("PS1=$ "));
+    ASSERT_TRUE(t.wait_row(1, "$")) << t.text();
+    t.send(demo + " keys" + e2e::key::enter);
+    ASSERT_TRUE(t.wait_row(1, "keys:")) << t.text();
+    t.send("ab");
+    ASSERT_TRUE(t.wait_row(2, "1: 97 98")) << t.text();
+    t.send("\x1a");
+    ASSERT_TRUE(t.wait_for("Stopped")) << t.text();
+    t.send("fg" + e2e::key::enter);
+    ASSERT_TRUE(t.wait_row(1, "keys:")) << t.text();
+    t.send("c");
+    EXPECT_TRUE(t.wait_row(2, "1: 97 98 99")) << t.text();
+    t.send("q");
+    EXPECT_TRUE(t.wait_for("bye\n$")) << t.text();
+}
+
 TEST(terminal_e2e, small_window_waits_and_keeps_the_keys) {
     tty t({demo, "keys"}, e2e::tty_options().sized(80, 24));
     ASSERT_TRUE(t.wait_for("Window is 80x24, 80x25 needed: please enlarge it (Ctrl-C leaves)."))
