@@ -110,8 +110,14 @@ class curses_terminal final : public terminal {
   public:
     explicit curses_terminal(const screen& s) : s_(s) { start(); }
     ~curses_terminal() override {
+        // A signal during the leaving would cut it short; it takes effect afterwards.
+        sigset_t ends, old;
+        sigemptyset(&ends);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, sig);
+        sigprocmask(SIG_BLOCK, &ends, &old);
         leave_terminal(leave_how, s_);
         leave_screen = nullptr;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
     }
 
     void draw() override {
@@ -175,6 +181,7 @@ void curses_terminal::start() {
     dec_ = key_decoder(utf8_);
     leave_how.utf8 = utf8_;
     leave_how.fd = STDOUT_FILENO;
+    leave_how.in_fd = STDIN_FILENO;
     if (tcgetattr(STDIN_FILENO, &leave_how.saved) == 0) leave_how.have_saved = true;
 
     if (pipe(wake_pipe) == 0) {

@@ -75,7 +75,7 @@ void put_glyph(raw_out& out, std::uint8_t ch, bool utf8) {
 
 void leave_terminal(terminal_leave& how, const screen& s) {
     if (how.done.exchange(true)) return;
-    if (how.have_saved) tcsetattr(how.fd, TCSANOW, &how.saved);
+    if (how.have_saved) tcsetattr(how.in_fd, TCSANOW, &how.saved);
 
     raw_out out(how.fd);
     out.put(how.leave, how.leave_len);

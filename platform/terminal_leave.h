@@ -12,7 +12,8 @@ class screen;
 
 // What leaving needs, prepared while the terminal is set up.
 struct terminal_leave {
-    int fd = 1;
+    int fd = 1;      // where the terminal's output goes
+    int in_fd = 0;   // the keyboard's side, whose modes were changed
     termios saved{}; // the modes the program found
     bool have_saved = false;
     bool utf8 = true;
