@@ -205,6 +205,7 @@ void curses_terminal::start() {
     curs_set(1);
     if (has_colors()) {
         start_color();
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK); // pair 0 is the palette's 7 on 0
         colours_ = true;
     }
     // Enter must arrive as CR, and Ctrl-S and Ctrl-Q as keys. Set without flushing, and
@@ -249,10 +250,15 @@ void curses_terminal::prepare_leave() {
 }
 
 short curses_terminal::pair_for(std::uint8_t attr) {
-    if (pairs_[attr]) return pairs_[attr];
-    if (next_pair_ >= COLOR_PAIRS) return 0; // out of pairs: default colours
-    init_pair(next_pair_, colour_of(attr & 0x0f), colour_of(attr >> 4));
-    pairs_[attr] = next_pair_;
+    // Pairs are kept by the terminal's colours, so that on a terminal of 8 colours (and 64
+    // pairs) the palette's bright and dark colours share them.
+    short fg = colour_of(attr & 0x0f), bg = colour_of(attr >> 4);
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+    auto& pair = pairs_[static_cast<std::size_t>(fg * 16 + bg)];
+    if (pair) return pair;
+    if (next_pair_ >= COLOR_PAIRS) return 0; // out of pairs: white on black
+    init_pair(next_pair_, fg, bg);
+    pair = next_pair_;
     return next_pair_++;
 }
 

@@ -107,22 +107,27 @@ TEST(terminal_e2e, line_input_editing) {
 }
 
 TEST(terminal_e2e, colours_and_glyphs) {
-    tty t({demo, "colours"});
-    ASSERT_TRUE(t.wait_for("end")) << t.text();
-    for (int bg = 0; bg < 16; ++bg) {
-        std::string runs;
-        char run[16];
-        for (int fg = 0; fg < 16; ++fg) {
-            std::snprintf(run, sizeof run, "%s%X%X*2", fg ? " " : "", bg, fg);
-            runs += run;
+    // With 8 colours (screen) a bright text colour is bold, and a bright background is shown
+    // dark.
+    for (const char* term : {"tmux-256color", "screen"}) {
+        tty t({"sh", "-c", "TERM=$1 exec \"$0\" colours", demo, term});
+        ASSERT_TRUE(t.wait_for("end")) << t.text();
+        bool eight = term == std::string("screen");
+        for (int bg = 0; bg < 16; ++bg) {
+            std::string runs;
+            char run[16];
+            for (int fg = 0; fg < 16; ++fg) {
+                std::snprintf(run, sizeof run, "%s%X%X*2", fg ? " " : "", eight ? bg & 7 : bg, fg);
+                runs += run;
+            }
+            runs += " 13*48";
+            EXPECT_EQ(t.colour_runs(bg + 1), runs) << term << ", background " << bg;
         }
-        runs += " 13*48";
-        EXPECT_EQ(t.colour_runs(bg + 1), runs) << "background " << bg;
+        EXPECT_EQ(t.row(17), "╔══╗ été end");
+        EXPECT_TRUE(t.row(1).starts_with("█0█1█2")) << t.row(1);
+        EXPECT_EQ(t.cursor(), (std::pair{13, 17}));
+        EXPECT_TRUE(t.cursor_visible());
     }
-    EXPECT_EQ(t.row(17), "╔══╗ été end");
-    EXPECT_TRUE(t.row(1).starts_with("█0█1█2")) << t.row(1);
-    EXPECT_EQ(t.cursor(), (std::pair{13, 17}));
-    EXPECT_TRUE(t.cursor_visible());
 }
 
 TEST(terminal_e2e, ascii_stand_ins_outside_utf8) {
