@@ -186,6 +186,12 @@ tty::tty(std::vector<std::string> argv, tty_options options) : options_(std::mov
 }
 
 tty::~tty() {
+    // A program still running is ended by its id, and the launcher has recorded its end
+    // before the folder goes.
+    if (running()) {
+        if (auto p = read_number(dir_ + "/pid"); p && *p > 0) ::kill(*p, SIGKILL);
+        poll_until([&] { return !running(); }, 5s);
+    }
     tmux({"kill-server"});
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

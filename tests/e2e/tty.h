@@ -75,7 +75,7 @@ class tty {
   public:
     // Starts argv[0] (a path, or a name found on PATH) with the rest as its arguments.
     explicit tty(std::vector<std::string> argv, tty_options options = {});
-    ~tty(); // ends the tmux server and with it the program, if it still runs
+    ~tty(); // kills the program by its id if it still runs, then ends the tmux server
     tty(const tty&) = delete;
     tty& operator=(const tty&) = delete;
 
