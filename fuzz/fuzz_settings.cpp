@@ -106,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status == -1 || status == 0 || (status == 1 && whole.error_report(" error ")));
     if (status == -1) {
         FUZZ_CHECK(whole.prog.words.word_count == 1);
-        FUZZ_CHECK(whole.prog.loc.data_dir.back() == '\\');
+        // A setting of 80 characters keeps no room for the backslash, and one that ends in
+        // "/" there still works: "/" separates directories in DOS paths too.
+        const char last = whole.prog.loc.data_dir.back();
+        FUZZ_CHECK(last == '\\' || (last == '/' && whole.prog.loc.data_dir.size() == 80));
     }
     // Neither a right setting nor Q at the prompt writes the settings file.
     FUZZ_CHECK(std::filesystem::exists(cwd_ini) == static_cast<bool>(mode & 1));

@@ -473,13 +473,25 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     const std::string stem = final_path.substr(slash + 1, 200);
     int fd = -1;
     std::string temp;
+    // The name is noted for remove_unfinished_files before the file exists, so that a signal
+    // can never come between the file's creation and its note.
+    int slot = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = home + "." + stem + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
                ".tmp";
+        forget_unfinished(slot);
+        slot = note_unfinished(temp);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno != EEXIST) return dos_error_from_errno(errno);
+        if (fd < 0 && errno != EEXIST) {
+            const int e = errno;
+            forget_unfinished(slot);
+            return dos_error_from_errno(e);
+        }
     }
-    if (fd < 0) return err::access_denied;
+    if (fd < 0) {
+        forget_unfinished(slot);
+        return err::access_denied;
+    }
     if (replacing) {
         if (fchown(fd, old.st_uid, old.st_gid) != 0) { /* keep our own ownership */
         }
@@ -487,7 +499,7 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     }
     out.fd_ = fd;
     out.temp_path_ = temp;
-    out.unfinished_slot_ = note_unfinished(temp);
+    out.unfinished_slot_ = slot;
     out.final_path_ = final_path;
     out.write_budget_ = faults_.write_fails_after;
     out.write_fault_ = faults_.write_error;
