@@ -76,6 +76,12 @@ std::string utf8_to_cp437(std::string_view s, char replacement) {
             if ((c & 0xC0) != 0x80) ok = false;
             cp = (cp << 6) | (c & 0x3F);
         }
+        // An overlong form, a surrogate or a code point beyond Unicode is no character: the
+        // overlong C1 92 would otherwise read as "R", and a name of it would clash with the
+        // name "R" beside it.
+        static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
         if (!ok) {
             out += replacement;
             ++i;

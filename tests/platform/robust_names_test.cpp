@@ -1,5 +1,6 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
 #include "platform/dos_files.h"
+#include "platform/cp437.h"
 #include "platform/dos_names.h"
 
 #include "temp_tree.h"
@@ -28,6 +29,27 @@ TEST(RobustNames, ControlBytesBesideNonAsciiBytesSurviveTheHost) {
     ASSERT_EQ(out.commit(), 0);
     dos::input_file in;
     EXPECT_EQ(d.open_read("\\\x80\x01.TXT", in), 0);
+}
+
+// A host name holding an overlong form of an ASCII character (C1 92 for "R", C0 AF for "/")
+// was read as that character, so it took the DOS name of the real one beside it, or showed a
+// separator in a name. Such bytes, like surrogates and code points beyond Unicode, are no
+// character and show as the replacement, one per byte.
+TEST(RobustNames, InvalidUtf8FormsAreNoCharacters) {
+    const struct {
+        std::string utf8, cp437;
+    } cases[] = {
+        {"\xc1\x92", "??"},         {"\xc0\xaf", "??"},     {"\xe0\x81\x92", "???"},
+        {"\xf0\x80\x81\x92", "????"}, {"\xed\xa0\x80", "???"}, {"\xf4\x90\x80\x80", "????"},
+        {"\xc3\xa9", "\x82"},        {"\xe2\x94\x80", "\xc4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos::utf8_to_cp437(c.utf8), c.cp437) << c.cp437;
+
+    std::vector<dos::dir_entry> entries{{"\xc1\x92", {}, dos::entry_type::regular},
+                                        {"R", {}, dos::entry_type::regular}};
+    dos::assign_dos_names(entries);
+    EXPECT_EQ(entries[1].dos, "R");
+    EXPECT_NE(entries[0].dos, "R");
 }
 
 } // namespace
