@@ -11,7 +11,9 @@ constexpr std::array<char32_t, 256> glyphs = {
 
 } // namespace
 
-char32_t cp437_to_unicode(std::uint8_t byte) { return glyphs[byte]; }
+char32_t cp437_to_unicode(std::uint8_t byte) {
+    return glyphs[byte];
+}
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
     if (cp >= 32 && cp < 127) return static_cast<std::uint8_t>(cp);
@@ -80,8 +82,7 @@ std::string utf8_to_cp437(std::string_view s, char replacement) {
         // overlong C1 92 would otherwise read as "R", and a name of it would clash with the
         // name "R" beside it.
         static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            ok = false;
+        if (ok && (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
         if (!ok) {
             out += replacement;
             ++i;

@@ -303,13 +303,6 @@ int parse_dos_path(std::string_view text, dos_path& out) {
 
 namespace {
 
-std::string join(const std::string& dir, std::string_view name) {
-    std::string p = dir;
-    if (p.empty() || p.back() != '/') p += '/';
-    p += name;
-    return p;
-}
-
 bool is_dir(const std::string& host) {
     struct stat st;
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -363,7 +356,7 @@ std::string drive::current_dir() const {
         if (!first) out += '\\';
         out += name;
         first = false;
-        dir = join(dir, c);
+        dir = host_join(dir, c);
     }
     return out;
 }
@@ -376,7 +369,7 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
     if (!p.absolute) base = cwd_components(root_);
     base.resize(base.size() - std::min(p.ups, base.size()));
     std::string dir = root_;
-    for (const std::string& c : base) dir = join(dir, c);
+    for (const std::string& c : base) dir = host_join(dir, c);
     last.clear();
     if (p.components.empty()) {
         host_dir = dir;
@@ -387,7 +380,7 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
 
     // The usual case, every component given by its exact host name, takes one stat.
     std::string exact = dir;
-    for (const std::string& c : p.components) exact = join(exact, c);
+    for (const std::string& c : p.components) exact = host_join(exact, c);
     if (is_dir(exact)) {
         host_dir = exact;
         return 0;
@@ -396,7 +389,7 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
         std::string name;
         if (int e = find_entry(dir, c, name))
             return e == err::file_not_found ? err::path_not_found : e;
-        dir = join(dir, name);
+        dir = host_join(dir, name);
         if (!is_dir(dir)) return err::path_not_found;
     }
     host_dir = dir;
@@ -413,8 +406,8 @@ int drive::resolve(std::string_view dos_path_text, std::string& host_path) const
     std::string name;
     if (int e = find_entry(dir, last, name)) return e;
     struct stat st;
-    if (stat(join(dir, name).c_str(), &st) != 0) return err::file_not_found; // a dead link
-    host_path = join(dir, name);
+    if (stat(host_join(dir, name).c_str(), &st) != 0) return err::file_not_found; // a dead link
+    host_path = host_join(dir, name);
     return 0;
 }
 
@@ -452,7 +445,7 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     bool replacing = false;
     const int found = find_entry(dir, last, name);
     if (found == 0) {
-        final_path = join(dir, name);
+        final_path = host_join(dir, name);
         if (stat(final_path.c_str(), &old) == 0) {
             if (!S_ISREG(old.st_mode)) return err::access_denied;
             replacing = true;
@@ -463,7 +456,7 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
             }
         }
     } else if (found == err::file_not_found) {
-        final_path = join(dir, dos_text_to_host(last));
+        final_path = host_join(dir, dos_text_to_host(last));
     } else {
         return found;
     }

@@ -40,13 +40,6 @@ struct drive::listing_cache {
 
 namespace {
 
-std::string join(const std::string& dir, std::string_view name) {
-    std::string p = dir;
-    if (p.empty() || p.back() != '/') p += '/';
-    p += name;
-    return p;
-}
-
 bool same_state(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
@@ -100,7 +93,7 @@ int drive::listing(const std::string& host_dir, bool fresh,
 
 int drive::find_entry(const std::string& dir, std::string_view comp, std::string& host_name) const {
     struct stat st;
-    if (lstat(join(dir, comp).c_str(), &st) == 0) {
+    if (lstat(host_join(dir, comp).c_str(), &st) == 0) {
         host_name = comp;
         return 0;
     }
@@ -120,7 +113,7 @@ int drive::find_entry(const std::string& dir, std::string_view comp, std::string
             continue; // perhaps made since the listing was read
         }
         const std::string& host = c.entries[i].host;
-        if (!loaded && lstat(join(dir, host).c_str(), &st) != 0) continue; // gone since
+        if (!loaded && lstat(host_join(dir, host).c_str(), &st) != 0) continue; // gone since
         host_name = host;
         return 0;
     }

@@ -168,6 +168,13 @@ void assign_dos_names(std::vector<dir_entry>& entries) {
     }
 }
 
+std::string host_join(const std::string& dir, std::string_view name) {
+    std::string p = dir;
+    if (p.empty() || p.back() != '/') p += '/';
+    p += name;
+    return p;
+}
+
 int read_listing(const std::string& host_dir, std::vector<dir_entry>& out) {
     out.clear();
     DIR* d = opendir(host_dir.c_str());

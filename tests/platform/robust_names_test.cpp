@@ -1,6 +1,6 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
-#include "platform/dos_files.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/dos_names.h"
 
 #include "temp_tree.h"
@@ -39,9 +39,9 @@ TEST(RobustNames, InvalidUtf8FormsAreNoCharacters) {
     const struct {
         std::string utf8, cp437;
     } cases[] = {
-        {"\xc1\x92", "??"},         {"\xc0\xaf", "??"},     {"\xe0\x81\x92", "???"},
-        {"\xf0\x80\x81\x92", "????"}, {"\xed\xa0\x80", "???"}, {"\xf4\x90\x80\x80", "????"},
-        {"\xc3\xa9", "\x82"},        {"\xe2\x94\x80", "\xc4"},
+        {"\xc1\x92", "??"},           {"\xc0\xaf", "??"},       {"\xe0\x81\x92", "???"},
+        {"\xf0\x80\x81\x92", "????"}, {"\xed\xa0\x80", "???"},  {"\xf4\x90\x80\x80", "????"},
+        {"\xc3\xa9", "\x82"},         {"\xe2\x94\x80", "\xc4"},
     };
     for (const auto& c : cases) EXPECT_EQ(dos::utf8_to_cp437(c.utf8), c.cp437) << c.cp437;
 
