@@ -25,7 +25,7 @@ std::string summary_line(std::int64_t lz_count);
 // The count when it lies in 1..255, 255 above, 0 otherwise.
 int exit_status(std::int64_t lz_count);
 
-// Prints the end of the run, "No matching files" when no specification was examined, else
+// Prints the end of the run, "No matching files" when no pattern was examined, else
 // an empty line and the summary, and returns the exit status.
 int finish_run(run_state& state);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Response files: a text file whose every line is one file specification.
+// Response files: a text file whose every line is one file pattern.
 #include "pakpeek/run_state.h"
 
 #include <cstddef>

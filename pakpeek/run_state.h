@@ -19,7 +19,7 @@ struct run_state {
     dos::find_record search_record;
     // Wide enough that no run can wrap it into a negative (all-clear) count.
     std::int64_t lz_count = 0;
-    // Set once any specification was searched, whatever it found.
+    // Set once any pattern was searched, whatever it found.
     int spec_examined = 0;
 };
 

@@ -94,7 +94,7 @@ TEST(PakpeekProcess, WordsCaseAndDirectoryParts) {
     const row rows[] = {
         {{"A.EXE    B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
         {{"A.EXE", "", "B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
-        // A tab does not end a word: one specification that names nothing.
+        // A tab does not end a word: one pattern that names nothing.
         {{"A.EXE\tB.EXE"}, summary(0), 0},
         {{"a*.exe"}, lz("", "A.EXE") + summary(1), 1},
         {{"sub\\a*.exe"}, lz("SUB\\", "A1.EXE") + summary(1), 1},
@@ -139,7 +139,7 @@ TEST(PakpeekProcess, ResponseFiles) {
         {"B.EXE\r\n\x1a", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE\r\n\r\n", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE", reg("", "B.EXE") + summary(0), 0},
-        // An empty line is still a specification examined; an empty file holds none.
+        // An empty line is still a pattern examined; an empty file holds none.
         {"\x1a", summary(0), 0},
         {"\r\n", summary(0), 0},
         {"", "No matching files\r\n", 0},

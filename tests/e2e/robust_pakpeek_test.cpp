@@ -36,7 +36,7 @@ struct bad_case {
     bool as_nobody = false;
 };
 
-TEST(RobustPakpeek, BadResponseFilesAndSpecifications) {
+TEST(RobustPakpeek, BadResponseFilesAndPatterns) {
     const std::vector<bad_case> cases = {
         {"a response file that is a FIFO is passed over, without blocking",
          [](scratch_dir& d) { d.make_fifo("LIST"); },
@@ -62,13 +62,13 @@ TEST(RobustPakpeek, BadResponseFilesAndSpecifications) {
          "",
          false,
          0},
-        {"a specification that is a FIFO or a device finds nothing",
+        {"a pattern that is a FIFO or a device finds nothing",
          [](scratch_dir& d) { d.make_fifo("P.EXE"); },
          {"P.EXE", "/DEV/ZERO", "/DEV/*.*"},
          "",
          true,
          0},
-        {"a symbolic-link loop inside a specification",
+        {"a symbolic-link loop inside a pattern",
          [](scratch_dir& d) {
              fs::create_symlink("LOOP", d.path() + "/LOOP");
              fs::create_symlink("B", d.path() + "/A");
@@ -79,7 +79,7 @@ TEST(RobustPakpeek, BadResponseFilesAndSpecifications) {
          "",
          true,
          0},
-        {"a single line of 1 MB is one specification that finds nothing",
+        {"a single line of 1 MB is one pattern that finds nothing",
          [](scratch_dir& d) {
              d.write("A.EXE", compressed_header());
              d.write("LIST", std::string(1 << 20, 'A') + "\r\n");

@@ -61,7 +61,7 @@ TEST(Report, SummaryAndExitStatus) {
     }
 }
 
-TEST(Report, FinishRunWithoutAnExaminedSpecification) {
+TEST(Report, FinishRunWithoutAnExaminedPattern) {
     dos::drive disk("/");
     std::ostringstream out;
     pakpeek::run_state state(disk, out);
