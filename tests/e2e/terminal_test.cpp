@@ -98,7 +98,11 @@ TEST(terminal_e2e, line_input_editing) {
     t.send("abc" + e2e::key::backspace + "d" + e2e::key::up + "xyz" + e2e::key::enter);
     EXPECT_TRUE(t.wait_row(2, "[abdxy]")) << t.text();
     EXPECT_EQ(t.row(1), "> abdxy");
-    t.send("gone" + e2e::key::esc);
+    // Esc clears the line only once its wait for a following sequence is over, so the next
+    // keys go after the cleared row: "ok" typed sooner would follow the Esc as ESC O k.
+    t.send("gone");
+    ASSERT_TRUE(t.wait_row(3, "> gone")) << t.text();
+    t.send(e2e::key::esc);
     ASSERT_TRUE(t.wait_row(3, ">")) << t.text();
     t.send("ok" + e2e::key::enter);
     EXPECT_TRUE(t.wait_row(4, "[ok]")) << t.text();
