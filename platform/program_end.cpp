@@ -7,7 +7,9 @@
 
 namespace dos {
 
-void end_program(int status) { throw program_exit{status}; }
+void end_program(int status) {
+    throw program_exit{status};
+}
 
 int dos_error_from_errno(int e) {
     switch (e) {

@@ -36,7 +36,9 @@ const cursor_case cursor_cases[] = {
     {"the bell makes no mark", 1, 1, "a\ab", 3, 1, 1, "ab"},
 };
 
-void PrintTo(const cursor_case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const cursor_case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class cursor_table : public ::testing::TestWithParam<cursor_case> {};
 

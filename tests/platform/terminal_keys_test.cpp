@@ -88,7 +88,9 @@ const key_case key_cases[] = {
     {"UTF-8 cut short by the wait: dropped", "\xc3", ""},
 };
 
-void PrintTo(const key_case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const key_case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class key_table : public ::testing::TestWithParam<key_case> {};
 

@@ -17,7 +17,9 @@ void save_pos(program& p) {
                         static_cast<std::int16_t>(p.scr.where_y())};
 }
 
-void go_to(program& p, screen_pos pos) { p.scr.go_to(pos.x, pos.y); }
+void go_to(program& p, screen_pos pos) {
+    p.scr.go_to(pos.x, pos.y);
+}
 
 std::string title_line(int line) {
     switch (line) {

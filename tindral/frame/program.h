@@ -50,7 +50,7 @@ struct word_data {
 
 // Where the data are, and the data file's stamp.
 struct location {
-    std::string data_dir; // at most 80 characters, ends in a backslash
+    std::string data_dir;          // at most 80 characters, ends in a backslash
     std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
     dos::file_stamp data_stamp;
 };
@@ -60,10 +60,10 @@ inline constexpr int ndi = 1;
 // One index of a kind. Arrays are 1-based like the entry numbers; element 0 is unused.
 struct index_table {
     int index_count = 0;
-    std::vector<std::string> index_key;     // exactly as read, at most 6 characters
+    std::vector<std::string> index_key; // exactly as read, at most 6 characters
     std::vector<std::int16_t> index_size;
-    std::vector<std::int16_t> index_start;  // 0-based offset of the entry's first word
-    std::vector<std::int16_t> index_words;  // rime and suffix: the .NDI integers, 1-based
+    std::vector<std::int16_t> index_start; // 0-based offset of the entry's first word
+    std::vector<std::int16_t> index_words; // rime and suffix: the .NDI integers, 1-based
 };
 
 // The running lookup and its current list.
