@@ -94,6 +94,16 @@ std::string screen::row_utf8(int y) const {
     return cp437_to_utf8(bytes);
 }
 
+std::string screen::text() const {
+    std::string out;
+    out.reserve(screen_height * (screen_width + 1));
+    for (int y = 1; y <= screen_height; ++y) {
+        out += cp437_to_utf8(row(y));
+        out += '\n';
+    }
+    return out;
+}
+
 std::string screen::colour_runs(int y) const {
     std::string out;
     int x = 1;

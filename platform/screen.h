@@ -71,6 +71,10 @@ class screen {
     std::string row(int y) const;
     // The row as UTF-8, trailing blanks removed.
     std::string row_utf8(int y) const;
+    // The whole screen as UTF-8: 25 lines of 80 characters, blanks kept, each ending in a
+    // line feed, so a test can compare it with a literal that looks like the screen (box
+    // lines as box characters).
+    std::string text() const;
     // The row's attributes as runs, each the attribute in two hexadecimal digits (background,
     // text) and its length: "13*5 31*66 13*9" is five cells of cyan on blue, 66 of blue on
     // cyan and nine of cyan on blue. Made for comparing with literals in tests.

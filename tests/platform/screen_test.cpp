@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +54,8 @@ TEST_P(cursor_table, writes) {
     EXPECT_EQ(s.row_utf8(c.row), c.text) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen, cursor_table, ::testing::ValuesIn(cursor_cases));
+INSTANTIATE_TEST_SUITE_P(Screen, cursor_table, ::testing::ValuesIn(cursor_cases),
+                         test_support::named_by(&cursor_case::what));
 
 // Fills every row with its own letter so that a scroll shows.
 screen lettered() {
@@ -156,6 +159,22 @@ TEST(Screen, RowsAsCodePage437AndUtf8) {
     s.write("\xcd\xcd key");
     EXPECT_EQ(s.row(1).substr(0, 6), "\xcd\xcd key");
     EXPECT_EQ(s.row_utf8(1), "══ key");
+}
+
+TEST(Screen, TextIsTheWholeScreenInLinesOf80Utf8Characters) {
+    screen s;
+    s.write("\xc9\xcd\xbb");
+    s.go_to(78, 1);
+    s.write(std::string("\x01\0\x02", 3));
+    s.go_to(1, 2);
+    s.write("\xba");
+    s.go_to(77, 25);
+    s.write("end");
+    const std::string blank(80, ' ');
+    std::string expected = "╔═╗" + std::string(74, ' ') + "☺ ☻\n" + "║" + blank.substr(1) + "\n";
+    for (int y = 3; y <= 24; ++y) expected += blank + "\n";
+    expected += std::string(76, ' ') + "end \n";
+    EXPECT_EQ(s.text(), expected);
 }
 
 } // namespace
