@@ -3,6 +3,8 @@
 #include "platform/program_end.h"
 #include "platform/screen.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +55,8 @@ TEST_P(line_table, edits) {
     EXPECT_EQ(k.pending(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(line_input, line_table, ::testing::ValuesIn(line_cases));
+INSTANTIATE_TEST_SUITE_P(line_input, line_table, ::testing::ValuesIn(line_cases),
+                         test_support::named_by(&line_case::what));
 
 TEST(line_input, extended_keys_are_ignored) {
     dos::screen s;

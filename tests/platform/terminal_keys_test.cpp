@@ -1,5 +1,7 @@
 #include "platform/terminal_keys.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,7 +101,8 @@ TEST_P(key_table, decodes) {
     EXPECT_EQ(decode_keys(c.bytes), c.keys) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(terminal_keys, key_table, ::testing::ValuesIn(key_cases));
+INSTANTIATE_TEST_SUITE_P(terminal_keys, key_table, ::testing::ValuesIn(key_cases),
+                         test_support::named_by(&key_case::what));
 
 TEST(terminal_keys, sequence_split_across_reads_is_one_key) {
     dos::key_decoder d;

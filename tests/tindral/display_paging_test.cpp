@@ -4,6 +4,8 @@
 #include "tindral/present/display.h"
 #include "tindral/present/word_line.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -89,6 +91,10 @@ struct paging_case {
     std::vector<page> pages;
 };
 
+void PrintTo(const paging_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 constexpr int ext(int scan) {
     return 256 + scan;
 }
@@ -148,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     130,
                     {ext(dos::scan::end), ext(dos::scan::end), 'x'},
                     {p1_40, p121_130, p121_130}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::named_by(&paging_case::name));
 
 TEST(PageLayout, OneColumnEntriesWithTheirNumbersAndHighlightedWordLines) {
     rig r;
@@ -200,10 +206,15 @@ TEST(PageLayout, TwoColumnsWithNarrowNumbersAndTwoKeyHeads) {
 }
 
 struct key_head_case {
+    const char* name;
     index_kind list_kind, lookup_kind;
     int n;
     std::vector<int> columns;
 };
+
+void PrintTo(const key_head_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyHead : public testing::TestWithParam<key_head_case> {};
 
@@ -226,14 +237,20 @@ TEST_P(KeyHead, StandsAboveTheColumnOfTheKeysKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KeyHead,
-    testing::Values(key_head_case{index_kind::asson, index_kind::asson, 5, {40}},
-                    key_head_case{index_kind::rime, index_kind::rime, 5, {43}},
-                    key_head_case{index_kind::suffix, index_kind::suffix, 5, {49}},
-                    key_head_case{index_kind::asson, index_kind::asson, 30, {22, 62}},
-                    key_head_case{index_kind::rime, index_kind::rime, 30, {25, 65}},
-                    key_head_case{index_kind::suffix, index_kind::suffix, 30, {31, 71}},
-                    key_head_case{index_kind::rand, index_kind::suffix, 5, {49}},
-                    key_head_case{index_kind::rand, index_kind::asson, 30, {22, 62}}));
+    testing::Values(
+        key_head_case{"asson_one_column", index_kind::asson, index_kind::asson, 5, {40}},
+        key_head_case{"rime_one_column", index_kind::rime, index_kind::rime, 5, {43}},
+        key_head_case{"suffix_one_column", index_kind::suffix, index_kind::suffix, 5, {49}},
+        key_head_case{"asson_two_columns", index_kind::asson, index_kind::asson, 30, {22, 62}},
+        key_head_case{"rime_two_columns", index_kind::rime, index_kind::rime, 30, {25, 65}},
+        key_head_case{"suffix_two_columns", index_kind::suffix, index_kind::suffix, 30, {31, 71}},
+        key_head_case{"random_set_of_a_suffix", index_kind::rand, index_kind::suffix, 5, {49}},
+        key_head_case{"random_set_of_an_assonance_two_columns",
+                      index_kind::rand,
+                      index_kind::asson,
+                      30,
+                      {22, 62}}),
+    test_support::named_by(&key_head_case::name));
 
 TEST(TitleBar, SixtySixCharactersForListsAndRandomSets) {
     EXPECT_EQ(tindral::title_bar(1, false),
@@ -302,6 +319,10 @@ struct read_key_case {
     std::uint8_t scan;
 };
 
+void PrintTo(const read_key_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadKey : public testing::TestWithParam<read_key_case> {};
 
 TEST_P(ReadKey, AKeyWithoutACharacterReturnsItsScanCode) {
@@ -320,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(ScanCodes, ReadKey,
                                          read_key_case{"down", 80}, read_key_case{"pgdn", 81},
                                          read_key_case{"f1", 59}, read_key_case{"f10", 68},
                                          read_key_case{"insert", 82}, read_key_case{"del", 83}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::named_by(&read_key_case::name));
 
 TEST(ReadKey, ALoneEscIsAnOrdinaryCharacter) {
     rig r;

@@ -6,6 +6,8 @@
 #include "tindral/frame/conventions.h"
 #include "tindral/lookup/find.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,10 @@ struct prompt_case {
     std::string prompt;
     std::string hint; // empty: none
 };
+
+void PrintTo(const prompt_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LookupPrompt : public testing::TestWithParam<prompt_case> {};
 
@@ -61,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LookupPrompt,
                                                      "(Enter <SPACE><RETURN> for Zero assonance)"},
                                          prompt_case{"suffix", tindral::find_suffix, suffix_prompt,
                                                      "(Enter <SPACE><RETURN> for Zero suffix)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::named_by(&prompt_case::name));
 
 TEST(LookupPrompt, RedrawsTheTitleOnlyWhenAPageClearedIt) {
     rig r;
@@ -122,6 +128,10 @@ struct key_case {
     int entry_no; // 0: not found
 };
 
+void PrintTo(const key_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyNormalisation : public testing::TestWithParam<key_case> {};
 
 TEST_P(KeyNormalisation, SetsTheKeysAndFindsTheLastEqualEntry) {
@@ -166,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"suffix", tindral::find_suffix, "S", "s", mark + "s", 1},
         key_case{"suffix_blank_is_three_blanks", tindral::find_suffix, " ", "   ", mark + "0", 2},
         key_case{"suffix_three_blanks", tindral::find_suffix, "   ", "   ", mark + "0", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::named_by(&key_case::name));
 
 TEST(LookupSearch, AnEmptyIndexFindsNothing) {
     rig r;
@@ -207,6 +217,10 @@ struct heading_case {
     std::string report; // the end of row 8
     std::string question;
 };
+
+void PrintTo(const heading_case& c, std::ostream* os) {
+    *os << "n" << c.size;
+}
 
 class HeadingRow : public testing::TestWithParam<heading_case> {};
 

@@ -4,6 +4,8 @@
 #include "tindral/lookup/find.h"
 #include "tindral/lookup/occurs.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +21,10 @@ struct answer_case {
     unsigned char echo; // the cell behind "? [Y]/N"
     int cursor_x;
 };
+
+void PrintTo(const answer_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OccursAnswer : public testing::TestWithParam<answer_case> {};
 
@@ -44,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OccursAnswer,
                                          answer_case{"blank", " ", ' ', ' ', 51},
                                          answer_case{"enter", "\r", '\r', ' ', 1},
                                          answer_case{"extended", "\x1bH", 27, 27, 51}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::named_by(&answer_case::name));
 
 TEST(OccursAnswer, AnExtendedKeyLeavesItsScanCodeForTheNextRead) {
     rig r;
