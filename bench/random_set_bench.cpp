@@ -3,7 +3,7 @@
 // case of every n, a set of the whole table (n out of n), which needs about n times H(n)
 // draws and is fitted against n log n.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"

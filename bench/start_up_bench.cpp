@@ -4,7 +4,7 @@
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
 // program's peak resident memory.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"

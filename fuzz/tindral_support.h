@@ -3,7 +3,7 @@
 // fuzz targets of its readers, and the ends a reader may come to.
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"

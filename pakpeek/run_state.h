@@ -1,7 +1,7 @@
 #pragma once
 // The state of one checker run: what the search, the tests and the summary share. A run
 // creates one and nothing outlives it.
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/dos_search.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The drive's listing of one directory, kept between calls, and the lookups of DOS names in
 // it. Opening every file that a search found must not read the directory once per file.
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 
 #include <cstdint>
 #include <ctime>

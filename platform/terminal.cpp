@@ -5,7 +5,7 @@
 #include "platform/terminal.h"
 
 #include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"

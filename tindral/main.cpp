@@ -1,6 +1,6 @@
 // tindral: browse a database of one-syllable words by assonance, rime and suffix.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/spooler.h"

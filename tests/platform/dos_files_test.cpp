@@ -1,4 +1,5 @@
-#include "platform/dos_files.h"
+#include "platform/drive.h"
+#include "platform/file_readers.h"
 
 #include "temp_tree.h"
 

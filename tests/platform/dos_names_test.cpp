@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/dos_names.h"
 
 #include "temp_tree.h"

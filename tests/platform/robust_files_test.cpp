@@ -1,6 +1,6 @@
 // A program that ends from a signal handler runs no destructor: the files it was writing are
 // removed by remove_unfinished_files, and the files it had finished stay.
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 
 #include "temp_tree.h"
 

@@ -1,6 +1,6 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
 #include "platform/cp437.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/dos_names.h"
 
 #include "temp_tree.h"

@@ -3,7 +3,7 @@
 // tables filled in memory, keys given in advance, and a copy of the screen taken whenever
 // the program waits for a key, so a test sees each question as the user saw it.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"

@@ -4,7 +4,7 @@
 // printer, fixture files written with chosen modification times, and the screen read back
 // as rows and cell colours.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"

@@ -1,5 +1,6 @@
 #include "tindral/data/words.h"
 
+#include "platform/file_readers.h"
 #include "platform/program_end.h"
 #include "tindral/frame/conventions.h"
 

@@ -2,7 +2,7 @@
 // The state of one run of tindral: the platform services it talks to and the program-wide
 // data of its dialogues, owned by one object that main (or a test) creates.
 #include "platform/clock.h"
-#include "platform/dos_files.h"
+#include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"

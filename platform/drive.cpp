@@ -1,0 +1,184 @@
+#include "platform/drive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+bool is_dir(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+drive::drive(std::string host_root) {
+    if (char* real = realpath(host_root.c_str(), nullptr)) {
+        root_ = real;
+        std::free(real);
+    } else {
+        root_ = std::move(host_root);
+        while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    }
+}
+
+namespace {
+
+// The working directory as host components below root; none when it lies outside.
+std::vector<std::string> cwd_components(const std::string& root) {
+    std::vector<std::string> out;
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return out;
+    std::string_view cwd(buf);
+    if (root == "/")
+        cwd.remove_prefix(1);
+    else if (cwd.size() > root.size() && cwd.substr(0, root.size()) == root &&
+             cwd[root.size()] == '/')
+        cwd.remove_prefix(root.size() + 1);
+    else
+        return out;
+    while (!cwd.empty()) {
+        const auto slash = cwd.find('/');
+        if (slash != 0) out.emplace_back(cwd.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        cwd.remove_prefix(slash + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string drive::current_dir() const {
+    std::string out = "C:\\";
+    std::string dir = root_;
+    bool first = true;
+    for (const std::string& c : cwd_components(root_)) {
+        std::string name;
+        if (dos_name_of(dir, c, name)) name = host_to_dos_text(c);
+        if (!first) out += '\\';
+        out += name;
+        first = false;
+        dir = host_join(dir, c);
+    }
+    return out;
+}
+
+int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
+                          std::string& last) const {
+    dos_path p;
+    if (int e = parse_dos_path(dos_path_text, p)) return e;
+    std::vector<std::string> base;
+    if (!p.absolute) base = cwd_components(root_);
+    base.resize(base.size() - std::min(p.ups, base.size()));
+    std::string dir = root_;
+    for (const std::string& c : base) dir = host_join(dir, c);
+    last.clear();
+    if (p.components.empty()) {
+        host_dir = dir;
+        return 0;
+    }
+    last = p.components.back();
+    p.components.pop_back();
+
+    // The usual case, every component given by its exact host name, takes one stat.
+    std::string exact = dir;
+    for (const std::string& c : p.components) exact = host_join(exact, c);
+    if (is_dir(exact)) {
+        host_dir = exact;
+        return 0;
+    }
+    for (const std::string& c : p.components) {
+        std::string name;
+        if (int e = find_entry(dir, c, name))
+            return e == err::file_not_found ? err::path_not_found : e;
+        dir = host_join(dir, name);
+        if (!is_dir(dir)) return err::path_not_found;
+    }
+    host_dir = dir;
+    return 0;
+}
+
+int drive::resolve(std::string_view dos_path_text, std::string& host_path) const {
+    std::string dir, last;
+    if (int e = resolve_parent(dos_path_text, dir, last)) return e;
+    if (last.empty()) {
+        host_path = dir;
+        return 0;
+    }
+    std::string name;
+    if (int e = find_entry(dir, last, name)) return e;
+    struct stat st;
+    if (stat(host_join(dir, name).c_str(), &st) != 0) return err::file_not_found; // a dead link
+    host_path = host_join(dir, name);
+    return 0;
+}
+
+int drive::open_read(std::string_view dos_path_text, input_file& out) const {
+    out.close();
+    std::string host;
+    if (int e = resolve(dos_path_text, host)) return e;
+    // Refuse what is no regular file before opening it: opening a device can have effects
+    // of its own, and a FIFO would block.
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno);
+    if (!S_ISREG(st.st_mode)) return err::access_denied;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return dos_error_from_errno(errno);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // replaced since the stat
+        ::close(fd);
+        return err::access_denied;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out.fd_ = fd;
+    out.read_budget_ = faults_.read_fails_after;
+    out.read_fault_ = faults_.read_error;
+    return 0;
+}
+
+int drive::create(std::string_view dos_path_text, output_file& out) const {
+    out.abandon();
+    out.failed_ = 0;
+    std::string dir, last;
+    if (int e = resolve_parent(dos_path_text, dir, last)) return e;
+    if (last.empty()) return err::access_denied;
+
+    std::string name, final_path;
+    struct stat old {};
+    bool replacing = false;
+    const int found = find_entry(dir, last, name);
+    if (found == 0) {
+        final_path = host_join(dir, name);
+        if (stat(final_path.c_str(), &old) == 0) {
+            if (!S_ISREG(old.st_mode)) return err::access_denied;
+            replacing = true;
+            // Replace what a link points to, not the link.
+            if (char* real = realpath(final_path.c_str(), nullptr)) {
+                final_path = real;
+                std::free(real);
+            }
+        }
+    } else if (found == err::file_not_found) {
+        final_path = host_join(dir, dos_text_to_host(last));
+    } else {
+        return found;
+    }
+
+    if (int e = out.start(final_path)) return e;
+    if (replacing) {
+        if (fchown(out.fd_, old.st_uid, old.st_gid) != 0) { /* keep our own ownership */
+        }
+        fchmod(out.fd_, old.st_mode & 07777);
+    }
+    out.write_budget_ = faults_.write_fails_after;
+    out.write_fault_ = faults_.write_error;
+    return 0;
+}
+
+} // namespace dos

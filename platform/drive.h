@@ -1,0 +1,77 @@
+#pragma once
+// The DOS view of the host file system: one drive C: over a host directory, whose DOS paths
+// and 8.3 names lead to host files. Every call that can fail returns a DOS error number
+// (err::), 0 on success.
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// Failures a test can make the files of a drive meet: after the given number of bytes, a
+// read or write fails with the given DOS error.
+struct fault_plan {
+    std::size_t read_fails_after = static_cast<std::size_t>(-1);
+    int read_error = err::read_fault;
+    std::size_t write_fails_after = static_cast<std::size_t>(-1);
+    int write_error = err::disk_full;
+};
+
+class drive {
+  public:
+    // host_root is the host directory that is C:\ ("/" for the programs).
+    explicit drive(std::string host_root);
+
+    char letter() const { return 'C'; }
+    // "C:\" at the root, else "C:\" and the components by their DOS names, joined by "\".
+    std::string current_dir() const;
+
+    // The host path of an existing file or directory named by a DOS path.
+    int resolve(std::string_view dos_path, std::string& host_path) const;
+    // Opens a regular file for reading. A directory, FIFO, socket or device is refused with
+    // access denied, so no read can block.
+    int open_read(std::string_view dos_path, input_file& out) const;
+    // Starts writing a file under a DOS name: an existing file that the name resolves to (in
+    // any case) is the one replaced, else the new file's host name is the last component as
+    // given.
+    int create(std::string_view dos_path, output_file& out) const;
+
+    const std::string& host_root() const { return root_; }
+    // The DOS name of a host directory entry, as a search or current_dir shows it.
+    int dos_name_of(const std::string& host_dir, const std::string& host_name,
+                    std::string& out) const;
+    // The entries of a host directory with their DOS names. The drive keeps the last listing
+    // that it read and gives it again while the directory is unchanged, so that opening the
+    // files of one directory one after the other reads it once; fresh reads it anew. out
+    // stays valid until the next call.
+    int listing(const std::string& host_dir, bool fresh, const std::vector<dir_entry>*& out) const;
+
+    // Files opened or created from here on meet these failures (tests only).
+    void set_faults(const fault_plan& plan) { faults_ = plan; }
+
+  private:
+    friend class dir_search;
+    // The host path of the directory that holds the last component of a DOS path, and that
+    // component (empty when the path names a directory itself, as "C:\" or "..").
+    int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;
+    // One DOS path component in a host directory: its exact host name, else the entry whose
+    // DOS name is the component upper-cased, else the first entry (in byte order) whose name
+    // equals it ignoring case.
+    int find_entry(const std::string& dir, std::string_view comp, std::string& host_name) const;
+    struct listing_cache;
+    int load_listing(const std::string& host_dir, bool fresh, bool& loaded) const;
+
+    std::string root_;
+    fault_plan faults_;
+    mutable std::shared_ptr<listing_cache> cache_; // shared by copies; checked on every use
+};
+
+} // namespace dos

@@ -1,0 +1,75 @@
+#include "platform/file_readers.h"
+
+#include <cstring>
+
+namespace dos {
+
+int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more) {
+    out.clear();
+    more = false;
+    unsigned char buf[8192];
+    int carry = -1; // the low byte of an integer whose high byte is still to come
+    while (out.size() < limit) {
+        const std::size_t rem = limit - out.size();
+        std::size_t want = rem >= sizeof buf / 2 ? sizeof buf : rem * 2;
+        if (carry >= 0 && want == rem * 2) --want;
+        std::size_t got = 0;
+        if (int e = f.read(buf, want, got)) return e;
+        if (got == 0) return 0;
+        std::size_t i = 0;
+        auto take = [&](unsigned lo, unsigned hi) {
+            out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)));
+        };
+        if (carry >= 0) {
+            take(static_cast<unsigned>(carry), buf[0]);
+            carry = -1;
+            i = 1;
+        }
+        for (; i + 1 < got; i += 2) take(buf[i], buf[i + 1]);
+        if (i < got) carry = buf[i];
+    }
+    std::size_t got = 0;
+    if (int e = f.read(buf, 1, got)) return e;
+    more = got > 0;
+    return 0;
+}
+
+bool text_reader::fill() {
+    if (ended_) return false;
+    std::size_t got = 0;
+    error_ = file_.read(buf_, sizeof buf_, got);
+    pos_ = 0;
+    len_ = got;
+    if (error_ || got < sizeof buf_) ended_ = true;
+    if (const void* z = std::memchr(buf_, 26, len_)) {
+        len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
+        ended_ = true;
+    }
+    return len_ > 0;
+}
+
+int text_reader::peek() {
+    if (pos_ == len_ && !fill()) return -1;
+    return static_cast<unsigned char>(buf_[pos_]);
+}
+
+int text_reader::get() {
+    const int c = peek();
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+void text_reader::read_line(std::string& line, std::size_t keep) {
+    line.clear();
+    for (;;) {
+        const int c = get();
+        if (c < 0 || c == '\n') return;
+        if (c == '\r' && peek() == '\n') {
+            get();
+            return;
+        }
+        if (line.size() < keep) line += static_cast<char>(c);
+    }
+}
+
+} // namespace dos

@@ -1,0 +1,41 @@
+#pragma once
+// Readers over an input_file: text lines as DOS writes them, and 16-bit integer files.
+#include "platform/input_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Reads a file of 16-bit signed integers, low byte first, from the current position: at most
+// limit of them into out (which is cleared); more tells whether the file holds further bytes
+// behind them. A last odd byte is no integer and is not counted.
+int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
+
+// Text reading over an input_file: lines end at CR LF or LF alone, and a Ctrl-Z (26) ends
+// the text as the physical end does. Buffered; one sequential pass.
+class text_reader {
+  public:
+    explicit text_reader(input_file& f) : file_(f) {}
+    // The next byte without taking it, or -1 at the end of the text (or after an error).
+    int peek();
+    int get();
+    bool at_end() { return peek() < 0; }
+    // Reads the rest of the current line, keeping at most keep bytes of it in line, and
+    // takes its line end. A last line without line end is read whole.
+    void read_line(std::string& line, std::size_t keep = std::string::npos);
+    // The DOS error of a failed read, 0 while none has failed.
+    int error() const { return error_; }
+
+  private:
+    bool fill();
+    input_file& file_;
+    char buf_[65536];
+    std::size_t pos_ = 0, len_ = 0;
+    bool ended_ = false;
+    int error_ = 0;
+};
+
+} // namespace dos

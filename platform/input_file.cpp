@@ -1,0 +1,68 @@
+#include "platform/input_file.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+input_file::input_file(input_file&& o) noexcept
+    : fd_(o.fd_), read_budget_(o.read_budget_), read_fault_(o.read_fault_) {
+    o.fd_ = -1;
+}
+
+input_file& input_file::operator=(input_file&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = o.fd_;
+        read_budget_ = o.read_budget_;
+        read_fault_ = o.read_fault_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+input_file::~input_file() {
+    close();
+}
+
+int input_file::read(void* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return err::invalid_handle;
+    const bool faulty = size > read_budget_;
+    const std::size_t want = faulty ? read_budget_ : size;
+    auto* p = static_cast<char*>(buffer);
+    while (got < want) {
+        const ssize_t n = ::read(fd_, p + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EISDIR ? err::access_denied : dos_error_from_errno(errno);
+        if (n == 0) return 0;
+        got += static_cast<std::size_t>(n);
+    }
+    read_budget_ -= got;
+    return faulty ? read_fault_ : 0;
+}
+
+int input_file::stamp(packed_stamp& out) const {
+    struct stat st;
+    if (fd_ < 0) return err::invalid_handle;
+    if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+    out = pack_time(st.st_mtim.tv_sec);
+    return 0;
+}
+
+int input_file::stamp(file_stamp& out) const {
+    packed_stamp p;
+    if (int e = stamp(p)) return e;
+    out = unpack_stamp(p);
+    return 0;
+}
+
+int input_file::close() {
+    if (fd_ < 0) return err::invalid_handle;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 || errno == EINTR ? 0 : dos_error_from_errno(errno);
+}
+
+} // namespace dos

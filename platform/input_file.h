@@ -1,0 +1,39 @@
+#pragma once
+// A host file opened for reading as DOS reads it. Every call that can fail returns a DOS
+// error number (err::), 0 on success.
+#include "platform/dos_stamp.h"
+#include "platform/program_end.h"
+
+#include <cstddef>
+
+namespace dos {
+
+// A regular file (or a link to one) opened for reading. Closed by close() or the destructor.
+class input_file {
+  public:
+    input_file() = default;
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    input_file(input_file&& o) noexcept;
+    input_file& operator=(input_file&& o) noexcept;
+    ~input_file();
+
+    bool is_open() const { return fd_ >= 0; }
+    // Reads up to size bytes; got receives how many (0 at the end). Fewer than size bytes
+    // come only at the end of the file.
+    int read(void* buffer, std::size_t size, std::size_t& got);
+    int stamp(packed_stamp& out) const;
+    // The modification time as file_stamp fields (the packed stamp unpacked).
+    int stamp(file_stamp& out) const;
+    // Closes the file; err::invalid_handle when it was not open.
+    int close();
+
+  private:
+    friend class drive;
+    friend class dir_search;
+    int fd_ = -1;
+    std::size_t read_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
+    int read_fault_ = 0;
+};
+
+} // namespace dos

@@ -1,0 +1,139 @@
+#include "platform/output_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+// The temporary files being written, for remove_unfinished_files: a path is complete before
+// its slot reads as ready, and a slot is released only after its file was renamed or removed.
+struct unfinished_file {
+    std::atomic<bool> used{false};
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX] = {};
+};
+unfinished_file unfinished[8];
+
+int note_unfinished(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < 8; ++i) {
+        bool was = false;
+        if (!unfinished[i].used.compare_exchange_strong(was, true)) continue;
+        std::memcpy(unfinished[i].path, path.c_str(), path.size() + 1);
+        unfinished[i].ready.store(true);
+        return i;
+    }
+    return -1;
+}
+
+void forget_unfinished(int& slot) {
+    if (slot < 0) return;
+    unfinished[slot].ready.store(false);
+    unfinished[slot].used.store(false);
+    slot = -1;
+}
+
+} // namespace
+
+void remove_unfinished_files() noexcept {
+    for (unfinished_file& f : unfinished)
+        if (f.ready.load()) ::unlink(f.path);
+}
+
+int output_file::start(const std::string& final_path) {
+    const auto slash = final_path.rfind('/');
+    const std::string home = final_path.substr(0, slash + 1);
+    const std::string stem = final_path.substr(slash + 1, 200);
+    int fd = -1;
+    std::string temp;
+    // The name is noted for remove_unfinished_files before the file exists, so that a signal
+    // can never come between the file's creation and its note.
+    int slot = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = home + "." + stem + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
+               ".tmp";
+        forget_unfinished(slot);
+        slot = note_unfinished(temp);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int e = errno;
+            forget_unfinished(slot);
+            return dos_error_from_errno(e);
+        }
+    }
+    if (fd < 0) {
+        forget_unfinished(slot);
+        return err::access_denied;
+    }
+    fd_ = fd;
+    temp_path_ = temp;
+    unfinished_slot_ = slot;
+    final_path_ = final_path;
+    return 0;
+}
+
+output_file::~output_file() {
+    abandon();
+}
+
+void output_file::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+    forget_unfinished(unfinished_slot_);
+    temp_path_.clear();
+    final_path_.clear();
+}
+
+int output_file::write(std::string_view bytes) {
+    if (failed_) return failed_;
+    if (fd_ < 0) return err::invalid_handle;
+    const bool faulty = bytes.size() > write_budget_;
+    if (faulty) bytes = bytes.substr(0, write_budget_);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            failed_ = dos_error_from_errno(errno);
+            abandon();
+            return failed_;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    write_budget_ -= done;
+    if (faulty) {
+        failed_ = write_fault_;
+        abandon();
+    }
+    return failed_;
+}
+
+int output_file::commit() {
+    if (failed_) return failed_;
+    if (fd_ < 0) return err::invalid_handle;
+    int e = 0;
+    if (fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
+    if (::close(fd_) != 0 && !e && errno != EINTR) e = dos_error_from_errno(errno);
+    fd_ = -1;
+    if (!e && std::rename(temp_path_.c_str(), final_path_.c_str()) != 0)
+        e = dos_error_from_errno(errno);
+    if (e) {
+        failed_ = e;
+        abandon();
+        return e;
+    }
+    forget_unfinished(unfinished_slot_);
+    temp_path_.clear();
+    final_path_.clear();
+    return 0;
+}
+
+} // namespace dos

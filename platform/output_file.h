@@ -1,0 +1,49 @@
+#pragma once
+// Files replaced whole or not at all, and the cleanup of unfinished ones when the program
+// ends from a signal. Every call that can fail returns a DOS error number (err::).
+#include "platform/program_end.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// A file being written under a DOS name. Bytes go to a temporary file in the same host
+// directory; commit() renames it over the old file once it is complete and closed. Without
+// a commit (an error, an exception, a signal handled by the program) the temporary file is
+// removed and the old file stays as it was.
+class output_file {
+  public:
+    output_file() = default;
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    ~output_file();
+
+    bool is_open() const { return fd_ >= 0; }
+    // Writes all of bytes. On failure the file is abandoned and later calls fail too.
+    int write(std::string_view bytes);
+    // Flushes, closes and renames the temporary file over the final one. On failure the
+    // temporary file is removed and the old file stays as it was.
+    int commit();
+    // Drops the temporary file; the old file stays.
+    void abandon();
+
+  private:
+    friend class drive;
+    // Creates the temporary file beside final_path and notes it for remove_unfinished_files.
+    int start(const std::string& final_path);
+    int fd_ = -1;
+    int failed_ = 0;
+    std::string temp_path_, final_path_;
+    std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
+    int write_fault_ = 0;
+    int unfinished_slot_ = -1; // where remove_unfinished_files finds the temporary file
+};
+
+// Removes the temporary files of every output_file not yet committed or abandoned, for a
+// program that ends from a signal handler, where no destructor runs. Safe in a signal
+// handler: it only calls unlink.
+void remove_unfinished_files() noexcept;
+
+} // namespace dos
