@@ -1,5 +1,5 @@
 // The paged display: page layouts, paging keys, title bars and the output question.
-#include "look_fixture.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/present/display.h"
 #include "tindral/present/word_line.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-using look_test::rig;
-using look_test::text_at;
-using look_test::trimmed;
+using test_support::dialogue;
+using test_support::text_at;
+using test_support::trimmed;
 using tindral::index_kind;
 
 const std::string mark = "\xCD";
@@ -38,7 +38,7 @@ std::ostream& operator<<(std::ostream& o, const page& p) {
 
 // The number right-aligned in width and ")  " that starts at column x, or 0.
 int entry_at(const dos::screen& s, int y, int x, int width) {
-    const std::string field = text_at(s, y, x, static_cast<std::size_t>(width) + 3);
+    const std::string field = text_at(s, x, y, static_cast<std::size_t>(width) + 3);
     if (field.substr(static_cast<std::size_t>(width)) != ")  ") return 0;
     return std::stoi(field.substr(0, static_cast<std::size_t>(width)));
 }
@@ -68,19 +68,19 @@ struct run_result {
     bool ended_with_output_question = false;
 };
 
-run_result run_show_list(rig& r, int n) {
+run_result run_show_list(dialogue& r, int n) {
     r.add_words(n);
     r.identity_list(n);
-    tindral::show_list(r.p, n);
+    tindral::show_list(r.prog, n);
     run_result out;
     for (const auto& shot : r.kbd.shots) {
         const int y = shot.where_y();
-        if (text_at(shot, y, 1, paging_question.size()) == paging_question)
+        if (text_at(shot, 1, y, paging_question.size()) == paging_question)
             out.pages.push_back(read_page(shot));
     }
     const auto& last = r.kbd.shots.back();
     out.ended_with_output_question =
-        text_at(last, last.where_y(), 1, output_question.size()) == output_question;
+        text_at(last, 1, last.where_y(), output_question.size()) == output_question;
     return out;
 }
 
@@ -103,10 +103,10 @@ class Paging : public testing::TestWithParam<paging_case> {};
 
 TEST_P(Paging, ShowsThePagesTheKeysAskFor) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     for (int k : c.keys) {
         if (k > 255)
-            r.ext(static_cast<std::uint8_t>(k - 256));
+            r.extended(static_cast<std::uint8_t>(k - 256));
         else
             r.type(std::string(1, static_cast<char>(k)));
     }
@@ -157,52 +157,52 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::named_by(&paging_case::name));
 
 TEST(PageLayout, OneColumnEntriesWithTheirNumbersAndHighlightedWordLines) {
-    rig r;
+    dialogue r;
     r.type("x"
            "q");
     r.add_words(3);
-    r.p.look.result_list[1] = 3;
-    r.p.look.result_list[2] = 1;
-    r.p.look.shown_key = mark + "ing" + mark;
-    tindral::show_list(r.p, 2);
+    r.prog.look.result_list[1] = 3;
+    r.prog.look.result_list[2] = 1;
+    r.prog.look.shown_key = mark + "ing" + mark;
+    tindral::show_list(r.prog, 2);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 4, 1, 53), std::string(22, ' ') + "1)   w3          ab  ing   s   ");
-    EXPECT_EQ(text_at(s, 4, 27, 26), " " + tindral::word_line(r.p.words.word_table[3]));
-    EXPECT_EQ(text_at(s, 5, 1, 30), std::string(22, ' ') + "2)   w1 ");
-    for (int x = 1; x <= 26; ++x) EXPECT_TRUE(look_test::is_normal(s, x, 4)) << x;
-    for (int x = 27; x <= 52; ++x) EXPECT_TRUE(look_test::is_highlighted(s, x, 4)) << x;
-    EXPECT_TRUE(look_test::is_normal(s, 53, 4));
+    EXPECT_EQ(text_at(s, 1, 4, 53), std::string(22, ' ') + "1)   w3          ab  ing   s   ");
+    EXPECT_EQ(text_at(s, 27, 4, 26), " " + tindral::word_line(r.prog.words.word_table[3]));
+    EXPECT_EQ(text_at(s, 1, 5, 30), std::string(22, ' ') + "2)   w1 ");
+    for (int x = 1; x <= 26; ++x) EXPECT_TRUE(test_support::normal(s, x, 4)) << x;
+    for (int x = 27; x <= 52; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
+    EXPECT_TRUE(test_support::normal(s, 53, 4));
     // The key head stands above the rime column: the mark above word-line position 16.
     EXPECT_EQ(trimmed(s, 3), std::string(42, ' ') + mark + "ing" + mark);
-    EXPECT_EQ(text_at(s, 4, 27 + 17, 3), "ing");
+    EXPECT_EQ(text_at(s, 27 + 17, 4, 3), "ing");
     EXPECT_EQ(trimmed(s, 2), "");
     EXPECT_EQ(trimmed(s, 6), "");
-    EXPECT_EQ(text_at(s, 7, 1, paging_question.size()), paging_question);
+    EXPECT_EQ(text_at(s, 1, 7, paging_question.size()), paging_question);
     EXPECT_EQ(s.where_y(), 7);
     EXPECT_EQ(s.where_x(), 51);
 }
 
 TEST(PageLayout, TwoColumnsWithNarrowNumbersAndTwoKeyHeads) {
-    rig r;
+    dialogue r;
     r.type("q"
            "q");
     r.add_words(45);
     r.identity_list(45);
-    r.p.look.list_kind = index_kind::suffix;
-    r.p.look.shown_key = mark + "s";
-    tindral::show_list(r.p, 45);
+    r.prog.look.list_kind = index_kind::suffix;
+    r.prog.look.shown_key = mark + "s";
+    tindral::show_list(r.prog, 45);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 4, 1, 13), "    1)   w1  ");
-    EXPECT_EQ(text_at(s, 4, 35, 17), "         21)   w2");
-    EXPECT_EQ(text_at(s, 23, 1, 13), "   20)   w20 ");
-    EXPECT_EQ(text_at(s, 23, 35, 17), "         40)   w4");
-    for (int x = 9; x <= 34; ++x) EXPECT_TRUE(look_test::is_highlighted(s, x, 4)) << x;
-    for (int x = 35; x <= 48; ++x) EXPECT_TRUE(look_test::is_normal(s, x, 4)) << x;
-    for (int x = 49; x <= 74; ++x) EXPECT_TRUE(look_test::is_highlighted(s, x, 4)) << x;
+    EXPECT_EQ(text_at(s, 1, 4, 13), "    1)   w1  ");
+    EXPECT_EQ(text_at(s, 35, 4, 17), "         21)   w2");
+    EXPECT_EQ(text_at(s, 1, 23, 13), "   20)   w20 ");
+    EXPECT_EQ(text_at(s, 35, 23, 17), "         40)   w4");
+    for (int x = 9; x <= 34; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
+    for (int x = 35; x <= 48; ++x) EXPECT_TRUE(test_support::normal(s, x, 4)) << x;
+    for (int x = 49; x <= 74; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
     // Suffix marks stand above word-line position 22 of each column.
     EXPECT_EQ(trimmed(s, 3), std::string(30, ' ') + mark + "s" + std::string(38, ' ') + mark + "s");
     EXPECT_EQ(trimmed(s, 24), "");
-    EXPECT_EQ(text_at(s, 25, 1, paging_question.size()), paging_question);
+    EXPECT_EQ(text_at(s, 1, 25, paging_question.size()), paging_question);
 }
 
 struct key_head_case {
@@ -220,14 +220,14 @@ class KeyHead : public testing::TestWithParam<key_head_case> {};
 
 TEST_P(KeyHead, StandsAboveTheColumnOfTheKeysKind) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     r.type("qq");
     r.add_words(c.n);
     r.identity_list(c.n);
-    r.p.look.list_kind = c.list_kind;
-    r.p.look.lookup_kind = c.lookup_kind;
-    r.p.look.shown_key = "K";
-    tindral::show_list(r.p, c.n);
+    r.prog.look.list_kind = c.list_kind;
+    r.prog.look.lookup_kind = c.lookup_kind;
+    r.prog.look.shown_key = "K";
+    tindral::show_list(r.prog, c.n);
     const dos::screen& s = r.kbd.shots.at(0);
     std::vector<int> found;
     for (int x = 1; x <= 80; ++x)
@@ -265,52 +265,52 @@ TEST(TitleBar, SixtySixCharactersForListsAndRandomSets) {
 }
 
 TEST(TitleBar, IsHighlightedFromColumn9To74) {
-    rig r;
+    dialogue r;
     r.type("qq");
     r.add_words(3);
     r.identity_list(3);
-    r.p.look.list_kind = index_kind::rand;
-    tindral::show_list(r.p, 3);
+    r.prog.look.list_kind = index_kind::rand;
+    tindral::show_list(r.prog, 3);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 1, 9, 66), tindral::title_bar(3, true));
-    EXPECT_TRUE(look_test::is_normal(s, 8, 1));
-    for (int x = 9; x <= 74; ++x) EXPECT_TRUE(look_test::is_highlighted(s, x, 1)) << x;
-    EXPECT_TRUE(look_test::is_normal(s, 75, 1));
+    EXPECT_EQ(text_at(s, 9, 1, 66), tindral::title_bar(3, true));
+    EXPECT_TRUE(test_support::normal(s, 8, 1));
+    for (int x = 9; x <= 74; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 1)) << x;
+    EXPECT_TRUE(test_support::normal(s, 75, 1));
 }
 
 TEST(OutputQuestion, ReplacesThePagingQuestionAndKeepsItsPlace) {
-    rig r;
+    dialogue r;
     r.type("n"
            "p");
-    r.p.conv.title_shown = true;
+    r.prog.conv.title_shown = true;
     run_show_list(r, 3);
     const dos::screen& q = r.kbd.shots.at(1);
-    EXPECT_EQ(text_at(q, 8, 1), output_question + std::string(21, ' '));
+    EXPECT_EQ(text_at(q, 1, 8), output_question + std::string(21, ' '));
     EXPECT_EQ(q.where_x(), 60);
-    EXPECT_EQ(r.p.conv.saved_pos.x, 23);
-    EXPECT_EQ(r.p.conv.saved_pos.y, 8);
-    EXPECT_EQ(r.p.key_char, 'P');
-    EXPECT_FALSE(r.p.conv.title_shown);
-    EXPECT_FALSE(r.p.extended_key);
+    EXPECT_EQ(r.prog.conv.saved_pos.x, 23);
+    EXPECT_EQ(r.prog.conv.saved_pos.y, 8);
+    EXPECT_EQ(r.prog.key_char, 'P');
+    EXPECT_FALSE(r.prog.conv.title_shown);
+    EXPECT_FALSE(r.prog.extended_key);
 }
 
 TEST(OutputQuestion, ACursorKeyAnswersWithItsEsc) {
-    rig r;
-    r.type("q").ext(dos::scan::up);
+    dialogue r;
+    r.type("q").extended(dos::scan::up);
     r.add_words(2);
     r.identity_list(2);
-    tindral::show_list(r.p, 2);
-    EXPECT_EQ(r.p.key_char, 27);
+    tindral::show_list(r.prog, 2);
+    EXPECT_EQ(r.prog.key_char, 27);
     EXPECT_EQ(r.kbd.keys.pending(), 1u);
 }
 
 TEST(ShowList, AnEmptyListShowsNothing) {
-    rig r;
-    r.p.conv.title_shown = true;
+    dialogue r;
+    r.prog.conv.title_shown = true;
     r.scr.write("untouched");
-    tindral::show_list(r.p, 0);
+    tindral::show_list(r.prog, 0);
     EXPECT_EQ(trimmed(r.scr, 1), "untouched");
-    EXPECT_TRUE(r.p.conv.title_shown);
+    EXPECT_TRUE(r.prog.conv.title_shown);
     EXPECT_TRUE(r.kbd.shots.empty());
 }
 
@@ -326,12 +326,12 @@ void PrintTo(const read_key_case& c, std::ostream* os) {
 class ReadKey : public testing::TestWithParam<read_key_case> {};
 
 TEST_P(ReadKey, AKeyWithoutACharacterReturnsItsScanCode) {
-    rig r;
-    r.ext(GetParam().scan).type("a");
-    EXPECT_EQ(static_cast<unsigned char>(tindral::read_key(r.p)), GetParam().scan);
-    EXPECT_TRUE(r.p.extended_key);
-    EXPECT_EQ(tindral::read_key(r.p), 'a');
-    EXPECT_FALSE(r.p.extended_key);
+    dialogue r;
+    r.extended(GetParam().scan).type("a");
+    EXPECT_EQ(static_cast<unsigned char>(tindral::read_key(r.prog)), GetParam().scan);
+    EXPECT_TRUE(r.prog.extended_key);
+    EXPECT_EQ(tindral::read_key(r.prog), 'a');
+    EXPECT_FALSE(r.prog.extended_key);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScanCodes, ReadKey,
@@ -344,10 +344,10 @@ INSTANTIATE_TEST_SUITE_P(ScanCodes, ReadKey,
                          test_support::named_by(&read_key_case::name));
 
 TEST(ReadKey, ALoneEscIsAnOrdinaryCharacter) {
-    rig r;
+    dialogue r;
     r.type("\x1b");
-    EXPECT_EQ(tindral::read_key(r.p), 27);
-    EXPECT_FALSE(r.p.extended_key);
+    EXPECT_EQ(tindral::read_key(r.prog), 27);
+    EXPECT_FALSE(r.prog.extended_key);
 }
 
 TEST(WordLine, PlacesTheFieldsAtTheirColumnsBlankFilled) {

@@ -1,5 +1,5 @@
 // The freshness check of the index files against the data file, and its notice.
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/data/freshness.h"
 #include "tindral/data/location.h"
@@ -13,8 +13,12 @@
 
 namespace {
 
-using tindral_test::local_time;
-using tindral_test::rig;
+using test_support::dialogue;
+using test_support::highlighted;
+using test_support::local_time;
+using test_support::normal;
+using test_support::text_at;
+using test_support::trimmed;
 
 // The names of the files opened in a folder while it is watched.
 class open_watch {
@@ -61,19 +65,19 @@ TEST(Freshness, StampsCompareFieldByFieldFromTheYear) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.data << " against " << c.index);
-        rig r;
-        tindral_test::write_database(r, "", tindral_test::sample_database(), c.index);
+        dialogue r;
+        test_support::write_database(r, "", test_support::sample_database(), c.index);
         r.set_mtime("KELVORA.DAT", c.data);
         int status = r.run([](tindral::program& p) { tindral::start_up(p); });
-        EXPECT_EQ(status, c.stale ? 0 : tindral_test::returned);
-        EXPECT_EQ(r.trimmed(7) != "", c.stale);
+        EXPECT_EQ(status, c.stale ? 0 : test_support::returned);
+        EXPECT_EQ(trimmed(r.scr, 7) != "", c.stale);
     }
 }
 
 TEST(Freshness, TheNoticeAndWhereItStands) {
-    rig r;
-    tindral_test::write_database(r, "", tindral_test::sample_database());
-    r.set_mtime("RIME.NDX", tindral_test::base_time() - 2);
+    dialogue r;
+    test_support::write_database(r, "", test_support::sample_database());
+    r.set_mtime("RIME.NDX", test_support::base_time() - 2);
     open_watch watch(r.root);
     EXPECT_EQ(r.run([](tindral::program& p) { tindral::start_up(p); }), 0);
 
@@ -81,16 +85,17 @@ TEST(Freshness, TheNoticeAndWhereItStands) {
         "  Index Files need updating.  You must run INDEX.COM to recreate them.  ";
     const std::string line2 =
         "      Then you can run this program again with the updated indices.     ";
-    EXPECT_EQ(r.text_at(1, 7, 74), "  " + line1);
-    EXPECT_EQ(r.text_at(1, 8, 74), "  " + line2);
+    EXPECT_EQ(text_at(r.scr, 1, 7, 74), "  " + line1);
+    EXPECT_EQ(text_at(r.scr, 1, 8, 74), "  " + line2);
     for (int y : {7, 8})
         for (int x = 1; x <= 80; ++x)
-            EXPECT_TRUE(x >= 3 && x <= 74 ? r.highlighted(x, y) : r.normal(x, y)) << x << "," << y;
-    EXPECT_EQ(r.trimmed(6), "");
-    EXPECT_EQ(r.trimmed(9), "");
+            EXPECT_TRUE(x >= 3 && x <= 74 ? highlighted(r.scr, x, y) : normal(r.scr, x, y))
+                << x << "," << y;
+    EXPECT_EQ(trimmed(r.scr, 6), "");
+    EXPECT_EQ(trimmed(r.scr, 9), "");
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 10);
-    EXPECT_EQ(r.text_at(6, 1, 66), tindral::title_line(1));
+    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
 
     auto opened = watch.opened();
     EXPECT_TRUE(opened.count("RIME.NDX"));
@@ -101,12 +106,12 @@ TEST(Freshness, TheNoticeAndWhereItStands) {
 TEST(Freshness, AMissingIndexFileNeedsAnUpdate) {
     for (const char* missing : index_files) {
         SCOPED_TRACE(missing);
-        rig r;
-        tindral_test::write_database(r, "", tindral_test::sample_database());
+        dialogue r;
+        test_support::write_database(r, "", test_support::sample_database());
         std::filesystem::remove(r.host(missing));
         open_watch watch(r.root);
         EXPECT_EQ(r.run([](tindral::program& p) { tindral::start_up(p); }), 0);
-        EXPECT_EQ(r.text_at(3, 7, 28), "  Index Files need updating.");
+        EXPECT_EQ(text_at(r.scr, 3, 7, 28), "  Index Files need updating.");
         if (std::string(missing) == "ASSON.NDX") {
             // Nothing after it is looked at.
             auto opened = watch.opened();
@@ -116,12 +121,12 @@ TEST(Freshness, AMissingIndexFileNeedsAnUpdate) {
 }
 
 TEST(Freshness, AFolderInPlaceOfAnIndexFileIsStale) {
-    rig r;
-    tindral_test::write_database(r, "", tindral_test::sample_database());
+    dialogue r;
+    test_support::write_database(r, "", test_support::sample_database());
     std::filesystem::remove(r.host("SUFFIX.NDX"));
     std::filesystem::create_directory(r.host("SUFFIX.NDX"));
     EXPECT_EQ(r.run([](tindral::program& p) { tindral::start_up(p); }), 0);
-    EXPECT_EQ(r.text_at(3, 7, 28), "  Index Files need updating.");
+    EXPECT_EQ(text_at(r.scr, 3, 7, 28), "  Index Files need updating.");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Loading the index files: the tables, the progress dots, and the files that do not fit.
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/data/location.h"
 #include "tindral/lookup/indexes.h"
@@ -8,14 +8,18 @@
 
 namespace {
 
+using test_support::dialogue;
+using test_support::highlighted;
+using test_support::normal;
+using test_support::text_at;
+using test_support::trimmed;
 using tindral::index_kind;
-using tindral_test::rig;
 
 // Starts up over the sample database of the root, lets change() alter the files, then
 // reads them.
 int load(
-    rig& r, const std::function<void()>& change = [] {}) {
-    tindral_test::write_database(r, "", tindral_test::sample_database());
+    dialogue& r, const std::function<void()>& change = [] {}) {
+    test_support::write_database(r, "", test_support::sample_database());
     return r.run([&](tindral::program& p) {
         tindral::start_up(p);
         change();
@@ -28,9 +32,9 @@ std::string reading_line(std::string_view rest) {
 }
 
 TEST(ReadInputFiles, WordsThenFiveDotsAndTheTables) {
-    rig r;
-    ASSERT_EQ(load(r), tindral_test::returned);
-    EXPECT_EQ(r.trimmed(6), reading_line("7 Words......"));
+    dialogue r;
+    ASSERT_EQ(load(r), test_support::returned);
+    EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words......"));
     EXPECT_EQ(r.prog.words.word_count, 7);
     EXPECT_EQ(r.prog.words.word_table[5].col_a, "bone        ");
 
@@ -80,28 +84,28 @@ TEST(ReadInputFiles, ListFileForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig r;
-        ASSERT_EQ(load(r, [&] { r.write_file(c.file, c.asson); }), tindral_test::returned);
+        dialogue r;
+        ASSERT_EQ(load(r, [&] { r.write_file(c.file, c.asson); }), test_support::returned);
         const auto& t = r.prog.index_of(index_kind::asson);
         ASSERT_EQ(t.index_count, c.count);
         if (c.last_key) {
             EXPECT_EQ(t.index_key[c.count], c.last_key);
             EXPECT_EQ(t.index_size[c.count], c.last_size);
         }
-        EXPECT_EQ(r.trimmed(6), reading_line("7 Words......"));
+        EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words......"));
     }
 }
 
 TEST(ReadInputFiles, AZeroKeyEntry) {
-    rig r;
-    auto db = tindral_test::sample_database();
-    db.lines.push_back(tindral_test::word_line_of("hmm", "o", "", ""));
-    tindral_test::write_database(r, "", db);
+    dialogue r;
+    auto db = test_support::sample_database();
+    db.lines.push_back(test_support::word_line_of("hmm", "o", "", ""));
+    test_support::write_database(r, "", db);
     ASSERT_EQ(r.run([](tindral::program& p) {
         tindral::start_up(p);
         tindral::read_input_files(p);
     }),
-              tindral_test::returned);
+              test_support::returned);
     const auto& rime = r.prog.index_of(index_kind::rime);
     ASSERT_EQ(rime.index_count, 5);
     EXPECT_EQ(rime.index_key[5], "      ");
@@ -127,11 +131,11 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
         {"more than 6000 entries", "ASSON.NDX", many(6001, "ai     0\r\n"), "ASSON.NDX", ""},
         {"6001 entries, an empty line after", "SUFFIX.NDX", many(6001, "t      0 0\r\n") + "\r\n",
          "SUFFIX.NDX", "...."},
-        {"more than 6000 word numbers", "RIME.NDI", tindral_test::int16_file(ints), "RIME.NDI",
+        {"more than 6000 word numbers", "RIME.NDI", test_support::int16_file(ints), "RIME.NDI",
          "."},
         {"a word number past the words", "RIME.NDI",
-         tindral_test::int16_file({0, 1, 2, 3, 4, 5, 7}), "RIME.NDI", "."},
-        {"a negative word number", "SUFFIX.NDI", tindral_test::int16_file({-1, 1, 2, 3, 4, 5, 6}),
+         test_support::int16_file({0, 1, 2, 3, 4, 5, 7}), "RIME.NDI", "."},
+        {"a negative word number", "SUFFIX.NDI", test_support::int16_file({-1, 1, 2, 3, 4, 5, 6}),
          "SUFFIX.NDI", "..."},
         {"start and count beyond the numbers", "RIME.NDX",
          "ait    2 0\r\nain    2 2\r\none    2 4\r\note    2 6\r\n", "RIME.NDX", ".."},
@@ -143,15 +147,15 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        rig r;
+        dialogue r;
         EXPECT_EQ(load(r, [&] { r.write_file(c.file, c.bytes); }), 0);
-        EXPECT_EQ(r.trimmed(6), reading_line("7 Words." + c.dots));
-        EXPECT_EQ(r.trimmed(8), std::string(9, ' ') + "Index file (" + c.named +
-                                    ") does not match the data file.  Terminating.");
-        EXPECT_EQ(r.text_at(1, 9, 28), " Can't get here from there! ");
-        EXPECT_TRUE(r.highlighted(1, 9));
-        EXPECT_TRUE(r.highlighted(28, 9));
-        EXPECT_TRUE(r.normal(29, 9));
+        EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words." + c.dots));
+        EXPECT_EQ(trimmed(r.scr, 8), std::string(9, ' ') + "Index file (" + c.named +
+                                         ") does not match the data file.  Terminating.");
+        EXPECT_EQ(text_at(r.scr, 1, 9, 28), " Can't get here from there! ");
+        EXPECT_TRUE(highlighted(r.scr, 1, 9));
+        EXPECT_TRUE(highlighted(r.scr, 28, 9));
+        EXPECT_TRUE(normal(r.scr, 29, 9));
     }
 }
 
@@ -159,14 +163,14 @@ TEST(ReadInputFiles, ACountOrStartThatIsNoNumber) {
     for (const char* asson :
          {"ai     x\r\n", "ai     4x\r\n", "ai     40000\r\n", "ai    \r\n", "ai     -\r\n"}) {
         SCOPED_TRACE(asson);
-        rig r;
+        dialogue r;
         EXPECT_EQ(load(r, [&] { r.write_file("ASSON.NDX", asson); }), 1);
-        EXPECT_EQ(r.trimmed(7), "I/O error 6A, PC=0420");
-        EXPECT_EQ(r.trimmed(8), "Program aborted");
+        EXPECT_EQ(trimmed(r.scr, 7), "I/O error 6A, PC=0420");
+        EXPECT_EQ(trimmed(r.scr, 8), "Program aborted");
     }
-    rig r;
+    dialogue r;
     EXPECT_EQ(load(r, [&] { r.write_file("RIME.NDX", "ait    2 zero\r\n"); }), 1);
-    EXPECT_EQ(r.trimmed(7), "I/O error 6A, PC=0420");
+    EXPECT_EQ(trimmed(r.scr, 7), "I/O error 6A, PC=0420");
 }
 
 TEST(ReadInputFiles, AFileThatCannotBeOpened) {
@@ -184,28 +188,29 @@ TEST(ReadInputFiles, AFileThatCannotBeOpened) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
-        rig r;
+        dialogue r;
         EXPECT_EQ(load(r,
                        [&] {
                            for (const char* f : c.removed) std::filesystem::remove(r.host(f));
                        }),
                   0);
-        EXPECT_EQ(r.trimmed(6), reading_line("7 Words." + c.dots));
-        EXPECT_EQ(r.trimmed(8),
+        EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words." + c.dots));
+        EXPECT_EQ(trimmed(r.scr, 8),
                   std::string(9, ' ') + "Index file (" + c.named + ") not found.  Terminating.");
-        EXPECT_EQ(r.text_at(1, 9, 28), " Can't get here from there! ");
-        EXPECT_TRUE(r.highlighted(1, 9));
+        EXPECT_EQ(text_at(r.scr, 1, 9, 28), " Can't get here from there! ");
+        EXPECT_TRUE(highlighted(r.scr, 1, 9));
     }
 }
 
 TEST(GetIn, RandHasNoIndex) {
-    rig r;
+    dialogue r;
     r.blank_screen();
     r.scr.go_to(5, 12);
     EXPECT_EQ(r.run([](tindral::program& p) { tindral::get_in(p, index_kind::rand); }), 0);
-    EXPECT_EQ(r.text_at(5, 12, 54), "get_in() called with \"rand\" as argument.  Terminating.");
-    EXPECT_EQ(r.text_at(1, 13, 28), " Can't get here from there! ");
-    EXPECT_TRUE(r.highlighted(1, 13));
+    EXPECT_EQ(text_at(r.scr, 5, 12, 54),
+              "get_in() called with \"rand\" as argument.  Terminating.");
+    EXPECT_EQ(text_at(r.scr, 1, 13, 28), " Can't get here from there! ");
+    EXPECT_TRUE(highlighted(r.scr, 1, 13));
 }
 
 } // namespace

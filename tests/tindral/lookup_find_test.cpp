@@ -1,6 +1,6 @@
 // The key dialogue of the three lookups: prompts, key normalisation, the heading row and
 // the search.
-#include "look_fixture.h"
+#include "support/tindral/dialogue.h"
 
 #include "platform/program_end.h"
 #include "tindral/frame/conventions.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-using look_test::rig;
-using look_test::text_at;
-using look_test::trimmed;
+using test_support::dialogue;
+using test_support::text_at;
+using test_support::trimmed;
 using tindral::index_kind;
 
 const std::string mark = "\xCD";
@@ -39,15 +39,15 @@ class LookupPrompt : public testing::TestWithParam<prompt_case> {};
 
 TEST_P(LookupPrompt, AsksAtColumn16OfRow6AndReturnsOnAnEmptyLine) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     r.scr.go_to(1, 8);
     r.scr.write("left over from before");
     r.type("\r");
-    c.run(r.p);
+    c.run(r.prog);
     ASSERT_EQ(r.kbd.shots.size(), 1u);
     const dos::screen& s = r.kbd.shots[0];
-    EXPECT_EQ(text_at(s, 6, 1, 15), std::string(15, ' '));
-    EXPECT_EQ(text_at(s, 6, 16, c.prompt.size()), c.prompt);
+    EXPECT_EQ(text_at(s, 1, 6, 15), std::string(15, ' '));
+    EXPECT_EQ(text_at(s, 16, 6, c.prompt.size()), c.prompt);
     // Typing starts right behind the prompt, also after the hint was written.
     EXPECT_EQ(s.where_x(), 16 + static_cast<int>(c.prompt.size()));
     EXPECT_EQ(s.where_y(), 6);
@@ -70,38 +70,38 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LookupPrompt,
                          test_support::named_by(&prompt_case::name));
 
 TEST(LookupPrompt, RedrawsTheTitleOnlyWhenAPageClearedIt) {
-    rig r;
+    dialogue r;
     r.scr.go_to(1, 1);
     r.scr.write("a page was here");
-    r.p.conv.title_shown = false;
+    r.prog.conv.title_shown = false;
     r.type("\r");
-    tindral::find_rime(r.p);
-    EXPECT_EQ(text_at(r.scr, 1, 6, 66), tindral::title_line(1));
-    EXPECT_TRUE(r.p.conv.title_shown);
+    tindral::find_rime(r.prog);
+    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
+    EXPECT_TRUE(r.prog.conv.title_shown);
 
-    rig kept;
+    dialogue kept;
     kept.scr.go_to(1, 1);
     kept.scr.write("still here");
     kept.type("\r");
-    tindral::find_rime(kept.p);
+    tindral::find_rime(kept.prog);
     EXPECT_EQ(trimmed(kept.scr, 1), "still here");
 }
 
 TEST(LookupPrompt, TakesNoMoreThanFitsBehindThePromptSoTheHeadingStaysOnRow8) {
-    rig r;
+    dialogue r;
     r.set_index(index_kind::rime, {});
     r.type(std::string(30, 'x') + "\r" + "k" + "\r");
-    tindral::find_rime(r.p);
+    tindral::find_rime(r.prog);
     const dos::screen& notice = r.kbd.shots.at(r.kbd.shots.size() - 2);
     // 18 characters from column 62 to 79; column 80 stays free, so the cursor never wraps.
-    EXPECT_EQ(text_at(notice, 6, 62), std::string(18, 'x') + " ");
+    EXPECT_EQ(text_at(notice, 62, 6), std::string(18, 'x') + " ");
     EXPECT_EQ(trimmed(notice, 8), "               The rime  " + mark + "xxxxxx" + mark +
                                       "  does not occur in the data.");
-    EXPECT_EQ(r.p.look.typed_key, "xxxxxx");
+    EXPECT_EQ(r.prog.look.typed_key, "xxxxxx");
 }
 
 // The rime, assonance and suffix indexes of the normalisation cases.
-void normalisation_indexes(rig& r) {
+void normalisation_indexes(dialogue& r) {
     r.add_words(10);
     r.set_index(index_kind::rime,
                 {{"ing", 1, 0},
@@ -136,14 +136,14 @@ class KeyNormalisation : public testing::TestWithParam<key_case> {};
 
 TEST_P(KeyNormalisation, SetsTheKeysAndFindsTheLastEqualEntry) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     normalisation_indexes(r);
     // Found: decline the list and the random set; not found: any key. Then an empty line.
     r.type(c.typed + "\r" + (c.entry_no ? "nn" : "k") + "\r");
-    c.run(r.p);
-    EXPECT_EQ(r.p.look.typed_key, c.typed_key);
-    EXPECT_EQ(r.p.look.shown_key, c.shown_key);
-    EXPECT_EQ(r.p.look.entry_no, c.entry_no);
+    c.run(r.prog);
+    EXPECT_EQ(r.prog.look.typed_key, c.typed_key);
+    EXPECT_EQ(r.prog.look.shown_key, c.shown_key);
+    EXPECT_EQ(r.prog.look.entry_no, c.entry_no);
     EXPECT_EQ(r.kbd.keys.pending(), 0u);
 }
 
@@ -179,37 +179,37 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::named_by(&key_case::name));
 
 TEST(LookupSearch, AnEmptyIndexFindsNothing) {
-    rig r;
+    dialogue r;
     r.set_index(index_kind::suffix, {});
     r.type("s\rk\r");
-    tindral::find_suffix(r.p);
-    EXPECT_EQ(r.p.look.entry_no, 0);
-    EXPECT_EQ(r.p.look.typed_key, "s");
+    tindral::find_suffix(r.prog);
+    EXPECT_EQ(r.prog.look.entry_no, 0);
+    EXPECT_EQ(r.prog.look.typed_key, "s");
 }
 
 TEST(LookupSearch, KeepsAskingForKeysUntilAnEmptyLine) {
-    rig r;
+    dialogue r;
     normalisation_indexes(r);
     r.type("zz\rk"
            "ing\rnn"
            "\r");
-    tindral::find_rime(r.p);
-    EXPECT_EQ(r.p.look.typed_key, "ing");
+    tindral::find_rime(r.prog);
+    EXPECT_EQ(r.prog.look.typed_key, "ing");
     EXPECT_EQ(r.kbd.keys.pending(), 0u);
-    EXPECT_EQ(r.p.look.lookup_kind, index_kind::rime);
-    EXPECT_EQ(r.p.look.list_kind, index_kind::rime);
+    EXPECT_EQ(r.prog.look.lookup_kind, index_kind::rime);
+    EXPECT_EQ(r.prog.look.list_kind, index_kind::rime);
 }
 
 TEST(LookupSearch, AKeyNotFoundReplacesTheKeysButNotTheEntryOfTheLastFound) {
-    rig r;
+    dialogue r;
     normalisation_indexes(r);
     r.type("ab1-\rnn"
            "zz\rk"
            "\r");
-    tindral::find_rime(r.p);
-    EXPECT_EQ(r.p.look.typed_key, "zz");
-    EXPECT_EQ(r.p.look.shown_key, mark + "zz" + mark);
-    EXPECT_EQ(r.p.look.entry_no, 5);
+    tindral::find_rime(r.prog);
+    EXPECT_EQ(r.prog.look.typed_key, "zz");
+    EXPECT_EQ(r.prog.look.shown_key, mark + "zz" + mark);
+    EXPECT_EQ(r.prog.look.entry_no, 5);
 }
 
 struct heading_case {
@@ -226,17 +226,17 @@ class HeadingRow : public testing::TestWithParam<heading_case> {};
 
 TEST_P(HeadingRow, ReportsTheCountAndAsksAboutTheList) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     r.add_words(300);
     r.set_index(index_kind::asson, {{"zz", 7, 0}, {"ai", c.size, 7}});
     r.type("Ai\rnn\r");
-    tindral::find_assonance(r.p);
+    tindral::find_assonance(r.prog);
     const dos::screen& q = r.kbd.shots.at(3); // at the question of the report
     EXPECT_EQ(trimmed(q, 8), "               The assonance  ai" + mark + "  occurs " + c.report);
     // Only the blank, the key and the blank are highlighted.
-    EXPECT_TRUE(look_test::is_normal(q, 29, 8));
-    for (int x = 30; x <= 34; ++x) EXPECT_TRUE(look_test::is_highlighted(q, x, 8)) << x;
-    EXPECT_TRUE(look_test::is_normal(q, 35, 8));
+    EXPECT_TRUE(test_support::normal(q, 29, 8));
+    for (int x = 30; x <= 34; ++x) EXPECT_TRUE(test_support::highlighted(q, x, 8)) << x;
+    EXPECT_TRUE(test_support::normal(q, 35, 8));
     EXPECT_EQ(trimmed(q, 10), std::string(15, ' ') + c.question);
     EXPECT_EQ(trimmed(q, 7), ""); // the hint is gone, rows 7 and 9 are blank
     EXPECT_EQ(trimmed(q, 9), "");

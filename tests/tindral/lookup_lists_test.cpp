@@ -1,5 +1,5 @@
 // Result lists of found keys, random equivalent sets and the questions that offer them.
-#include "look_fixture.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/lookup/find.h"
 #include "tindral/lookup/lists.h"
@@ -14,55 +14,54 @@
 
 namespace {
 
-using look_test::rig;
-using look_test::text_at;
-using look_test::trimmed;
+using test_support::dialogue;
+using test_support::text_at;
+using test_support::trimmed;
 using tindral::index_kind;
 
-std::vector<int> list_of(const rig& r, int n) {
-    return {r.p.look.result_list.begin() + 1, r.p.look.result_list.begin() + 1 + n};
+std::vector<int> list_of(const dialogue& r, int n) {
+    return {r.prog.look.result_list.begin() + 1, r.prog.look.result_list.begin() + 1 + n};
 }
 
 TEST(BuildList, RimeAndSuffixTakeTheirEntrysNdiNumbersInFileOrderPlusOne) {
     for (index_kind kind : {index_kind::rime, index_kind::suffix}) {
-        rig r;
+        dialogue r;
         r.add_words(10);
         r.set_index(kind, {{"aa", 2, 0}, {"bb", 3, 2}}, {4, 7, 0, 9, 5, 1});
-        r.p.look.list_kind = kind;
-        r.p.look.entry_no = 2;
-        EXPECT_EQ(tindral::build_list(r.p, 3), 3);
+        r.prog.look.list_kind = kind;
+        r.prog.look.entry_no = 2;
+        EXPECT_EQ(tindral::build_list(r.prog, 3), 3);
         EXPECT_EQ(list_of(r, 3), (std::vector<int>{1, 10, 6}));
-        r.p.look.entry_no = 1;
-        tindral::build_list(r.p, 2);
+        r.prog.look.entry_no = 1;
+        tindral::build_list(r.prog, 2);
         EXPECT_EQ(list_of(r, 2), (std::vector<int>{5, 8}));
     }
 }
 
 TEST(BuildList, AnAssonanceIsTheRunAfterTheWordsOfEarlierEntries) {
-    rig r;
+    dialogue r;
     r.add_words(12);
     // Starts are the running totals of the counts, as the loader leaves them.
     r.set_index(index_kind::asson, {{"a", 2, 0}, {"b", 3, 2}, {"c", 4, 5}, {"d", 3, 9}});
-    r.p.look.list_kind = index_kind::asson;
-    r.p.look.entry_no = 3;
-    EXPECT_EQ(tindral::build_list(r.p, 4), 4);
+    r.prog.look.list_kind = index_kind::asson;
+    r.prog.look.entry_no = 3;
+    EXPECT_EQ(tindral::build_list(r.prog, 4), 4);
     EXPECT_EQ(list_of(r, 4), (std::vector<int>{6, 7, 8, 9}));
-    r.p.look.entry_no = 1;
-    tindral::build_list(r.p, 2);
+    r.prog.look.entry_no = 1;
+    tindral::build_list(r.prog, 2);
     EXPECT_EQ(list_of(r, 2), (std::vector<int>{1, 2}));
 }
 
-rig random_rig(int words) {
-    rig r;
+void random_rig(dialogue& r, int words) {
     r.add_words(words);
-    r.p.look.list_kind = index_kind::rand;
-    return r;
+    r.prog.look.list_kind = index_kind::rand;
 }
 
 TEST(RandomSet, HoldsNDifferentWordsInRange) {
     for (int n : {1, 12, 300, 999}) {
-        rig r = random_rig(1000);
-        ASSERT_EQ(tindral::build_list(r.p, n), n);
+        dialogue r;
+        random_rig(r, 1000);
+        ASSERT_EQ(tindral::build_list(r.prog, n), n);
         const std::vector<int> set = list_of(r, n);
         EXPECT_EQ(std::set<int>(set.begin(), set.end()).size(), static_cast<std::size_t>(n));
         EXPECT_GE(*std::min_element(set.begin(), set.end()), 1);
@@ -71,8 +70,9 @@ TEST(RandomSet, HoldsNDifferentWordsInRange) {
 }
 
 TEST(RandomSet, OfTheWholeTableIsAReorderingOfIt) {
-    rig r = random_rig(6000);
-    ASSERT_EQ(tindral::build_list(r.p, 6000), 6000);
+    dialogue r;
+    random_rig(r, 6000);
+    ASSERT_EQ(tindral::build_list(r.prog, 6000), 6000);
     std::vector<int> set = list_of(r, 6000);
     std::vector<int> sorted = set;
     std::sort(sorted.begin(), sorted.end());
@@ -83,8 +83,9 @@ TEST(RandomSet, OfTheWholeTableIsAReorderingOfIt) {
 }
 
 TEST(RandomSet, LargerThanTheWordTableIsCutToIt) {
-    rig r = random_rig(50);
-    ASSERT_EQ(tindral::build_list(r.p, 80), 50);
+    dialogue r;
+    random_rig(r, 50);
+    ASSERT_EQ(tindral::build_list(r.prog, 80), 50);
     const std::vector<int> set = list_of(r, 50);
     EXPECT_EQ(std::set<int>(set.begin(), set.end()).size(), 50u);
 }
@@ -96,15 +97,16 @@ class stopped_clock final : public dos::clock {
 };
 
 TEST(RandomSet, IsSeededFromTheClockForEverySet) {
-    rig r = random_rig(6000);
-    tindral::build_list(r.p, 50);
+    dialogue r;
+    random_rig(r, 6000);
+    tindral::build_list(r.prog, 50);
     const std::vector<int> first = list_of(r, 50);
-    tindral::build_list(r.p, 50); // the fixed clock has moved on by a nanosecond
+    tindral::build_list(r.prog, 50); // the fixed clock has moved on by a nanosecond
     EXPECT_NE(list_of(r, 50), first);
 
     stopped_clock stopped;
     tindral::program same(r.scr, r.kbd, r.disk, stopped, r.prn);
-    same.words = r.p.words;
+    same.words = r.prog.words;
     same.look.list_kind = index_kind::rand;
     tindral::build_list(same, 50);
     const std::vector<int> a(same.look.result_list.begin() + 1, same.look.result_list.begin() + 51);
@@ -115,11 +117,12 @@ TEST(RandomSet, IsSeededFromTheClockForEverySet) {
 
 TEST(RandomSet, EveryOrderedSelectionIsAboutEquallyLikely) {
     // 2 of 4 words: 12 ordered selections, each expected 1000 times in 12000 sets.
-    rig r = random_rig(4);
+    dialogue r;
+    random_rig(r, 4);
     std::map<std::pair<int, int>, int> seen;
     for (int i = 0; i < 12000; ++i) {
-        tindral::build_list(r.p, 2);
-        ++seen[{r.p.look.result_list[1], r.p.look.result_list[2]}];
+        tindral::build_list(r.prog, 2);
+        ++seen[{r.prog.look.result_list[1], r.prog.look.result_list[2]}];
     }
     EXPECT_EQ(seen.size(), 12u);
     for (const auto& [pair, count] : seen) {
@@ -130,27 +133,27 @@ TEST(RandomSet, EveryOrderedSelectionIsAboutEquallyLikely) {
 }
 
 TEST(AskRandom, FirstAndLaterQuestionsAtTheSavedPlaceWipedAfterTheAnswer) {
-    rig r;
-    r.p.conv.saved_pos = {23, 25};
+    dialogue r;
+    r.prog.conv.saved_pos = {23, 25};
     r.scr.go_to(1, 25);
     r.scr.write(std::string(22, ' ') + "progress of an earlier dialogue");
-    r.p.look.first_random = true;
+    r.prog.look.first_random = true;
     r.type("y"
            "Y"
            "n"
            "\r"
            "x");
-    EXPECT_EQ(tindral::ask_random(r.p, 12), 'Y');
-    EXPECT_FALSE(r.p.look.first_random);
-    EXPECT_EQ(tindral::ask_random(r.p, 12), 'Y');
-    EXPECT_EQ(tindral::ask_random(r.p, 12), 'N');
-    EXPECT_EQ(tindral::ask_random(r.p, 12), '\r');
-    EXPECT_EQ(tindral::ask_random(r.p, 12), 'X');
+    EXPECT_EQ(tindral::ask_random(r.prog, 12), 'Y');
+    EXPECT_FALSE(r.prog.look.first_random);
+    EXPECT_EQ(tindral::ask_random(r.prog, 12), 'Y');
+    EXPECT_EQ(tindral::ask_random(r.prog, 12), 'N');
+    EXPECT_EQ(tindral::ask_random(r.prog, 12), '\r');
+    EXPECT_EQ(tindral::ask_random(r.prog, 12), 'X');
     EXPECT_EQ(trimmed(r.kbd.shots.at(0), 25),
               std::string(22, ' ') + "Random equivalent set of 12? Y/[N]");
-    EXPECT_EQ(text_at(r.kbd.shots.at(0), 25, 23, 35), "Random equivalent set of 12? Y/[N] ");
+    EXPECT_EQ(text_at(r.kbd.shots.at(0), 23, 25, 35), "Random equivalent set of 12? Y/[N] ");
     for (std::size_t i = 1; i < 5; ++i)
-        EXPECT_EQ(text_at(r.kbd.shots.at(i), 25, 1, 58),
+        EXPECT_EQ(text_at(r.kbd.shots.at(i), 1, 25, 58),
                   std::string(22, ' ') + "Another random set of 12? Y/[N] " + "    ")
             << i;
     EXPECT_EQ(trimmed(r.scr, 25), "");
@@ -158,28 +161,28 @@ TEST(AskRandom, FirstAndLaterQuestionsAtTheSavedPlaceWipedAfterTheAnswer) {
 }
 
 // A found rime of 3 words among 30, declined, then random sets.
-rig random_dialogue_rig() {
-    rig r;
+void random_dialogue_rig(dialogue& r) {
     r.add_words(30);
     r.set_index(index_kind::rime, {{"ing", 3, 0}}, {0, 1, 2});
-    return r;
 }
 
 TEST(RandomDialogue, TheFirstQuestionTakesThePlaceOfTheDeclinedListQuestion) {
-    rig r = random_dialogue_rig();
+    dialogue r;
+    random_dialogue_rig(r);
     r.type("ing\r"
            "n"
            "n"
            "\r");
-    tindral::find_rime(r.p);
+    tindral::find_rime(r.prog);
     const dos::screen& s = r.kbd.shots.at(5);
     EXPECT_EQ(trimmed(s, 10), std::string(15, ' ') + "Random equivalent set of 3? Y/[N]");
     EXPECT_EQ(s.where_x(), 16 + 34);
-    EXPECT_EQ(r.p.look.list_kind, index_kind::rime);
+    EXPECT_EQ(r.prog.look.list_kind, index_kind::rime);
 }
 
 TEST(RandomDialogue, SetsAreDrawnShownAndOfferedAgainUntilNotY) {
-    rig r = random_dialogue_rig();
+    dialogue r;
+    random_dialogue_rig(r);
     r.type("ing\r"
            "y"
            "n"
@@ -192,11 +195,11 @@ TEST(RandomDialogue, SetsAreDrawnShownAndOfferedAgainUntilNotY) {
            "q"
            "n"
            "\r");
-    tindral::find_rime(r.p);
+    tindral::find_rime(r.prog);
     EXPECT_EQ(r.kbd.keys.pending(), 0u);
-    EXPECT_EQ(r.p.look.list_kind, index_kind::rime); // set anew by the last turn
-    EXPECT_EQ(r.p.look.lookup_kind, index_kind::rime);
-    EXPECT_TRUE(r.p.conv.title_shown); // redrawn before the last prompt
+    EXPECT_EQ(r.prog.look.list_kind, index_kind::rime); // set anew by the last turn
+    EXPECT_EQ(r.prog.look.lookup_kind, index_kind::rime);
+    EXPECT_TRUE(r.prog.conv.title_shown); // redrawn before the last prompt
 
     std::vector<std::string> titles, questions;
     for (const auto& s : r.kbd.shots) {
@@ -204,7 +207,7 @@ TEST(RandomDialogue, SetsAreDrawnShownAndOfferedAgainUntilNotY) {
         if (q.find("random set of") != std::string::npos ||
             q.find("Random equivalent set of") != std::string::npos) {
             questions.push_back(q);
-            titles.push_back(text_at(s, 1, 9, 66));
+            titles.push_back(text_at(s, 9, 1, 66));
         }
     }
     ASSERT_EQ(questions.size(), 3u);

@@ -1,5 +1,5 @@
 // The question of the occurrence report and the not-found notice.
-#include "look_fixture.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/lookup/find.h"
 #include "tindral/lookup/occurs.h"
@@ -10,9 +10,9 @@
 
 namespace {
 
-using look_test::rig;
-using look_test::text_at;
-using look_test::trimmed;
+using test_support::dialogue;
+using test_support::text_at;
+using test_support::trimmed;
 
 struct answer_case {
     const char* name;
@@ -30,17 +30,17 @@ class OccursAnswer : public testing::TestWithParam<answer_case> {};
 
 TEST_P(OccursAnswer, EchoesTheKeyAsPressedAndReturnsItUpperCased) {
     const auto& c = GetParam();
-    rig r;
+    dialogue r;
     r.scr.go_to(30, 8);
     r.type(c.keys);
-    const char answer = tindral::occurs_report(r.p, 2);
+    const char answer = tindral::occurs_report(r.prog, 2);
     EXPECT_EQ(answer, c.answer);
     // "Do you want to see the list? [Y]/N" stands in columns 16 to 49.
     EXPECT_EQ(r.scr.at(50, 10).ch, c.echo);
     EXPECT_EQ(r.scr.where_x(), c.cursor_x);
     EXPECT_EQ(r.scr.where_y(), 10);
-    EXPECT_EQ(r.p.conv.saved_pos.x, 16);
-    EXPECT_EQ(r.p.conv.saved_pos.y, 10);
+    EXPECT_EQ(r.prog.conv.saved_pos.x, 16);
+    EXPECT_EQ(r.prog.conv.saved_pos.y, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OccursAnswer,
@@ -53,15 +53,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, OccursAnswer,
                          test_support::named_by(&answer_case::name));
 
 TEST(OccursAnswer, AnExtendedKeyLeavesItsScanCodeForTheNextRead) {
-    rig r;
+    dialogue r;
     r.scr.go_to(30, 8);
-    r.ext(dos::scan::down);
-    EXPECT_EQ(tindral::occurs_report(r.p, 5), 27);
+    r.extended(dos::scan::down);
+    EXPECT_EQ(tindral::occurs_report(r.prog, 5), 27);
     EXPECT_EQ(r.kbd.keys.pending(), 1u);
 }
 
 TEST(NotFoundNotice, SaysSoWaitsForAKeyAndClearsItsRowsAndTheHeading) {
-    rig r;
+    dialogue r;
     r.scr.go_to(1, 8);
     r.scr.write("               The rime  x ");
     r.scr.go_to(1, 9);
@@ -70,41 +70,41 @@ TEST(NotFoundNotice, SaysSoWaitsForAKeyAndClearsItsRowsAndTheHeading) {
     r.scr.write("old row 10");
     r.scr.go_to(28, 8);
     r.type("q");
-    tindral::not_found_notice(r.p);
+    tindral::not_found_notice(r.prog);
 
     const dos::screen& waiting = r.kbd.shots.at(0);
     EXPECT_EQ(trimmed(waiting, 8), "               The rime  x  does not occur in the data.");
     EXPECT_EQ(trimmed(waiting, 9), "");
-    EXPECT_EQ(text_at(waiting, 10, 1, 80),
+    EXPECT_EQ(text_at(waiting, 1, 10, 80),
               "               -----> Press any key to continue " + std::string(32, ' '));
     EXPECT_EQ(waiting.where_x(), 49);
 
     for (int y = 8; y <= 10; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 8);
-    EXPECT_EQ(r.p.conv.saved_pos.x, 1);
-    EXPECT_EQ(r.p.conv.saved_pos.y, 8);
-    EXPECT_EQ(r.p.key_char, 'q');
+    EXPECT_EQ(r.prog.conv.saved_pos.x, 1);
+    EXPECT_EQ(r.prog.conv.saved_pos.y, 8);
+    EXPECT_EQ(r.prog.key_char, 'q');
 }
 
 TEST(NotFoundNotice, AnExtendedKeyEndsTheWaitWithItsFirstCharacter) {
-    rig r;
+    dialogue r;
     r.scr.go_to(28, 8);
-    r.ext(dos::scan::f1);
-    tindral::not_found_notice(r.p);
-    EXPECT_EQ(r.p.key_char, 27);
+    r.extended(dos::scan::f1);
+    tindral::not_found_notice(r.prog);
+    EXPECT_EQ(r.prog.key_char, 27);
     EXPECT_EQ(r.kbd.keys.pending(), 1u);
 }
 
 TEST(NotFoundNotice, TheNextPromptFollowsOnACleanScreen) {
-    rig r;
+    dialogue r;
     r.set_index(tindral::index_kind::suffix, {{"s", 1, 0}});
     r.type("zz\r"
            "k"
            "\r");
-    tindral::find_suffix(r.p);
+    tindral::find_suffix(r.prog);
     const dos::screen& prompt = r.kbd.shots.at(4);
-    EXPECT_EQ(text_at(prompt, 6, 1, 63),
+    EXPECT_EQ(text_at(prompt, 1, 6, 63),
               std::string(15, ' ') + "Please enter suffix to find (or <RET> to quit): ");
     EXPECT_EQ(trimmed(prompt, 8), std::string(15, ' ') + "(Enter <SPACE><RETURN> for Zero suffix)");
     EXPECT_EQ(trimmed(prompt, 10), "");

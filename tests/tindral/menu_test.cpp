@@ -1,5 +1,5 @@
 // The menu loop and the farewell, over the whole program on a small database.
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/frame/conventions.h"
 
@@ -7,52 +7,56 @@
 
 namespace {
 
-using tindral_test::rig;
+using test_support::dialogue;
+using test_support::highlighted;
+using test_support::normal;
+using test_support::text_at;
+using test_support::trimmed;
 
 const std::string menu_row = std::string(17, ' ') + "Assonances, Rimes, Suffixes, [Q]uit?";
 
-void with_database(rig& r) {
-    tindral_test::write_database(r, "", tindral_test::sample_database());
+void with_database(dialogue& r) {
+    test_support::write_database(r, "", test_support::sample_database());
 }
 
-void expect_farewell(const rig& r) {
-    EXPECT_EQ(r.trimmed(6), std::string(30, ' ') + "Thank you.");
-    EXPECT_TRUE(r.normal(31, 6));
+void expect_farewell(const dialogue& r) {
+    EXPECT_EQ(trimmed(r.scr, 6), std::string(30, ' ') + "Thank you.");
+    EXPECT_TRUE(normal(r.scr, 31, 6));
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 7);
-    for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(r.trimmed(y), "") << y;
-    for (int y = 1; y <= 4; ++y) EXPECT_EQ(r.text_at(6, y, 66), tindral::title_line(y));
+    for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(trimmed(r.scr, y), "") << y;
+    for (int y = 1; y <= 4; ++y) EXPECT_EQ(text_at(r.scr, 6, y, 66), tindral::title_line(y));
 }
 
 TEST(Menu, QuitOrEnterSaysFarewell) {
     // The keys are typed before the program starts: the first is the first menu answer.
     for (const char* key : {"q", "Q", "\r"}) {
         SCOPED_TRACE(int(key[0]));
-        rig r(key);
+        dialogue r(key);
         with_database(r);
         EXPECT_EQ(r.run_program(), 0);
         ASSERT_EQ(r.kbd.shots.size(), 1u);
         const dos::screen& menu = r.shot(0);
-        EXPECT_EQ(rig::trimmed(menu, 6), menu_row);
-        EXPECT_EQ(rig::text_at(menu, 18, 6, 37), "Assonances, Rimes, Suffixes, [Q]uit? ");
-        EXPECT_TRUE(rig::normal(menu, 18, 6));
+        EXPECT_EQ(trimmed(menu, 6), menu_row);
+        EXPECT_EQ(text_at(menu, 18, 6, 37), "Assonances, Rimes, Suffixes, [Q]uit? ");
+        EXPECT_TRUE(normal(menu, 18, 6));
         EXPECT_EQ(menu.where_x(), 55);
         EXPECT_EQ(menu.where_y(), 6);
-        for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(rig::trimmed(menu, y), "") << y;
+        for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(trimmed(menu, y), "") << y;
         expect_farewell(r);
     }
 }
 
 TEST(Menu, AKeyOutsideTheTableLeavesNoTrace) {
-    rig r("x7\x1bq");
+    dialogue r("x7\x1bq");
     with_database(r);
     EXPECT_EQ(r.run_program(), 0);
     ASSERT_EQ(r.kbd.shots.size(), 4u);
     for (std::size_t i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(rig::trimmed(r.shot(i), 6), menu_row);
+        EXPECT_EQ(trimmed(r.shot(i), 6), menu_row);
         EXPECT_EQ(r.shot(i).at(55, 6).ch, ' ');
-        EXPECT_TRUE(rig::normal(r.shot(i), 55, 6));
+        EXPECT_TRUE(normal(r.shot(i), 55, 6));
         EXPECT_EQ(r.shot(i).where_x(), 55);
     }
     expect_farewell(r);
@@ -61,7 +65,7 @@ TEST(Menu, AKeyOutsideTheTableLeavesNoTrace) {
 TEST(Menu, LettersStartTheirLookups) {
     struct menu_case {
         const char* name;
-        std::function<void(tindral_test::watching_keyboard&)> keys;
+        std::function<void(test_support::watching_keyboard&)> keys;
         const char* prompt; // row 6 of the lookup's first prompt, from column 16
     };
     const menu_case cases[] = {
@@ -75,7 +79,7 @@ TEST(Menu, LettersStartTheirLookups) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig r;
+        dialogue r;
         with_database(r);
         c.keys(r.kbd);
         r.kbd.type("\rq"); // an empty key ends the lookup; then quit
@@ -83,8 +87,8 @@ TEST(Menu, LettersStartTheirLookups) {
         const auto& shots = r.kbd.shots;
         ASSERT_GE(shots.size(), 3u);
         const dos::screen& prompt = shots[shots.size() - 2];
-        EXPECT_EQ(rig::text_at(prompt, 16, 6, std::string(c.prompt).size()), c.prompt);
-        EXPECT_EQ(rig::trimmed(shots.back(), 6), menu_row);
+        EXPECT_EQ(text_at(prompt, 16, 6, std::string(c.prompt).size()), c.prompt);
+        EXPECT_EQ(trimmed(shots.back(), 6), menu_row);
         expect_farewell(r);
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
-// A program object over a scripted platform whose current directory is a fresh temporary
-// folder, with a word table and a result list to save and print.
-#include "platform/program_end.h"
-#include "tindral/frame/program.h"
+// The save and print tests' dialogue: a word table and a result list of 400 entries to write
+// out, in a fresh working directory.
+#include "support/tindral/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +49,6 @@ class output_test : public ::testing::Test {
     static constexpr int word_count = 400;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/output-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        // Others may pass through, as a child without privileges must.
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
-        old_cwd = fs::current_path();
-        fs::current_path(dir);
         p.words.word_table.push_back({});
         for (int w = 1; w <= word_count; ++w) p.words.word_table.push_back(test_word(w));
         p.words.word_count = word_count;
@@ -67,10 +58,6 @@ class output_test : public ::testing::Test {
         set_list("ain", tindral::index_kind::rime);
         p.conv.saved_pos = {23, 10};
     }
-    void TearDown() override {
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-    }
 
     void set_list(const std::string& key, tindral::index_kind kind,
                   tindral::index_kind lookup = tindral::index_kind::rime) {
@@ -79,13 +66,7 @@ class output_test : public ::testing::Test {
         p.look.lookup_kind = kind == tindral::index_kind::rand ? lookup : kind;
     }
 
-    // The names in the current folder, sorted.
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return d.files(); }
 
     // The screen row from the progress line's column, trailing blanks removed.
     std::string progress_row(int y) const {
@@ -93,13 +74,14 @@ class output_test : public ::testing::Test {
         return row.substr(0, row.find_last_not_of(' ') + 1);
     }
 
-    fs::path dir, old_cwd;
-    dos::screen scr;
-    dos::scripted_keyboard kbd;
-    dos::drive disk{"/"};
-    dos::fixed_clock clk;
-    dos::recording_printer prn;
-    tindral::program p{scr, kbd, disk, clk, prn};
+    test_support::dialogue d;
+    const fs::path& dir = d.root; // the working directory
+    dos::screen& scr = d.scr;
+    test_support::watching_keyboard& kbd = d.kbd;
+    dos::drive& disk = d.disk;
+    dos::fixed_clock& clk = d.clk;
+    dos::recording_printer& prn = d.prn;
+    tindral::program& p = d.prog;
 };
 
 // Gives up root for nobody, for good.

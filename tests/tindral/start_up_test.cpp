@@ -1,6 +1,6 @@
 // Start-up: the title block, the data location from the settings file or the prompts, the
 // settings file written, and the data file's stamp.
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/data/location.h"
 #include "tindral/frame/conventions.h"
@@ -10,24 +10,29 @@
 
 namespace {
 
-using tindral_test::rig;
+using test_support::dialogue;
+using test_support::highlighted;
+using test_support::normal;
+using test_support::text_at;
+using test_support::trimmed;
 
-int start(rig& r) {
+int start(dialogue& r) {
     return r.run([](tindral::program& p) { tindral::start_up(p); });
 }
 
 TEST(TitleBlock, EveryCellOfRowsOneToFour) {
-    rig r;
-    tindral_test::write_database(r, "", tindral_test::sample_database());
-    ASSERT_EQ(start(r), tindral_test::returned);
-    EXPECT_EQ(r.text_at(6, 1, 66), std::string(14, ' ') + "Tindral Word DataBase  *  Version 8.0" +
-                                       std::string(15, ' '));
+    dialogue r;
+    test_support::write_database(r, "", test_support::sample_database());
+    ASSERT_EQ(start(r), test_support::returned);
+    EXPECT_EQ(text_at(r.scr, 6, 1, 66), std::string(14, ' ') +
+                                            "Tindral Word DataBase  *  Version 8.0" +
+                                            std::string(15, ' '));
     for (int y = 1; y <= 4; ++y) {
         EXPECT_EQ(tindral::title_line(y).size(), 66u) << "line " << y;
-        EXPECT_EQ(r.text_at(6, y, 66), tindral::title_line(y));
+        EXPECT_EQ(text_at(r.scr, 6, y, 66), tindral::title_line(y));
         for (int x = 1; x <= 80; ++x) {
             bool field = x >= 6 && x <= 71;
-            EXPECT_TRUE(field ? r.highlighted(x, y) : r.normal(x, y)) << x << "," << y;
+            EXPECT_TRUE(field ? highlighted(r.scr, x, y) : normal(r.scr, x, y)) << x << "," << y;
             if (!field) {
                 EXPECT_EQ(r.scr.at(x, y).ch, ' ') << x << "," << y;
             }
@@ -38,11 +43,11 @@ TEST(TitleBlock, EveryCellOfRowsOneToFour) {
 }
 
 TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
-    rig r;
+    dialogue r;
     r.cd("WORK");
-    tindral_test::write_database(r, "WORK", tindral_test::sample_database(),
-                                 tindral_test::local_time(2024, 3, 10, 12, 34, 57));
-    ASSERT_EQ(start(r), tindral_test::returned);
+    test_support::write_database(r, "WORK", test_support::sample_database(),
+                                 test_support::local_time(2024, 3, 10, 12, 34, 57));
+    ASSERT_EQ(start(r), test_support::returned);
     EXPECT_EQ(r.prog.loc.data_dir, "C:\\WORK\\");
     EXPECT_TRUE(r.kbd.shots.empty());
     EXPECT_FALSE(r.exists("WORK/KELVORA.INI"));
@@ -52,7 +57,7 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
     EXPECT_EQ(r.scr.where_x(), 18);
     EXPECT_EQ(r.scr.where_y(), 6);
     EXPECT_FALSE(r.prog.quit);
-    for (int y = 5; y <= 25; ++y) EXPECT_EQ(r.trimmed(y), "") << y;
+    for (int y = 5; y <= 25; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
     EXPECT_EQ(r.prog.loc.data_stamp, (dos::file_stamp{2024, 3, 10, 12, 34, 56}));
     EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::asson)][tindral::ndx], "ASSON.NDX");
     EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::rime)][tindral::ndi], "RIME.NDI");
@@ -60,8 +65,8 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
 }
 
 TEST(StartUp, SettingsOfTheCurrentDirectoryWinOverTheRoots) {
-    rig r;
-    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    dialogue r;
+    test_support::write_database(r, "WORDS", test_support::sample_database());
     r.write_file("KELVORA.INI", "C:\\WORDS\r\n");
     r.write_file("HERE/KELVORA.INI", "C:\\NOWHERE\r\n");
     r.cd("HERE");
@@ -71,11 +76,11 @@ TEST(StartUp, SettingsOfTheCurrentDirectoryWinOverTheRoots) {
     ASSERT_EQ(r.kbd.shots.size(), 1u);
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\\NOWHERE\r\n");
 
-    rig root_only;
-    tindral_test::write_database(root_only, "WORDS", tindral_test::sample_database());
+    dialogue root_only;
+    test_support::write_database(root_only, "WORDS", test_support::sample_database());
     root_only.write_file("KELVORA.INI", "C:\\WORDS\r\n");
     root_only.cd("HERE");
-    ASSERT_EQ(start(root_only), tindral_test::returned);
+    ASSERT_EQ(start(root_only), test_support::returned);
     EXPECT_EQ(root_only.prog.loc.data_dir, "C:\\WORDS\\");
     EXPECT_FALSE(root_only.exists("HERE/KELVORA.INI"));
 }
@@ -97,75 +102,72 @@ TEST(StartUp, SettingsLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        rig r;
-        tindral_test::write_database(r, c.data, tindral_test::sample_database());
+        dialogue r;
+        test_support::write_database(r, c.data, test_support::sample_database());
         r.write_file("HERE/KELVORA.INI", c.file);
         r.cd("HERE");
-        ASSERT_EQ(start(r), tindral_test::returned);
+        ASSERT_EQ(start(r), test_support::returned);
         EXPECT_EQ(r.prog.loc.data_dir, c.data_dir);
         EXPECT_TRUE(r.kbd.shots.empty());
     }
 }
 
 TEST(StartUp, DrivePromptAndDirectoryPrompt) {
-    rig r;
-    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    dialogue r;
+    test_support::write_database(r, "WORDS", test_support::sample_database());
     r.cd("HERE");
     r.kbd.type("\r\\words\\\r");
-    ASSERT_EQ(start(r), tindral_test::returned);
+    ASSERT_EQ(start(r), test_support::returned);
 
     const dos::screen& drive = r.shot(0);
-    EXPECT_EQ(rig::text_at(drive, 6, 7, 54),
-              " What drive is KELVORA.DAT on? [default = this one]   ");
+    EXPECT_EQ(text_at(drive, 6, 7, 54), " What drive is KELVORA.DAT on? [default = this one]   ");
     for (int x = 1; x <= 80; ++x)
-        EXPECT_TRUE(x >= 6 && x <= 59 ? rig::highlighted(drive, x, 7) : rig::normal(drive, x, 7))
-            << x;
+        EXPECT_TRUE(x >= 6 && x <= 59 ? highlighted(drive, x, 7) : normal(drive, x, 7)) << x;
     EXPECT_EQ(drive.where_x(), 57);
     EXPECT_EQ(drive.where_y(), 7);
 
     const dos::screen& dir = r.shot(1);
-    EXPECT_EQ(rig::text_at(dir, 6, 9, 51), " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
-    EXPECT_EQ(rig::text_at(dir, 6, 10, 51), " C:" + std::string(48, ' '));
+    EXPECT_EQ(text_at(dir, 6, 9, 51), " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
+    EXPECT_EQ(text_at(dir, 6, 10, 51), " C:" + std::string(48, ' '));
     for (int x = 1; x <= 80; ++x) {
-        EXPECT_TRUE(x >= 6 && x <= 56 ? rig::highlighted(dir, x, 9) : rig::normal(dir, x, 9)) << x;
-        EXPECT_TRUE(x >= 6 && x <= 56 ? rig::highlighted(dir, x, 10) : rig::normal(dir, x, 10))
-            << x;
+        EXPECT_TRUE(x >= 6 && x <= 56 ? highlighted(dir, x, 9) : normal(dir, x, 9)) << x;
+        EXPECT_TRUE(x >= 6 && x <= 56 ? highlighted(dir, x, 10) : normal(dir, x, 10)) << x;
     }
     EXPECT_EQ(dir.where_x(), 9);
     EXPECT_EQ(dir.where_y(), 10);
     // The typed text is echoed in the normal colours over the field.
     const dos::screen& typed = r.shot(3);
-    EXPECT_EQ(rig::text_at(typed, 6, 10, 6), " C:\\w ");
-    EXPECT_TRUE(rig::normal(typed, 10, 10));
+    EXPECT_EQ(text_at(typed, 6, 10, 6), " C:\\w ");
+    EXPECT_TRUE(normal(typed, 10, 10));
 
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\\WORDS\r\n");
     EXPECT_EQ(r.prog.loc.data_dir, "C:\\WORDS\\");
     // The title block is drawn again; the prompts are gone.
-    for (int y = 5; y <= 25; ++y) EXPECT_EQ(r.trimmed(y), "") << y;
-    EXPECT_EQ(r.text_at(6, 1, 66), tindral::title_line(1));
+    for (int y = 5; y <= 25; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
+    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
 }
 
 TEST(StartUp, AWrongAnswerIsStoredAndAskedAgain) {
-    rig r;
-    tindral_test::write_database(r, "HERE/WORDS", tindral_test::sample_database());
+    dialogue r;
+    test_support::write_database(r, "HERE/WORDS", test_support::sample_database());
     r.cd("HERE");
     r.kbd.type("c\\nope\r");
     r.kbd.type("\rwords\r");
-    ASSERT_EQ(start(r), tindral_test::returned);
+    ASSERT_EQ(start(r), test_support::returned);
     // Drive key, 6 keys of the first line, drive key, 6 of the second.
     EXPECT_EQ(r.kbd.shots.size(), 14u);
-    EXPECT_EQ(rig::text_at(r.shot(7), 6, 7, 15), " What drive is ");
+    EXPECT_EQ(text_at(r.shot(7), 6, 7, 15), " What drive is ");
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:WORDS\r\n");
     EXPECT_EQ(r.prog.loc.data_dir, "C:WORDS\\");
 }
 
 TEST(StartUp, AnEmptyAnswerIsTheCurrentDirectoryOfTheDrive) {
-    rig r;
+    dialogue r;
     r.cd("HERE");
-    tindral_test::write_database(r, "HERE", tindral_test::sample_database());
+    test_support::write_database(r, "HERE", test_support::sample_database());
     r.write_file("HERE/KELVORA.INI", "C:\\NOWHERE\r\n");
     r.kbd.type("\r\\\r");
-    ASSERT_EQ(start(r), tindral_test::returned);
+    ASSERT_EQ(start(r), test_support::returned);
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\r\n");
     EXPECT_EQ(r.prog.loc.data_dir, "C:\\HERE\\");
 }
@@ -173,7 +175,7 @@ TEST(StartUp, AnEmptyAnswerIsTheCurrentDirectoryOfTheDrive) {
 TEST(StartUp, QuitAtEitherPromptLeavesTheSettingsAlone) {
     for (const char* keys : {"q", "Q", "\rq\r", "\rQ\r", "dx\x1bq\r"}) {
         SCOPED_TRACE(keys);
-        rig r;
+        dialogue r;
         r.cd("HERE");
         r.kbd.type(keys);
         EXPECT_EQ(start(r), 0);
@@ -183,29 +185,29 @@ TEST(StartUp, QuitAtEitherPromptLeavesTheSettingsAlone) {
 }
 
 TEST(StartUp, ADriveKeyIsTakenWithoutCheck) {
-    rig r;
+    dialogue r;
     r.cd("HERE");
     r.kbd.type("x\\words\rq");
     EXPECT_EQ(start(r), 0);
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "X:\\WORDS\r\n");
-    EXPECT_EQ(rig::text_at(r.shot(1), 6, 10, 4), " X: ");
+    EXPECT_EQ(text_at(r.shot(1), 6, 10, 4), " X: ");
 }
 
 TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
-    rig r;
-    tindral_test::write_database(r, "WORDS", tindral_test::sample_database());
+    dialogue r;
+    test_support::write_database(r, "WORDS", test_support::sample_database());
     r.write_file("KELVORA.INI", "C:\\WORDS\r\n");
     for (const char* f : {"KELVORA.INI", "WORDS/KELVORA.DAT", "WORDS/ASSON.NDX", "WORDS/RIME.NDI",
                           "WORDS/RIME.NDX", "WORDS/SUFFIX.NDI", "WORDS/SUFFIX.NDX"})
         std::filesystem::permissions(r.host(f), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::group_read |
                                                     std::filesystem::perms::others_read);
-    int code = tindral_test::as_nobody([&] {
+    int code = test_support::as_nobody([&] {
         int status = r.run([](tindral::program& p) {
             tindral::start_up(p);
             tindral::read_input_files(p);
         });
-        return status == tindral_test::returned && r.prog.loc.data_dir == "C:\\WORDS\\" &&
+        return status == test_support::returned && r.prog.loc.data_dir == "C:\\WORDS\\" &&
                        r.prog.words.word_count == 7 &&
                        r.prog.index_of(tindral::index_kind::suffix).index_count == 2
                    ? 0
@@ -215,13 +217,13 @@ TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
 }
 
 TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {
-    rig r;
+    dialogue r;
     r.cd("HERE"); // root's, not writable by nobody
     r.kbd.type("\r\\words\r");
-    int code = tindral_test::as_nobody([&] {
+    int code = test_support::as_nobody([&] {
         int status = start(r);
-        return status == 1 && r.trimmed(6) == "I/O error 05, PC=0220" &&
-                       r.trimmed(7) == "Program aborted"
+        return status == 1 && trimmed(r.scr, 6) == "I/O error 05, PC=0220" &&
+                       trimmed(r.scr, 7) == "Program aborted"
                    ? 0
                    : 1;
     });

@@ -1,5 +1,5 @@
 // The word data file: its lines as words, the progress count and total, and its stops.
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/data/words.h"
 #include "tindral/frame/conventions.h"
@@ -8,10 +8,14 @@
 
 namespace {
 
-using tindral_test::rig;
+using test_support::dialogue;
+using test_support::highlighted;
+using test_support::normal;
+using test_support::text_at;
+using test_support::trimmed;
 
 // Loads KELVORA.DAT of the root with the progress count at column 39 of row 6.
-int load(rig& r) {
+int load(dialogue& r) {
     return r.run([](tindral::program& p) {
         p.scr.go_to(39, 6);
         tindral::save_pos(p);
@@ -62,11 +66,11 @@ TEST(LoadWords, LinesAreWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig r;
+        dialogue r;
         r.write_file("KELVORA.DAT", c.file);
-        ASSERT_EQ(load(r), tindral_test::returned);
+        ASSERT_EQ(load(r), test_support::returned);
         EXPECT_EQ(r.prog.words.word_count, c.count);
-        EXPECT_EQ(r.text_at(39, 6, 42),
+        EXPECT_EQ(text_at(r.scr, 39, 6, 42),
                   (std::to_string(c.count) + " Words.").append(42 - 8 - (c.count > 9), ' '));
         if (c.word) {
             const auto& w = r.prog.words.word_table.at(c.word);
@@ -82,7 +86,7 @@ TEST(LoadWords, ProgressEveryNinetySeventhWord) {
     // progress as it stood then.
     for (int shown : {96, 97, 194}) {
         SCOPED_TRACE(shown);
-        rig r;
+        dialogue r;
         r.write_file("KELVORA.DAT", lines(shown) + std::string(70000, 'x') + "\r\n");
         dos::fault_plan faults;
         faults.read_fails_after = 65536 + 10;
@@ -90,54 +94,54 @@ TEST(LoadWords, ProgressEveryNinetySeventhWord) {
         EXPECT_EQ(load(r), 1);
         std::string progress =
             shown >= 97 ? std::string(38, ' ') + "Word #" + std::to_string(shown / 97 * 97) : "";
-        EXPECT_EQ(r.trimmed(6), progress);
-        EXPECT_EQ(r.trimmed(7), "I/O error 1E, PC=0310");
-        EXPECT_EQ(r.trimmed(8), "Program aborted");
+        EXPECT_EQ(trimmed(r.scr, 6), progress);
+        EXPECT_EQ(trimmed(r.scr, 7), "I/O error 1E, PC=0310");
+        EXPECT_EQ(trimmed(r.scr, 8), "Program aborted");
     }
 }
 
 TEST(LoadWords, TheTotalReplacesTheProgress) {
-    rig r;
+    dialogue r;
     r.write_file("KELVORA.DAT", lines(1000));
-    ASSERT_EQ(load(r), tindral_test::returned);
-    EXPECT_EQ(r.trimmed(6), std::string(38, ' ') + "1000 Words.");
+    ASSERT_EQ(load(r), test_support::returned);
+    EXPECT_EQ(trimmed(r.scr, 6), std::string(38, ' ') + "1000 Words.");
     EXPECT_EQ(r.scr.where_x(), 39 + 11);
 }
 
 TEST(LoadWords, AtMostSixThousandWords) {
-    rig r;
+    dialogue r;
     r.write_file("KELVORA.DAT", lines(6000));
-    ASSERT_EQ(load(r), tindral_test::returned);
+    ASSERT_EQ(load(r), test_support::returned);
     EXPECT_EQ(r.prog.words.word_count, 6000);
 
-    rig over;
+    dialogue over;
     over.blank_screen();
     over.write_file("KELVORA.DAT", lines(6000) + "one too many\r\n");
     EXPECT_EQ(load(over), 0);
     EXPECT_EQ(over.prog.words.word_count, 6000);
     EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
-    EXPECT_EQ(over.trimmed(6), std::string(38, ' ') + "Word #5917");
-    EXPECT_EQ(over.trimmed(8),
+    EXPECT_EQ(trimmed(over.scr, 6), std::string(38, ' ') + "Word #5917");
+    EXPECT_EQ(trimmed(over.scr, 8),
               std::string(9, ' ') +
                   "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
-    EXPECT_EQ(over.text_at(10, 9, 28), " Can't get here from there! ");
-    EXPECT_TRUE(over.highlighted(10, 9));
-    EXPECT_TRUE(over.highlighted(37, 9));
-    EXPECT_TRUE(over.normal(38, 9));
+    EXPECT_EQ(text_at(over.scr, 10, 9, 28), " Can't get here from there! ");
+    EXPECT_TRUE(highlighted(over.scr, 10, 9));
+    EXPECT_TRUE(highlighted(over.scr, 37, 9));
+    EXPECT_TRUE(normal(over.scr, 38, 9));
     EXPECT_EQ(over.scr.where_x(), 38);
     EXPECT_EQ(over.scr.where_y(), 9);
 }
 
 TEST(LoadWords, AMissingDataFileIsAFatalStop) {
-    rig r;
+    dialogue r;
     r.blank_screen();
     r.scr.go_to(1, 8);
     r.scr.write("old text on row 8");
     EXPECT_EQ(load(r), 0);
-    EXPECT_EQ(r.trimmed(8), "old text Data file (KELVORA.DAT) not found.  Terminating.");
-    EXPECT_EQ(r.text_at(10, 9, 28), " Can't get here from there! ");
-    EXPECT_TRUE(r.highlighted(10, 9));
-    EXPECT_TRUE(r.normal(9, 9));
+    EXPECT_EQ(trimmed(r.scr, 8), "old text Data file (KELVORA.DAT) not found.  Terminating.");
+    EXPECT_EQ(text_at(r.scr, 10, 9, 28), " Can't get here from there! ");
+    EXPECT_TRUE(highlighted(r.scr, 10, 9));
+    EXPECT_TRUE(normal(r.scr, 9, 9));
 }
 
 } // namespace

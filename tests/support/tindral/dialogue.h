@@ -1,8 +1,10 @@
 #pragma once
-// A whole tindral run on the scripted platform, over a temporary folder that is drive C:'s
-// root and the working directory: keys given in advance, a fixed clock, a recording
-// printer, fixture files written with chosen modification times, and the screen read back
-// as rows and cell colours.
+// A tindral dialogue run in-process on the scripted platform, over a fresh temporary folder
+// that is drive C:'s root and the working directory: keys given in advance, a fixed clock,
+// a recording printer, fixture files with chosen modification times or words and indexes
+// filled in memory, and the screen read back as a whole, as rows and as cell colours.
+//
+// Positions are 1-based and column first everywhere, as on the screen itself.
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
@@ -18,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tindral_test {
+namespace test_support {
 
 // Host seconds of a local date and time.
 std::int64_t local_time(int year, int month, int day, int hour = 12, int minute = 0,
@@ -29,8 +31,10 @@ std::int64_t base_time();
 // Status of a run that returned instead of ending the program.
 inline constexpr int returned = -1;
 
-// The scripted keys, with a copy of the screen (cursor included) taken each time the
-// program reads one, so a test sees every question as the user saw it.
+// The scripted keys, with a copy of the screen (cursor included) each time the program waits
+// for a key after a change of the screen, so a test sees every question as the user saw it.
+// A read with the screen unchanged since the last copy (the scan code behind the Esc of an
+// extended key) adds no copy.
 class watching_keyboard final : public dos::keyboard {
   public:
     explicit watching_keyboard(const dos::screen& s) : scr_(s) {}
@@ -42,8 +46,9 @@ class watching_keyboard final : public dos::keyboard {
         keys.extended(scan_code);
         return *this;
     }
+    std::size_t pending() const { return keys.pending(); }
     char read_key() override {
-        shots.push_back(scr_);
+        if (shots.empty() || shots.back().version() != scr_.version()) shots.push_back(scr_);
         return keys.read_key();
     }
     bool key_pressed() override { return keys.key_pressed(); }
@@ -55,12 +60,19 @@ class watching_keyboard final : public dos::keyboard {
     const dos::screen& scr_;
 };
 
-class rig {
+// An entry of an index table filled in memory.
+struct index_entry {
+    std::string key; // padded to 6
+    int size;
+    int start; // rime and suffix: 0-based position in index_words
+};
+
+class dialogue {
   public:
-    explicit rig(std::string_view keys = {});
-    ~rig();
-    rig(const rig&) = delete;
-    rig& operator=(const rig&) = delete;
+    explicit dialogue(std::string_view keys = {});
+    ~dialogue();
+    dialogue(const dialogue&) = delete;
+    dialogue& operator=(const dialogue&) = delete;
 
     std::filesystem::path root; // C:\ on the host
     dos::screen scr;
@@ -70,8 +82,16 @@ class rig {
     dos::recording_printer prn;
     tindral::program prog;
 
-    // The whole screen cleared in the normal colours, as after the title block is drawn
-    // and before it is.
+    dialogue& type(std::string_view chars) {
+        kbd.type(chars);
+        return *this;
+    }
+    dialogue& extended(std::uint8_t scan_code) {
+        kbd.extended(scan_code);
+        return *this;
+    }
+
+    // The whole screen cleared in the normal colours, as the title block leaves rows 5 to 25.
     void blank_screen();
 
     // Makes the host folder of a path relative to the root and makes it the working
@@ -86,28 +106,40 @@ class rig {
     void set_mtime(std::string_view rel, std::int64_t mtime);
     std::string read_file(std::string_view rel) const;
     bool exists(std::string_view rel) const;
+    // The names in the working directory, sorted.
+    std::vector<std::string> files() const;
+
+    // Words and indexes in memory, without files. Words 1..count: col_a "w<number>",
+    // assonance "ab", rime "ing", suffix "s".
+    void add_words(int count);
+    void set_index(tindral::index_kind kind, const std::vector<index_entry>& entries,
+                   const std::vector<std::int16_t>& ndi = {});
+    // result_list[i] = i for i in 1..n.
+    void identity_list(int n);
 
     // Runs f on the program; returns the status the program ended with, or `returned`.
     int run(const std::function<void(tindral::program&)>& f);
     // The whole program.
     int run_program();
 
-    // The 80 bytes of a row; the row without its trailing blanks; count bytes from x.
-    std::string row(int y) const { return scr.row(y); }
-    std::string trimmed(int y) const { return trimmed(scr, y); }
-    std::string text_at(int x, int y, std::size_t count) const { return text_at(scr, x, y, count); }
-    static std::string trimmed(const dos::screen& s, int y);
-    static std::string text_at(const dos::screen& s, int x, int y, std::size_t count);
-    bool highlighted(int x, int y) const { return highlighted(scr, x, y); }
-    bool normal(int x, int y) const { return normal(scr, x, y); }
-    static bool highlighted(const dos::screen& s, int x, int y);
-    static bool normal(const dos::screen& s, int x, int y);
-    // The screen as it stood when the program read its n-th key (from 0).
+    // The screen as it stood when the program waited for its n-th key (from 0).
     const dos::screen& shot(std::size_t n) const { return kbd.shots.at(n); }
 
   private:
     std::filesystem::path old_cwd_;
 };
+
+// Count characters of row y from column x (the rest of the row by default).
+std::string text_at(const dos::screen& s, int x, int y, std::size_t count = 80);
+// Row y without its trailing blanks.
+std::string trimmed(const dos::screen& s, int y);
+// The cell in the highlight colours (blue on cyan), or in the normal ones (cyan on blue).
+bool highlighted(const dos::screen& s, int x, int y);
+bool normal(const dos::screen& s, int x, int y);
+
+// A screen literal from its 25 rows as UTF-8, each padded with blanks to 80 columns: rows
+// are written without their trailing blanks, and rows left out at the end are blank.
+std::string screen_text(const std::vector<std::string>& rows);
 
 // A fixture word database: the lines of KELVORA.DAT, and the five index files built from
 // them the way the index builder does (assonance runs in line order; rime and suffix
@@ -130,7 +162,7 @@ database sample_database();
 
 // Writes KELVORA.DAT and the five index files into dir (relative to the root), all with
 // the same modification time.
-void write_database(rig& r, std::string_view dir, const database& db,
+void write_database(dialogue& d, std::string_view dir, const database& db,
                     std::int64_t mtime = base_time());
 
 // 16-bit integers, low byte first.
@@ -140,4 +172,4 @@ std::string int16_file(const std::vector<int>& values);
 // rules) and returns its exit code: f's result, or 255 when it threw.
 int as_nobody(const std::function<int()>& f);
 
-} // namespace tindral_test
+} // namespace test_support

@@ -1,4 +1,4 @@
-#include "rig.h"
+#include "support/tindral/dialogue.h"
 
 #include "tindral/frame/main_program.h"
 
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -17,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tindral_test {
+namespace test_support {
 
 namespace {
 
@@ -104,35 +105,36 @@ std::int64_t base_time() {
     return local_time(2024, 3, 10, 12, 0, 0);
 }
 
-rig::rig(std::string_view keys)
+dialogue::dialogue(std::string_view keys)
     : root(make_root()), disk(root.string()), prog(scr, kbd, disk, clk, prn),
       old_cwd_(fs::current_path()) {
     fs::current_path(root);
+    blank_screen();
     kbd.type(keys);
 }
 
-rig::~rig() {
+dialogue::~dialogue() {
     std::error_code ec;
     fs::current_path(old_cwd_, ec);
     fs::remove_all(root, ec);
 }
 
-void rig::blank_screen() {
+void dialogue::blank_screen() {
     scr.text_background(dos::blue);
     scr.text_color(dos::cyan);
     scr.clr_scr();
 }
 
-fs::path rig::host(std::string_view rel) const {
+fs::path dialogue::host(std::string_view rel) const {
     return rel.empty() ? root : root / rel;
 }
 
-void rig::cd(std::string_view rel) {
+void dialogue::cd(std::string_view rel) {
     fs::create_directories(host(rel));
     fs::current_path(host(rel));
 }
 
-void rig::write_file(std::string_view rel, std::string_view bytes) {
+void dialogue::write_file(std::string_view rel, std::string_view bytes) {
     fs::path p = host(rel);
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -140,29 +142,29 @@ void rig::write_file(std::string_view rel, std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-void rig::write_file(std::string_view rel, std::string_view bytes, std::int64_t mtime) {
+void dialogue::write_file(std::string_view rel, std::string_view bytes, std::int64_t mtime) {
     write_file(rel, bytes);
     set_mtime(rel, mtime);
 }
 
-void rig::set_mtime(std::string_view rel, std::int64_t mtime) {
+void dialogue::set_mtime(std::string_view rel, std::int64_t mtime) {
     timespec times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
     if (utimensat(AT_FDCWD, host(rel).c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the time of " + host(rel).string());
 }
 
-std::string rig::read_file(std::string_view rel) const {
+std::string dialogue::read_file(std::string_view rel) const {
     std::ifstream in(host(rel), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool rig::exists(std::string_view rel) const {
+bool dialogue::exists(std::string_view rel) const {
     return fs::exists(host(rel));
 }
 
-int rig::run(const std::function<void(tindral::program&)>& f) {
+int dialogue::run(const std::function<void(tindral::program&)>& f) {
     try {
         f(prog);
     } catch (const dos::program_exit& e) {
@@ -171,26 +173,82 @@ int rig::run(const std::function<void(tindral::program&)>& f) {
     return returned;
 }
 
-int rig::run_program() {
+int dialogue::run_program() {
     return run([](tindral::program& p) { tindral::run(p); });
 }
 
-std::string rig::trimmed(const dos::screen& s, int y) {
+std::vector<std::string> dialogue::files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void dialogue::add_words(int count) {
+    auto& w = prog.words;
+    w.word_table.assign(1, tindral::word_rec{});
+    for (int i = 1; i <= count; ++i) {
+        std::string name = "w";
+        name += std::to_string(i);
+        w.word_table.push_back(
+            {padded(name, 12), padded("ab", 4), padded("ing", 6), padded("s", 3)});
+    }
+    w.word_count = count;
+}
+
+void dialogue::set_index(tindral::index_kind kind, const std::vector<index_entry>& entries,
+                         const std::vector<std::int16_t>& ndi) {
+    auto& t = prog.index_of(kind);
+    t.index_count = static_cast<int>(entries.size());
+    t.index_key.assign(1, "");
+    t.index_size.assign(1, 0);
+    t.index_start.assign(1, 0);
+    for (const auto& e : entries) {
+        t.index_key.push_back(padded(e.key, 6));
+        t.index_size.push_back(static_cast<std::int16_t>(e.size));
+        t.index_start.push_back(static_cast<std::int16_t>(e.start));
+    }
+    t.index_words.assign(1, 0);
+    t.index_words.insert(t.index_words.end(), ndi.begin(), ndi.end());
+    t.index_words.resize(tindral::max_words + 1, 0);
+}
+
+void dialogue::identity_list(int n) {
+    for (int i = 1; i <= n; ++i) prog.look.result_list[i] = static_cast<std::int16_t>(i);
+}
+
+std::string text_at(const dos::screen& s, int x, int y, std::size_t count) {
+    return s.row(y).substr(static_cast<std::size_t>(x - 1), count);
+}
+
+std::string trimmed(const dos::screen& s, int y) {
     std::string r = s.row(y);
     r.erase(r.find_last_not_of(' ') + 1);
     return r;
 }
 
-std::string rig::text_at(const dos::screen& s, int x, int y, std::size_t count) {
-    return s.row(y).substr(static_cast<std::size_t>(x - 1), count);
-}
-
-bool rig::highlighted(const dos::screen& s, int x, int y) {
+bool highlighted(const dos::screen& s, int x, int y) {
     return s.at(x, y).attr == ((dos::cyan << 4) | dos::blue);
 }
 
-bool rig::normal(const dos::screen& s, int x, int y) {
+bool normal(const dos::screen& s, int x, int y) {
     return s.at(x, y).attr == ((dos::blue << 4) | dos::cyan);
+}
+
+std::string screen_text(const std::vector<std::string>& rows) {
+    std::string out;
+    for (int y = 0; y < dos::screen_height; ++y) {
+        std::string row = y < static_cast<int>(rows.size()) ? rows[y] : std::string();
+        // Columns are characters, not bytes: count all but UTF-8 continuation bytes.
+        int columns = 0;
+        for (char c : row)
+            if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++columns;
+        if (columns < dos::screen_width) row.append(dos::screen_width - columns, ' ');
+        out += row;
+        out += '\n';
+    }
+    return out;
 }
 
 std::string word_line_of(std::string_view a, std::string_view asson, std::string_view rime,
@@ -243,7 +301,7 @@ database sample_database() {
     }};
 }
 
-void write_database(rig& r, std::string_view dir, const database& db, std::int64_t mtime) {
+void write_database(dialogue& r, std::string_view dir, const database& db, std::int64_t mtime) {
     std::string prefix = dir.empty() ? std::string() : std::string(dir) + "/";
     r.write_file(prefix + "KELVORA.DAT", db.dat(), mtime);
     r.write_file(prefix + "ASSON.NDX", db.asson_ndx(), mtime);
@@ -283,4 +341,4 @@ int as_nobody(const std::function<int()>& f) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
-} // namespace tindral_test
+} // namespace test_support
