@@ -1,7 +1,7 @@
 #include "platform/dos_names.h"
 
 #include "platform/cp437.h"
-#include "platform/program_end.h"
+#include "platform/dos_errors.h"
 
 #include <algorithm>
 #include <cerrno>

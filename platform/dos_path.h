@@ -1,6 +1,6 @@
 #pragma once
 // DOS paths taken apart, before any host directory is looked at.
-#include "platform/program_end.h"
+#include "platform/dos_errors.h"
 
 #include <cstddef>
 #include <string>

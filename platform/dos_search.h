@@ -1,5 +1,6 @@
 #pragma once
 // DOS find-first and find-next over the 43-byte find record.
+#include "platform/dos_errors.h"
 #include "platform/drive.h"
 
 #include <array>

@@ -2,11 +2,11 @@
 // The DOS view of the host file system: one drive C: over a host directory, whose DOS paths
 // and 8.3 names lead to host files. Every call that can fail returns a DOS error number
 // (err::), 0 on success.
+#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
-#include "platform/program_end.h"
 
 #include <cstddef>
 #include <memory>
@@ -30,7 +30,6 @@ class drive {
     // host_root is the host directory that is C:\ ("/" for the programs).
     explicit drive(std::string host_root);
 
-    char letter() const { return 'C'; }
     // "C:\" at the root, else "C:\" and the components by their DOS names, joined by "\".
     std::string current_dir() const;
 
@@ -44,7 +43,6 @@ class drive {
     // given.
     int create(std::string_view dos_path, output_file& out) const;
 
-    const std::string& host_root() const { return root_; }
     // The DOS name of a host directory entry, as a search or current_dir shows it.
     int dos_name_of(const std::string& host_dir, const std::string& host_name,
                     std::string& out) const;

@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "platform/spooler.h"
 #include "platform/terminal.h"
+#include "tindral/frame/code_positions.h"
 #include "tindral/frame/main_program.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ int main() {
         try {
             tindral::run(prog);
         } catch (const std::bad_alloc&) {
-            dos::memory_error(scr);
+            dos::memory_error(scr, tindral::pc::memory);
         }
     } catch (const dos::program_exit& e) {
         status = e.status;

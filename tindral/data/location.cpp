@@ -4,6 +4,7 @@
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "tindral/data/freshness.h"
+#include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <memory>
@@ -25,8 +26,8 @@ std::string first_line(program& p, dos::input_file& file) {
     auto reader = std::make_unique<dos::text_reader>(file);
     std::string line;
     reader->read_line(line, 80);
-    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), dos::pc::settings_read);
-    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, dos::pc::settings_close);
+    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::settings_read);
+    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::settings_close);
     return line;
 }
 
@@ -35,7 +36,7 @@ void write_settings(program& p) {
     int e = p.disk.create("KELVORA.INI", out);
     if (e == 0) e = out.write(p.loc.data_dir + "\r\n");
     if (e == 0) e = out.commit();
-    if (e != 0) dos::io_error(p.scr, e, dos::pc::settings_write);
+    if (e != 0) dos::io_error(p.scr, e, pc::settings_write);
 }
 
 // Asks for the drive and the directory of the data file and stores the answer in data_dir

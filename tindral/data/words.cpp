@@ -2,6 +2,7 @@
 
 #include "platform/file_readers.h"
 #include "platform/program_end.h"
+#include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <memory>
@@ -44,14 +45,14 @@ void load_words(program& p) {
     std::string line;
     for (;;) {
         bool at_end = reader->at_end();
-        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), dos::pc::data_read);
+        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::data_read);
         if (at_end) break;
         if (p.words.word_count == max_words)
             data_file_stop(p, "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
 
         int n = ++p.words.word_count;
         reader->read_line(line, 25);
-        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), dos::pc::data_read);
+        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::data_read);
         split_line(line, table.emplace_back());
         if (n % 97 == 0) {
             go_to(p, p.conv.saved_pos);
@@ -59,7 +60,7 @@ void load_words(program& p) {
             p.scr.write_int(n);
         }
     }
-    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, dos::pc::data_close);
+    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::data_close);
 
     go_to(p, p.conv.saved_pos);
     p.scr.clr_eol();

@@ -3,6 +3,7 @@
 #include "platform/file_readers.h"
 #include "platform/program_end.h"
 #include "tindral/data/words.h"
+#include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ std::string& index_name(program& p, index_kind kind, int side) {
 }
 
 void close_or_stop(program& p, dos::input_file& f) {
-    if (int e = f.close(); e != 0) dos::io_error(p.scr, e, dos::pc::index_close);
+    if (int e = f.close(); e != 0) dos::io_error(p.scr, e, pc::index_close);
 }
 
 // Reads the .NDI file into index_words[1..]: 16-bit integers, low byte first. Every one is
@@ -49,7 +50,7 @@ int read_word_numbers(program& p, index_kind kind, index_table& t) {
     std::vector<std::int16_t> numbers;
     bool more = false;
     if (int e = dos::read_int16s(f, numbers, max_words, more); e != 0)
-        dos::io_error(p.scr, e, dos::pc::index_read);
+        dos::io_error(p.scr, e, pc::index_read);
     if (more) mismatch(p, name);
     int count = 0;
     for (std::int16_t n : numbers) {
@@ -103,7 +104,7 @@ class list_parser {
     }
 
   private:
-    [[noreturn]] void fail() { dos::io_error(p_.scr, bad_number, dos::pc::index_number); }
+    [[noreturn]] void fail() { dos::io_error(p_.scr, bad_number, pc::index_number); }
     program& p_;
     std::string s_;
     std::size_t pos_ = 0;
@@ -113,7 +114,7 @@ std::string read_text(program& p, dos::input_file& f) {
     auto reader = std::make_unique<dos::text_reader>(f);
     std::string text;
     for (int c; (c = reader->get()) >= 0;) text += static_cast<char>(c);
-    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), dos::pc::index_read);
+    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::index_read);
     return text;
 }
 

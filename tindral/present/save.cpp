@@ -1,4 +1,5 @@
 #include "platform/program_end.h"
+#include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/output.h"
 #include "tindral/present/word_line.h"
@@ -47,7 +48,7 @@ std::string name_stem(std::string_view key) {
 }
 
 void write_or_stop(program& p, dos::output_file& out, std::string_view bytes) {
-    if (int e = out.write(bytes)) dos::io_error(p.scr, e, dos::pc::list_write);
+    if (int e = out.write(bytes)) dos::io_error(p.scr, e, pc::list_write);
 }
 
 } // namespace
@@ -96,13 +97,13 @@ void save_list(program& p, int n) {
     p.scr.write(" (Writing file " + name + ")");
 
     dos::output_file out;
-    if (int e = p.disk.create(name, out)) dos::io_error(p.scr, e, dos::pc::list_create);
+    if (int e = p.disk.create(name, out)) dos::io_error(p.scr, e, pc::list_create);
     write_or_stop(p, out, save_header(p.look.typed_key, p.look.list_kind, n) + "\r\n\r\n");
     for (int i = 1; i <= n; ++i) {
         if (i % 10 == 0) p.scr.write("\b.)");
         write_or_stop(p, out, word_line(p.words.word_table[p.look.result_list[i]]) + "\r\n");
     }
-    if (int e = out.commit()) dos::io_error(p.scr, e, dos::pc::list_close);
+    if (int e = out.commit()) dos::io_error(p.scr, e, pc::list_close);
 }
 
 } // namespace tindral

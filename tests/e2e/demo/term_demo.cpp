@@ -7,6 +7,7 @@
 //   term_demo colours   the 16 text colours on the 16 backgrounds; any key ends
 //   term_demo fatal     a fatal stop (status 0)
 //   term_demo error     the general error report (status 1)
+#include "platform/dos_errors.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
@@ -84,7 +85,7 @@ void highlight(dos::screen& s, const char* text) {
     }
     if (mode == "error") {
         s.write("Saving");
-        dos::io_error(s, dos::err::access_denied, dos::pc::list_write);
+        dos::io_error(s, dos::err::access_denied, 0x0520);
     }
     dos::end_program(2);
 }
