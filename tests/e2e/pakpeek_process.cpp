@@ -1,5 +1,7 @@
 #include "pakpeek_process.h"
 
+#include "support/other_user.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,11 +20,13 @@ namespace pakpeek_test {
 
 namespace {
 constexpr auto bound = std::chrono::seconds(60);
-constexpr uid_t nobody = 65534;
 } // namespace
 
-outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd, bool as_nobody) {
-    const std::string program = TEST_BIN_DIR "/pakpeek";
+outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd,
+                    bool as_other_user) {
+    const std::string program = as_other_user
+                                    ? test_support::reachable_copy(TEST_BIN_DIR "/pakpeek")
+                                    : std::string(TEST_BIN_DIR "/pakpeek");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -39,9 +42,7 @@ outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, 0);
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        if (as_nobody && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-                          setresuid(nobody, nobody, nobody) != 0))
-            _exit(126);
+        if (as_other_user && !test_support::become_other_user()) _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -11,11 +11,11 @@ struct outcome {
     int status = -1; // the exit status, or -1 when the program did not exit normally
 };
 
-// Runs pakpeek with args in the host directory cwd, stdin from /dev/null. as_nobody drops
-// root's privileges in the child first. A run that outlasts the bound is killed and fails
-// the test.
+// Runs pakpeek with args in the host directory cwd, stdin from /dev/null. as_other_user
+// runs a copy of it as the unprivileged user (see support/other_user.h). A run that outlasts the
+// bound is killed and fails the test.
 outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd,
-                    bool as_nobody = false);
+                    bool as_other_user = false);
 
 // The three opening lines.
 std::string opening();

@@ -1,5 +1,6 @@
 // The built pakpeek run as a process over fixture directories: stdout bytes and exit status.
 #include "pakpeek_process.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
 }
 
 TEST(PakpeekProcess, ReadOnlyFilesAreTestedAndUnreadableOnesSaidSo) {
+    SKIP_UNLESS_OTHER_USER();
     scratch_dir dir;
     dir.write("R.EXE", compressed_header(), 0444);
     dir.write("U.EXE", compressed_header(), 0000);

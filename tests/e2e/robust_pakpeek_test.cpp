@@ -2,6 +2,7 @@
 // no DOS name can hold, link loops, unreadable folders, and files that change while the run
 // goes on. Each run ends with its report and summary, never blocks, and prints no error.
 #include "pakpeek_process.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ struct bad_case {
     std::string report; // the lines between the opening and the end
     bool examined;      // whether the summary (else "No matching files") ends the run
     int status;
-    bool as_nobody = false;
+    bool as_other_user = false; // whether the case needs a user whom the file modes stop
 };
 
-TEST(RobustPakpeek, BadResponseFilesAndPatterns) {
-    const std::vector<bad_case> cases = {
+std::vector<bad_case> bad_cases() {
+    return {
         {"a response file that is a FIFO is passed over, without blocking",
          [](scratch_dir& d) { d.make_fifo("LIST"); },
          {"@LIST"},
@@ -120,11 +121,16 @@ TEST(RobustPakpeek, BadResponseFilesAndPatterns) {
          0,
          true},
     };
-    for (const auto& c : cases) {
+}
+
+// Runs the cases that do or do not need the other user.
+void check_bad_cases(bool as_other_user) {
+    for (const auto& c : bad_cases()) {
+        if (c.as_other_user != as_other_user) continue;
         scratch_dir dir;
         c.make(dir);
         const auto started = std::chrono::steady_clock::now();
-        const outcome r = run_pakpeek(c.args, dir.path(), c.as_nobody);
+        const outcome r = run_pakpeek(c.args, dir.path(), c.as_other_user);
         const auto took = std::chrono::steady_clock::now() - started;
         const std::string end =
             c.examined ? summary(c.status) : std::string("No matching files\r\n");
@@ -132,6 +138,15 @@ TEST(RobustPakpeek, BadResponseFilesAndPatterns) {
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_LT(took, std::chrono::seconds(5)) << c.what;
     }
+}
+
+TEST(RobustPakpeek, BadResponseFilesAndPatterns) {
+    check_bad_cases(false);
+}
+
+TEST(RobustPakpeek, FoldersTheUserMayNotReadFindNothing) {
+    SKIP_UNLESS_OTHER_USER();
+    check_bad_cases(true);
 }
 
 TEST(RobustPakpeek, ResponseFileOfAHundredThousandLines) {

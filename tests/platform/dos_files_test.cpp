@@ -1,17 +1,15 @@
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 
+#include "support/other_user.h"
 #include "temp_tree.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,20 +40,6 @@ class tz_guard {
     std::string old_;
     bool had_ = false;
 };
-
-// Runs body in a child process without root's privileges; its result is the exit status.
-int as_nobody(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-            setresuid(65534, 65534, 65534) != 0)
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
 
 struct stamp_case {
     const char* tz;
@@ -243,6 +227,7 @@ TEST(DosOpen, OnlyRegularFilesOpen) {
 }
 
 TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
+    SKIP_UNLESS_OTHER_USER();
     temp_tree t;
     fs::permissions(t.path(), fs::perms::all);
     t.write("RO.DAT", "kept");
@@ -251,7 +236,7 @@ TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(t / "SECRET.DAT", fs::perms::none);
     const dos::drive d(t.str());
-    EXPECT_EQ(as_nobody([&] {
+    EXPECT_EQ(test_support::as_other_user([&] {
                   dos::input_file f;
                   if (int e = d.open_read("\\ro.dat", f)) return e;
                   char buf[8];
@@ -260,7 +245,7 @@ TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
                   return 0;
               }),
               0);
-    EXPECT_EQ(as_nobody([&] {
+    EXPECT_EQ(test_support::as_other_user([&] {
                   dos::input_file f;
                   return d.open_read("\\SECRET.DAT", f);
               }),

@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <iterator>
-#include <pwd.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,14 +81,6 @@ class output_test : public ::testing::Test {
     dos::recording_printer& prn = d.prn;
     tindral::program& p = d.prog;
 };
-
-// Gives up root for nobody, for good.
-inline bool drop_to_nobody() {
-    const passwd* nobody = getpwnam("nobody");
-    return nobody && setgroups(0, nullptr) == 0 &&
-           setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) == 0 &&
-           setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0;
-}
 
 // Runs body in a child process after prepare, and returns what the child reports: "status
 // N" when the program ended, else "returned", then the screen rows that hold text, one per

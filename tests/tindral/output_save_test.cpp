@@ -1,6 +1,7 @@
 // Saving a result list: the file's name, its exact bytes, the progress line, and a save
 // that fails without harming an earlier file.
 #include "output_fixture.h"
+#include "support/other_user.h"
 #include "tindral/present/output.h"
 
 #include <sys/resource.h>
@@ -171,10 +172,12 @@ TEST_F(SaveList, ReplacesAnEarlierFile) {
 }
 
 TEST_F(SaveList, UnwritableFolderStopsTheProgramAndKeepsTheOldFile) {
+    SKIP_UNLESS_OTHER_USER();
     const std::string old = "the earlier list\r\n";
     write_file("AIN-R.TXT", old);
     fs::permissions("AIN-R.TXT", fs::perms::all); // the file itself could be written
-    const std::string report = in_child(p, drop_to_nobody, [&] { tindral::save_list(p, 57); });
+    const std::string report =
+        in_child(p, test_support::become_other_user, [&] { tindral::save_list(p, 57); });
     EXPECT_EQ(report, "status 1\n" + std::string(22, ' ') +
                           " (Writing file AIN-R.TXT)\n"
                           "I/O error 05, PC=0510\n"

@@ -1,5 +1,6 @@
 // Start-up: the title block, the data location from the settings file or the prompts, the
 // settings file written, and the data file's stamp.
+#include "support/other_user.h"
 #include "support/tindral/dialogue.h"
 
 #include "tindral/data/location.h"
@@ -194,6 +195,7 @@ TEST(StartUp, ADriveKeyIsTakenWithoutCheck) {
 }
 
 TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
+    SKIP_UNLESS_OTHER_USER();
     dialogue r;
     test_support::write_database(r, "WORDS", test_support::sample_database());
     r.write_file("KELVORA.INI", "C:\\WORDS\r\n");
@@ -202,7 +204,7 @@ TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
         std::filesystem::permissions(r.host(f), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::group_read |
                                                     std::filesystem::perms::others_read);
-    int code = test_support::as_nobody([&] {
+    int code = test_support::as_other_user([&] {
         int status = r.run([](tindral::program& p) {
             tindral::start_up(p);
             tindral::read_input_files(p);
@@ -217,10 +219,11 @@ TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
 }
 
 TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {
+    SKIP_UNLESS_OTHER_USER();
     dialogue r;
     r.cd("HERE"); // root's, not writable by nobody
     r.kbd.type("\r\\words\r");
-    int code = test_support::as_nobody([&] {
+    int code = test_support::as_other_user([&] {
         int status = start(r);
         return status == 1 && trimmed(r.scr, 6) == "I/O error 05, PC=0220" &&
                        trimmed(r.scr, 7) == "Program aborted"

@@ -1,5 +1,7 @@
 #include "builder_run.h"
 
+#include "support/other_user.h"
+
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
@@ -18,8 +20,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,30 +87,21 @@ int temp_fd() {
 } // namespace
 
 run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
-                       bool as_nobody) {
+                       bool as_other_user) {
     std::string program = std::string(TEST_BIN_DIR) + "/tindral-index";
+    if (as_other_user) program = test_support::reachable_copy(program);
     std::vector<char*> argv;
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (as_nobody) {
-        const passwd* pw = ::getpwnam("nobody");
-        if (!pw) throw std::runtime_error("no user nobody");
-        uid = pw->pw_uid;
-        gid = pw->pw_gid;
-    }
     int out = temp_fd(), err = temp_fd();
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out, 1);
         ::dup2(err, 2);
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-                          ::setresuid(uid, uid, uid) != 0))
-            ::_exit(125);
+        if (as_other_user && !test_support::become_other_user()) ::_exit(125);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -168,7 +159,9 @@ loaded load_with_tindral(const std::string& dir) {
         ADD_FAILURE() << "tindral ended with status " << e.status;
     }
     out.row6 = scr.row(6);
-    std::filesystem::current_path(cwd);
+    // The other user may not be able to go back to a folder under a private home.
+    std::error_code ec;
+    std::filesystem::current_path(cwd, ec);
     return out;
 }
 

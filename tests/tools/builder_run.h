@@ -32,10 +32,10 @@ class scratch_dir {
     std::string path_;
 };
 
-// Runs tindral-index with args in the folder cwd; as_nobody drops to the unprivileged user
-// first (the tests run as root, whom file permissions do not stop).
+// Runs tindral-index with args in the folder cwd; as_other_user runs a copy of it as the
+// unprivileged user (see support/other_user.h), whom file permissions stop.
 run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
-                       bool as_nobody = false);
+                       bool as_other_user = false);
 
 // The modification time in nanoseconds since the epoch.
 std::int64_t mtime_ns(const std::string& path);

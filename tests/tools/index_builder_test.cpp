@@ -1,6 +1,7 @@
 // tindral-index as a user runs it: the bytes of the five files, the refusals, --regroup,
 // the file times and names.
 #include "builder_run.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -79,19 +80,23 @@ TEST(index_builder, help_version_and_usage_errors) {
     EXPECT_EQ(d.names(), std::vector<std::string>{});
 }
 
-TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
+namespace {
+
+struct refusal {
+    const char* name;
+    std::function<void(const scratch_dir&)> setup;
+    std::vector<std::string> args;
+    bool as_other_user;               // whether the case needs a user whom the file modes stop
+    std::vector<std::string> message; // parts that the message on stderr must hold
+};
+
+std::vector<refusal> refusals() {
     std::string ungrouped = line("at", "a", "at", "t") + "\r\n" + line("bat", "a", "at", "t") +
                             "\r\n" + line("be", "e", "e", "") + "\r\n" +
                             line("cat", "A", "at", "t") + "\r\n";
     std::string too_many;
     for (int i = 0; i < 6001; ++i) too_many += line("w", "a", "a", "") + "\r\n";
-    struct case_ {
-        const char* name;
-        std::function<void(const scratch_dir&)> setup;
-        std::vector<std::string> args;
-        bool as_nobody;
-        std::vector<std::string> message; // parts that the message on stderr must hold
-    } cases[] = {
+    return {
         {"no data file",
          [](const scratch_dir&) {},
          {},
@@ -116,12 +121,12 @@ TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
          false,
          {"KELVORA.DAT: cannot read: not a regular file"}},
         {"more than 6000 words",
-         [&](const scratch_dir& d) { d.write("KELVORA.DAT", too_many); },
+         [too_many](const scratch_dir& d) { d.write("KELVORA.DAT", too_many); },
          {},
          false,
          {"KELVORA.DAT:6001: more than 6000 words"}},
         {"assonance run broken",
-         [&](const scratch_dir& d) { d.write("KELVORA.DAT", ungrouped); },
+         [ungrouped](const scratch_dir& d) { d.write("KELVORA.DAT", ungrouped); },
          {},
          false,
          {"KELVORA.DAT:4: assonance \"a\" again after its run of lines 1-2", "--regroup"}},
@@ -136,13 +141,18 @@ TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
          true,
          {"ASSON.NDX: cannot write: Permission denied"}},
     };
-    for (const case_& c : cases) {
+}
+
+// Runs the refusals that do or do not need the other user.
+void check_refusals(bool as_other_user) {
+    for (const refusal& c : refusals()) {
+        if (c.as_other_user != as_other_user) continue;
         SCOPED_TRACE(c.name);
         scratch_dir d;
         for (const std::string& name : index_names) d.write(name, "old " + name);
         c.setup(d);
         std::vector<std::string> before = d.names();
-        run_result r = run_builder(c.args, d.path(), c.as_nobody);
+        run_result r = run_builder(c.args, d.path(), c.as_other_user);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("tindral-index: ", 0), 0u) << r.err;
@@ -152,6 +162,17 @@ TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
         EXPECT_EQ(d.names(), before); // no temporary file is left behind
         for (const std::string& name : index_names) EXPECT_EQ(d.read(name), "old " + name);
     }
+}
+
+} // namespace
+
+TEST(index_builder, refuses_with_file_line_and_reason_and_replaces_nothing) {
+    check_refusals(false);
+}
+
+TEST(index_builder, refuses_files_it_may_not_read_or_write_and_replaces_nothing) {
+    SKIP_UNLESS_OTHER_USER();
+    check_refusals(true);
 }
 
 TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one) {

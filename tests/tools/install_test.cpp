@@ -1,14 +1,12 @@
 // make install: the programs, the manual pages, and the sample database with fresh indexes
 // that an unprivileged user can read but not change, and that tindral loads as installed.
 #include "builder_run.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tools_test;
@@ -35,19 +33,16 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
         EXPECT_GE(mtime_ns(db + "/" + name), data) << name;
     }
 
-    // An unprivileged user starts tindral on it: no question, every word loaded.
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 ||
-            ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
-            ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
-            ::_exit(2);
-        loaded got = load_with_tindral(db);
-        ::_exit(got.word_count == 5915 ? 0 : 1);
+    // An unprivileged user starts tindral on it: no question, every word loaded. An ordinary
+    // user running the tests is one already; root acts as the other user.
+    if (::geteuid() != 0) {
+        EXPECT_EQ(load_with_tindral(db).word_count, 5915);
+        return;
     }
-    int ws = 0;
-    ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
-    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << "status " << ws;
+    SKIP_UNLESS_OTHER_USER();
+    EXPECT_EQ(test_support::as_other_user([&] {
+                  loaded got = load_with_tindral(db);
+                  return got.word_count == 5915 ? 0 : 1;
+              }),
+              0);
 }

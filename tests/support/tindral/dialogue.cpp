@@ -3,9 +3,7 @@
 #include "tindral/frame/main_program.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -318,27 +316,6 @@ std::string int16_file(const std::vector<int>& values) {
         s += static_cast<char>((v >> 8) & 0xff);
     }
     return s;
-}
-
-int as_nobody(const std::function<int()>& f) {
-    pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        int code = 255;
-        if (setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
-            setresuid(65534, 65534, 65534) == 0) {
-            try {
-                code = f();
-            } catch (...) {
-                code = 255;
-            }
-        }
-        std::fflush(nullptr);
-        _exit(code);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 } // namespace test_support

@@ -168,8 +168,4 @@ void write_database(dialogue& d, std::string_view dir, const database& db,
 // 16-bit integers, low byte first.
 std::string int16_file(const std::vector<int>& values);
 
-// Runs f in a child process as the user nobody (for files that cannot be opened by root's
-// rules) and returns its exit code: f's result, or 255 when it threw.
-int as_nobody(const std::function<int()>& f);
-
 } // namespace test_support
