@@ -81,21 +81,16 @@ TEST(Freshness, TheNoticeAndWhereItStands) {
     open_watch watch(r.root);
     EXPECT_EQ(r.run([](tindral::program& p) { tindral::start_up(p); }), 0);
 
-    const std::string line1 =
-        "  Index Files need updating.  You must run INDEX.COM to recreate them.  ";
-    const std::string line2 =
-        "      Then you can run this program again with the updated indices.     ";
-    EXPECT_EQ(text_at(r.scr, 1, 7, 74), "  " + line1);
-    EXPECT_EQ(text_at(r.scr, 1, 8, 74), "  " + line2);
-    for (int y : {7, 8})
-        for (int x = 1; x <= 80; ++x)
-            EXPECT_TRUE(x >= 3 && x <= 74 ? highlighted(r.scr, x, y) : normal(r.scr, x, y))
-                << x << "," << y;
-    EXPECT_EQ(trimmed(r.scr, 6), "");
-    EXPECT_EQ(trimmed(r.scr, 9), "");
+    EXPECT_EQ(r.scr.text(),
+              test_support::titled_screen_text({
+                  "",
+                  "",
+                  "    Index Files need updating.  You must run INDEX.COM to recreate them.",
+                  "        Then you can run this program again with the updated indices.",
+              }));
+    for (int y : {7, 8}) EXPECT_EQ(r.scr.colour_runs(y), "13*2 31*72 13*6") << y;
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 10);
-    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
 
     auto opened = watch.opened();
     EXPECT_TRUE(opened.count("RIME.NDX"));

@@ -46,15 +46,13 @@ TEST_P(LookupPrompt, AsksAtColumn16OfRow6AndReturnsOnAnEmptyLine) {
     c.run(r.prog);
     ASSERT_EQ(r.kbd.shots.size(), 1u);
     const dos::screen& s = r.kbd.shots[0];
-    EXPECT_EQ(text_at(s, 1, 6, 15), std::string(15, ' '));
-    EXPECT_EQ(text_at(s, 16, 6, c.prompt.size()), c.prompt);
+    // Row 8 lost what was left there; the hint, if any, takes its place.
+    EXPECT_EQ(s.text(),
+              test_support::screen_text({"", "", "", "", "", std::string(15, ' ') + c.prompt, "",
+                                         std::string(15, ' ') + c.hint}));
     // Typing starts right behind the prompt, also after the hint was written.
     EXPECT_EQ(s.where_x(), 16 + static_cast<int>(c.prompt.size()));
     EXPECT_EQ(s.where_y(), 6);
-    if (c.hint.empty())
-        EXPECT_EQ(trimmed(s, 8), "");
-    else
-        EXPECT_EQ(trimmed(s, 8), std::string(15, ' ') + c.hint);
     // The empty line leads back without a heading.
     EXPECT_EQ(trimmed(r.scr, 7), "");
     EXPECT_EQ(r.kbd.keys.pending(), 0u);
@@ -76,7 +74,8 @@ TEST(LookupPrompt, RedrawsTheTitleOnlyWhenAPageClearedIt) {
     r.prog.conv.title_shown = false;
     r.type("\r");
     tindral::find_rime(r.prog);
-    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
+    EXPECT_EQ(r.scr.text(),
+              test_support::titled_screen_text({"", std::string(15, ' ') + rime_prompt}));
     EXPECT_TRUE(r.prog.conv.title_shown);
 
     dialogue kept;
@@ -232,14 +231,21 @@ TEST_P(HeadingRow, ReportsTheCountAndAsksAboutTheList) {
     r.type("Ai\rnn\r");
     tindral::find_assonance(r.prog);
     const dos::screen& q = r.kbd.shots.at(3); // at the question of the report
-    EXPECT_EQ(trimmed(q, 8), "               The assonance  ai" + mark + "  occurs " + c.report);
+    // The hint is gone; rows 7 and 9 are blank.
+    EXPECT_EQ(q.text(), test_support::screen_text({
+                            "",
+                            "",
+                            "",
+                            "",
+                            "",
+                            std::string(15, ' ') + asson_prompt + "Ai",
+                            "",
+                            "               The assonance  ai═  occurs " + c.report,
+                            "",
+                            std::string(15, ' ') + c.question,
+                        }));
     // Only the blank, the key and the blank are highlighted.
-    EXPECT_TRUE(test_support::normal(q, 29, 8));
-    for (int x = 30; x <= 34; ++x) EXPECT_TRUE(test_support::highlighted(q, x, 8)) << x;
-    EXPECT_TRUE(test_support::normal(q, 35, 8));
-    EXPECT_EQ(trimmed(q, 10), std::string(15, ' ') + c.question);
-    EXPECT_EQ(trimmed(q, 7), ""); // the hint is gone, rows 7 and 9 are blank
-    EXPECT_EQ(trimmed(q, 9), "");
+    EXPECT_EQ(q.colour_runs(8), "13*29 31*5 13*46");
 }
 
 INSTANTIATE_TEST_SUITE_P(

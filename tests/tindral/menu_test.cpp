@@ -19,13 +19,14 @@ void with_database(dialogue& r) {
     test_support::write_database(r, "", test_support::sample_database());
 }
 
+const std::string menu_screen = test_support::titled_screen_text({"", menu_row});
+
 void expect_farewell(const dialogue& r) {
-    EXPECT_EQ(trimmed(r.scr, 6), std::string(30, ' ') + "Thank you.");
+    EXPECT_EQ(r.scr.text(),
+              test_support::titled_screen_text({"", std::string(30, ' ') + "Thank you."}));
     EXPECT_TRUE(normal(r.scr, 31, 6));
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 7);
-    for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(trimmed(r.scr, y), "") << y;
-    for (int y = 1; y <= 4; ++y) EXPECT_EQ(text_at(r.scr, 6, y, 66), tindral::title_line(y));
 }
 
 TEST(Menu, QuitOrEnterSaysFarewell) {
@@ -37,12 +38,11 @@ TEST(Menu, QuitOrEnterSaysFarewell) {
         EXPECT_EQ(r.run_program(), 0);
         ASSERT_EQ(r.kbd.shots.size(), 1u);
         const dos::screen& menu = r.shot(0);
-        EXPECT_EQ(trimmed(menu, 6), menu_row);
+        EXPECT_EQ(menu.text(), menu_screen);
         EXPECT_EQ(text_at(menu, 18, 6, 37), "Assonances, Rimes, Suffixes, [Q]uit? ");
-        EXPECT_TRUE(normal(menu, 18, 6));
+        EXPECT_EQ(menu.colour_runs(6), "13*80");
         EXPECT_EQ(menu.where_x(), 55);
         EXPECT_EQ(menu.where_y(), 6);
-        for (int y : {5, 7, 8, 9, 10}) EXPECT_EQ(trimmed(menu, y), "") << y;
         expect_farewell(r);
     }
 }
@@ -54,8 +54,7 @@ TEST(Menu, AKeyOutsideTheTableLeavesNoTrace) {
     ASSERT_EQ(r.kbd.shots.size(), 4u);
     for (std::size_t i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(trimmed(r.shot(i), 6), menu_row);
-        EXPECT_EQ(r.shot(i).at(55, 6).ch, ' ');
+        EXPECT_EQ(r.shot(i).text(), menu_screen);
         EXPECT_TRUE(normal(r.shot(i), 55, 6));
         EXPECT_EQ(r.shot(i).where_x(), 55);
     }
@@ -88,7 +87,7 @@ TEST(Menu, LettersStartTheirLookups) {
         ASSERT_GE(shots.size(), 3u);
         const dos::screen& prompt = shots[shots.size() - 2];
         EXPECT_EQ(text_at(prompt, 16, 6, std::string(c.prompt).size()), c.prompt);
-        EXPECT_EQ(trimmed(shots.back(), 6), menu_row);
+        EXPECT_EQ(shots.back().text(), menu_screen);
         expect_farewell(r);
     }
 }

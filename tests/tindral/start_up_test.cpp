@@ -21,26 +21,17 @@ int start(dialogue& r) {
     return r.run([](tindral::program& p) { tindral::start_up(p); });
 }
 
-TEST(TitleBlock, EveryCellOfRowsOneToFour) {
+TEST(TitleBlock, FourHighlightedRowsOnABlueScreen) {
     dialogue r;
     test_support::write_database(r, "", test_support::sample_database());
     ASSERT_EQ(start(r), test_support::returned);
-    EXPECT_EQ(text_at(r.scr, 6, 1, 66), std::string(14, ' ') +
-                                            "Tindral Word DataBase  *  Version 8.0" +
-                                            std::string(15, ' '));
+    EXPECT_EQ(r.scr.text(), test_support::titled_screen_text());
+    for (int y = 1; y <= 4; ++y) EXPECT_EQ(r.scr.colour_runs(y), test_support::title_row_colours);
+    for (int y = 5; y <= 25; ++y) EXPECT_EQ(r.scr.colour_runs(y), "13*80") << y;
     for (int y = 1; y <= 4; ++y) {
         EXPECT_EQ(tindral::title_line(y).size(), 66u) << "line " << y;
-        EXPECT_EQ(text_at(r.scr, 6, y, 66), tindral::title_line(y));
-        for (int x = 1; x <= 80; ++x) {
-            bool field = x >= 6 && x <= 71;
-            EXPECT_TRUE(field ? highlighted(r.scr, x, y) : normal(r.scr, x, y)) << x << "," << y;
-            if (!field) {
-                EXPECT_EQ(r.scr.at(x, y).ch, ' ') << x << "," << y;
-            }
-        }
-    }
-    for (int y = 2; y <= 4; ++y)
         for (char c : tindral::title_line(y)) EXPECT_TRUE(c >= 32 && c < 127) << "line " << y;
+    }
 }
 
 TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
@@ -58,7 +49,7 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
     EXPECT_EQ(r.scr.where_x(), 18);
     EXPECT_EQ(r.scr.where_y(), 6);
     EXPECT_FALSE(r.prog.quit);
-    for (int y = 5; y <= 25; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
+    EXPECT_EQ(r.scr.text(), test_support::titled_screen_text());
     EXPECT_EQ(r.prog.loc.data_stamp, (dos::file_stamp{2024, 3, 10, 12, 34, 56}));
     EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::asson)][tindral::ndx], "ASSON.NDX");
     EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::rime)][tindral::ndi], "RIME.NDI");
@@ -121,31 +112,37 @@ TEST(StartUp, DrivePromptAndDirectoryPrompt) {
     ASSERT_EQ(start(r), test_support::returned);
 
     const dos::screen& drive = r.shot(0);
-    EXPECT_EQ(text_at(drive, 6, 7, 54), " What drive is KELVORA.DAT on? [default = this one]   ");
-    for (int x = 1; x <= 80; ++x)
-        EXPECT_TRUE(x >= 6 && x <= 59 ? highlighted(drive, x, 7) : normal(drive, x, 7)) << x;
+    EXPECT_EQ(drive.text(), test_support::titled_screen_text({
+                                "",
+                                "",
+                                "      What drive is KELVORA.DAT on? [default = this one]",
+                            }));
+    EXPECT_EQ(drive.colour_runs(7), "13*5 31*54 13*21");
     EXPECT_EQ(drive.where_x(), 57);
     EXPECT_EQ(drive.where_y(), 7);
 
     const dos::screen& dir = r.shot(1);
-    EXPECT_EQ(text_at(dir, 6, 9, 51), " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
-    EXPECT_EQ(text_at(dir, 6, 10, 51), " C:" + std::string(48, ' '));
-    for (int x = 1; x <= 80; ++x) {
-        EXPECT_TRUE(x >= 6 && x <= 56 ? highlighted(dir, x, 9) : normal(dir, x, 9)) << x;
-        EXPECT_TRUE(x >= 6 && x <= 56 ? highlighted(dir, x, 10) : normal(dir, x, 10)) << x;
-    }
+    EXPECT_EQ(dir.text(), test_support::titled_screen_text({
+                              "",
+                              "",
+                              "      What drive is KELVORA.DAT on? [default = this one]",
+                              "",
+                              "      What directory is KELVORA.DAT in?   (\"Q\" to quit)",
+                              "      C:",
+                          }));
+    EXPECT_EQ(dir.colour_runs(9), "13*5 31*51 13*24");
+    EXPECT_EQ(dir.colour_runs(10), "13*5 31*51 13*24");
     EXPECT_EQ(dir.where_x(), 9);
     EXPECT_EQ(dir.where_y(), 10);
     // The typed text is echoed in the normal colours over the field.
     const dos::screen& typed = r.shot(3);
     EXPECT_EQ(text_at(typed, 6, 10, 6), " C:\\w ");
-    EXPECT_TRUE(normal(typed, 10, 10));
+    EXPECT_EQ(typed.colour_runs(10), "13*5 31*3 13*2 31*46 13*24");
 
     EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), "C:\\WORDS\r\n");
     EXPECT_EQ(r.prog.loc.data_dir, "C:\\WORDS\\");
     // The title block is drawn again; the prompts are gone.
-    for (int y = 5; y <= 25; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
-    EXPECT_EQ(text_at(r.scr, 6, 1, 66), tindral::title_line(1));
+    EXPECT_EQ(r.scr.text(), test_support::titled_screen_text());
 }
 
 TEST(StartUp, AWrongAnswerIsStoredAndAskedAgain) {

@@ -249,6 +249,17 @@ std::string screen_text(const std::vector<std::string>& rows) {
     return out;
 }
 
+std::string titled_screen_text(const std::vector<std::string>& rows_from_5) {
+    std::vector<std::string> rows = {
+        "                   Tindral Word DataBase  *  Version 8.0",
+        "              A browser of one-syllable words by their sounds",
+        "      Pick Assonances, Rimes or Suffixes and type a key, such as ain,",
+        "       to see its words, and random sets of the same size to compare",
+    };
+    rows.insert(rows.end(), rows_from_5.begin(), rows_from_5.end());
+    return screen_text(rows);
+}
+
 std::string word_line_of(std::string_view a, std::string_view asson, std::string_view rime,
                          std::string_view suffix) {
     return padded(a, 12) + padded(asson, 4) + padded(rime, 6) + padded(suffix, 3);

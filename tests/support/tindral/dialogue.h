@@ -139,7 +139,13 @@ bool normal(const dos::screen& s, int x, int y);
 
 // A screen literal from its 25 rows as UTF-8, each padded with blanks to 80 columns: rows
 // are written without their trailing blanks, and rows left out at the end are blank.
+// Compare it with dos::screen::text().
 std::string screen_text(const std::vector<std::string>& rows);
+// The same below the title block: rows 1 to 4 as the title block draws them, then the
+// given rows from row 5 on.
+std::string titled_screen_text(const std::vector<std::string>& rows_from_5 = {});
+// The colours of each title row: five blanks, the highlighted field of 66, nine blanks.
+inline constexpr const char* title_row_colours = "13*5 31*66 13*9";
 
 // A fixture word database: the lines of KELVORA.DAT, and the five index files built from
 // them the way the index builder does (assonance runs in line order; rime and suffix
