@@ -1,8 +1,31 @@
 #include "platform/file_readers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dos {
+
+int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
+    out.clear();
+    more = false;
+    std::size_t chunk = 1 << 16;
+    while (out.size() < limit) {
+        const std::size_t want = std::min(chunk, limit - out.size());
+        const std::size_t had = out.size();
+        out.resize(had + want);
+        std::size_t got = 0;
+        const int e = f.read(out.data() + had, want, got);
+        out.resize(had + got);
+        if (e) return e;
+        if (got < want) return 0;
+        chunk = std::min<std::size_t>(chunk * 4, 1 << 24);
+    }
+    char probe;
+    std::size_t got = 0;
+    if (int e = f.read(&probe, 1, got)) return e;
+    more = got > 0;
+    return 0;
+}
 
 int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more) {
     out.clear();

@@ -14,6 +14,11 @@ namespace dos {
 // behind them. A last odd byte is no integer and is not counted.
 int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
 
+// Reads the rest of the file into out in a few large reads, at most limit bytes of it; more
+// tells whether the file holds further bytes behind them, so that an oversized file costs
+// no more than limit bytes of memory and time.
+int read_all(input_file& f, std::string& out, std::size_t limit, bool& more);
+
 // Text reading over an input_file: lines end at CR LF or LF alone, and a Ctrl-Z (26) ends
 // the text as the physical end does. Buffered; one sequential pass.
 class text_reader {

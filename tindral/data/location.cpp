@@ -4,6 +4,7 @@
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "tindral/data/freshness.h"
+#include "tindral/format/index_files.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
@@ -96,11 +97,12 @@ std::string ini_dir(program& p) {
 void start_up(program& p) {
     title_screen(p);
     auto& names = p.loc.index_names;
-    names[static_cast<int>(index_kind::asson)][ndx] = "ASSON.NDX";
-    names[static_cast<int>(index_kind::rime)][ndi] = "RIME.NDI";
-    names[static_cast<int>(index_kind::rime)][ndx] = "RIME.NDX";
-    names[static_cast<int>(index_kind::suffix)][ndi] = "SUFFIX.NDI";
-    names[static_cast<int>(index_kind::suffix)][ndx] = "SUFFIX.NDX";
+    names[static_cast<int>(index_kind::asson)][ndx] = format::list_name(format::field::asson);
+    names[static_cast<int>(index_kind::rime)][ndi] = format::word_numbers_name(format::field::rime);
+    names[static_cast<int>(index_kind::rime)][ndx] = format::list_name(format::field::rime);
+    names[static_cast<int>(index_kind::suffix)][ndi] =
+        format::word_numbers_name(format::field::suffix);
+    names[static_cast<int>(index_kind::suffix)][ndx] = format::list_name(format::field::suffix);
     p.quit = false;
     p.scr.go_to(18, 6);
     save_pos(p);

@@ -5,8 +5,6 @@
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
-#include <memory>
-
 namespace tindral {
 
 namespace {
@@ -23,12 +21,10 @@ namespace {
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
-    std::string padded(line.substr(0, 25));
-    padded.resize(25, ' ');
-    rec.col_a.assign(padded, 0, 12);
-    rec.col_b.assign(padded, 12, 4);
-    rec.col_c.assign(padded, 16, 6);
-    rec.col_d.assign(padded, 22, 3);
+    rec.col_a = format::field_of(line, format::field::word);
+    rec.col_b = format::field_of(line, format::field::asson);
+    rec.col_c = format::field_of(line, format::field::rime);
+    rec.col_d = format::field_of(line, format::field::suffix);
 }
 
 void load_words(program& p) {
@@ -41,18 +37,18 @@ void load_words(program& p) {
     table.reserve(max_words + 1);
     p.words.word_count = 0;
 
-    auto reader = std::make_unique<dos::text_reader>(file);
-    std::string line;
-    for (;;) {
-        bool at_end = reader->at_end();
-        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::data_read);
-        if (at_end) break;
+    // The file is read whole and split. After a failed read the lines read whole before it
+    // are loaded first, so the progress stands as far as the reading came.
+    std::string bytes;
+    bool more = false;
+    const int read_error = dos::read_all(file, bytes, static_cast<std::size_t>(-1), more);
+    std::string_view whole = bytes;
+    if (read_error != 0) whole = whole.substr(0, whole.rfind('\n') + 1);
+    const format::text_lines text = format::split_lines(whole);
+    for (std::string_view line : text.lines) {
         if (p.words.word_count == max_words)
             data_file_stop(p, "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
-
         int n = ++p.words.word_count;
-        reader->read_line(line, 25);
-        if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::data_read);
         split_line(line, table.emplace_back());
         if (n % 97 == 0) {
             go_to(p, p.conv.saved_pos);
@@ -60,6 +56,7 @@ void load_words(program& p) {
             p.scr.write_int(n);
         }
     }
+    if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);
     if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::data_close);
 
     go_to(p, p.conv.saved_pos);

@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "tindral/format/data_file.h"
 
 #include <array>
 #include <cstdint>
@@ -15,9 +16,8 @@
 
 namespace tindral {
 
-inline constexpr int max_words = 6000;
-// Entries per index: one per word at most.
-inline constexpr int max_entries = 6000;
+inline constexpr int max_words = format::max_words;
+inline constexpr int max_entries = format::max_entries;
 
 enum class index_kind { rime, asson, suffix, rand };
 

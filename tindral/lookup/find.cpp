@@ -1,5 +1,6 @@
 #include "tindral/lookup/find.h"
 
+#include "tindral/format/index_files.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/lookup/lists.h"
 #include "tindral/lookup/occurs.h"
@@ -96,7 +97,7 @@ bool one_turn(program& p, const lookup_texts& t) {
     std::string key = ask_key(p, t);
     if (key == " ") key = t.zero_key;
     if (key.empty()) return false;
-    for (char& c : key) c = lower_case(c);
+    key = format::fold_case(key);
     look.typed_key = key;
     look.shown_key = key == t.zero_key ? t.zero_shown : t.before + key + t.after;
 
@@ -105,7 +106,7 @@ bool one_turn(program& p, const lookup_texts& t) {
     p.scr.write(t.heading);
     highlight(p, " " + look.shown_key + " ");
 
-    key.resize(6, ' ');
+    key = format::index_key(key);
     // A key that is not found leaves entry_no as the last search set it.
     const int found = search(p.index_of(t.kind), key);
     if (found == 0) {
@@ -130,10 +131,6 @@ void lookup(program& p, index_kind kind) {
 }
 
 } // namespace
-
-char lower_case(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 void find_rime(program& p) {
     lookup(p, index_kind::rime);

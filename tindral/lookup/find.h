@@ -9,7 +9,4 @@ void find_rime(program& p);
 void find_assonance(program& p);
 void find_suffix(program& p);
 
-// A to Z turned into a to z; every other character unchanged.
-char lower_case(char c);
-
 } // namespace tindral

@@ -3,10 +3,11 @@
 #include "platform/file_readers.h"
 #include "platform/program_end.h"
 #include "tindral/data/words.h"
+#include "tindral/format/index_files.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
-#include <memory>
+#include <optional>
 
 namespace tindral {
 
@@ -39,83 +40,31 @@ void close_or_stop(program& p, dos::input_file& f) {
     if (int e = f.close(); e != 0) dos::io_error(p.scr, e, pc::index_close);
 }
 
-// Reads the .NDI file into index_words[1..]: 16-bit integers, low byte first. Every one is
-// a 0-based word number of a loaded word, and there are at most max_words of them.
-// Returns how many there were.
-int read_word_numbers(program& p, index_kind kind, index_table& t) {
-    const std::string& name = index_name(p, kind, ndi);
+// Reads the whole of a file of at most limit bytes; a larger one fits no data file.
+std::string read_bounded(program& p, const std::string& name, std::size_t limit) {
     dos::input_file f;
     if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
-
-    std::vector<std::int16_t> numbers;
+    std::string bytes;
     bool more = false;
-    if (int e = dos::read_int16s(f, numbers, max_words, more); e != 0)
+    if (int e = dos::read_all(f, bytes, limit, more); e != 0)
         dos::io_error(p.scr, e, pc::index_read);
     if (more) mismatch(p, name);
+    close_or_stop(p, f);
+    return bytes;
+}
+
+// Reads the .NDI file into index_words[1..]. Every number is a 0-based word number of a
+// loaded word, and there are at most max_words of them. Returns how many there were.
+int read_word_numbers(program& p, index_kind kind, index_table& t) {
+    const std::string& name = index_name(p, kind, ndi);
+    const std::string bytes = read_bounded(p, name, format::max_word_number_bytes);
     int count = 0;
-    for (std::int16_t n : numbers) {
+    for (std::int16_t n : format::read_word_numbers(bytes)) {
         if (n < 0 || n >= p.words.word_count) mismatch(p, name);
         t.index_words[++count] = n;
     }
-    close_or_stop(p, f);
     p.scr.write(".");
     return count;
-}
-
-// A list file parsed from its bytes (up to its end or Ctrl-Z).
-class list_parser {
-  public:
-    list_parser(program& p, std::string text) : p_(p), s_(std::move(text)) {}
-
-    // Only line ends remain: a final empty line is no entry.
-    bool at_end() const { return s_.find_first_not_of("\r\n", pos_) == std::string::npos; }
-
-    std::string key() {
-        std::size_t end = s_.find_first_of("\r\n", pos_);
-        if (end == std::string::npos) end = s_.size();
-        std::string k = s_.substr(pos_, std::min<std::size_t>(6, end - pos_));
-        pos_ += k.size();
-        return k;
-    }
-
-    // A decimal 16-bit number after any characters of code 32 or less.
-    int number() {
-        while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) <= 32) ++pos_;
-        std::size_t begin = pos_;
-        while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) > 32) ++pos_;
-        std::string_view tok(s_.data() + begin, pos_ - begin);
-        std::size_t i = tok.size() > 0 && (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
-        bool negative = i == 1 && tok[0] == '-';
-        if (i == tok.size()) fail();
-        long v = 0;
-        for (; i < tok.size(); ++i) {
-            if (tok[i] < '0' || tok[i] > '9') fail();
-            v = v * 10 + (tok[i] - '0');
-            if (v > 32768) fail();
-        }
-        if (negative) v = -v;
-        if (v > 32767) fail();
-        return static_cast<int>(v);
-    }
-
-    void skip_line() {
-        std::size_t end = s_.find('\n', pos_);
-        pos_ = end == std::string::npos ? s_.size() : end + 1;
-    }
-
-  private:
-    [[noreturn]] void fail() { dos::io_error(p_.scr, bad_number, pc::index_number); }
-    program& p_;
-    std::string s_;
-    std::size_t pos_ = 0;
-};
-
-std::string read_text(program& p, dos::input_file& f) {
-    auto reader = std::make_unique<dos::text_reader>(f);
-    std::string text;
-    for (int c; (c = reader->get()) >= 0;) text += static_cast<char>(c);
-    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::index_read);
-    return text;
 }
 
 } // namespace
@@ -135,10 +84,12 @@ void get_in(program& p, index_kind kind) {
     }
 
     const std::string& name = index_name(p, kind, ndx);
-    dos::input_file f;
-    if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
-    list_parser list(p, read_text(p, f));
-    close_or_stop(p, f);
+    const std::string bytes = read_bounded(p, name, format::max_list_bytes);
+    format::list_reader list(bytes);
+    auto number = [&p](std::optional<int> n) {
+        if (!n) dos::io_error(p.scr, bad_number, pc::index_number);
+        return *n;
+    };
 
     const int words = p.words.word_count;
     t.index_count = 0;
@@ -150,11 +101,11 @@ void get_in(program& p, index_kind kind) {
         if (t.index_count == max_entries) mismatch(p, name);
         ++t.index_count;
         t.index_key.push_back(list.key());
-        int size = list.number();
+        int size = number(list.number());
         if (size < 0 || size > words) mismatch(p, name);
         t.index_size.push_back(static_cast<std::int16_t>(size));
         if (has_ndi) {
-            int start = list.number();
+            int start = number(list.number());
             if (start < 0 || start + size > numbers) mismatch(p, name);
             t.index_start.back() = static_cast<std::int16_t>(start);
             t.index_start.push_back(0);

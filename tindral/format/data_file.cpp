@@ -1,0 +1,103 @@
+#include "tindral/format/data_file.h"
+
+namespace tindral::format {
+
+text_lines split_lines(std::string_view bytes) {
+    text_lines out;
+    std::size_t end = bytes.find(ctrl_z);
+    out.tail_at = end == std::string_view::npos ? bytes.size() : end;
+    const std::string_view text = bytes.substr(0, out.tail_at);
+    out.lines.reserve(text.size() / 27 + 1);
+    bool first_end = true;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t lf = text.find('\n', pos);
+        std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
+        const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+        const bool cr = lf != std::string_view::npos && stop > pos && text[stop - 1] == '\r';
+        if (cr) --stop;
+        if (lf != std::string_view::npos && first_end) {
+            out.crlf = cr;
+            first_end = false;
+        }
+        out.lines.push_back(text.substr(pos, stop - pos));
+        pos = next;
+    }
+    return out;
+}
+
+std::string field_of(std::string_view line, field f) {
+    const column c = column_of(f);
+    std::string out(line.substr(std::min(c.from, line.size()), c.width));
+    out.resize(c.width, ' ');
+    return out;
+}
+
+std::string data_line(std::string_view word, std::string_view asson, std::string_view rime,
+                      std::string_view suffix) {
+    std::string out;
+    out.reserve(line_width);
+    const std::string_view parts[] = {word, asson, rime, suffix};
+    const field fields[] = {field::word, field::asson, field::rime, field::suffix};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t w = column_of(fields[i]).width;
+        out += parts[i].substr(0, w);
+        out.resize(out.size() + w - std::min(w, parts[i].size()), ' ');
+    }
+    return out;
+}
+
+namespace {
+
+const char* const columns_hint =
+    "the columns are fixed: word 1-12, assonance 13-16, rime 17-22, suffix 23-25";
+
+bool is_letter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
+}
+
+const char* column_name(field f) {
+    switch (f) {
+    case field::asson:
+        return "assonance (columns 13-16)";
+    case field::rime:
+        return "rime (columns 17-22)";
+    case field::suffix:
+        return "suffix (columns 23-25)";
+    default:
+        return "word (columns 1-12)";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> line_fault(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == '\t') return std::string("a tab: ") + columns_hint + "; use blanks";
+        if (c == '\r')
+            return std::string("a CR inside the line: end each line with CR LF or LF only");
+        if (c < 32 || c == 127)
+            return "a control character (code " + std::to_string(c) +
+                   "): remove it; a line holds only printable characters";
+    }
+    if (line.find_first_not_of(' ') == std::string_view::npos)
+        return std::string("a blank line: every line is a word; remove it");
+    if (line.size() > line_width && line.find_first_not_of(' ', line_width) != line.npos)
+        return std::string("text beyond column 25: ") + columns_hint;
+    const std::string word = field_of(line, field::word);
+    bool letter = false;
+    for (char c : word) letter = letter || is_letter(static_cast<unsigned char>(c));
+    if (!letter) return std::string("no letter in the word (columns 1-12): ") + columns_hint;
+    for (field f : {field::asson, field::rime, field::suffix}) {
+        const std::string key = field_of(line, f);
+        const std::size_t last = key.find_last_not_of(' ');
+        if (last == std::string::npos) continue;
+        if (key.find(' ') < last)
+            return std::string("a blank at the start or inside the ") + column_name(f) +
+                   ": a key starts in the column's first place and holds no blank; " + columns_hint;
+    }
+    return std::nullopt;
+}
+
+} // namespace tindral::format

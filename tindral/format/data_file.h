@@ -1,0 +1,60 @@
+#pragma once
+// The word data file as bytes: its text rules, its fixed columns, the limits that tindral
+// holds it to, and the lines that tindral would read otherwise than their writer meant.
+// Pure functions; no file system.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindral::format {
+
+inline constexpr int max_words = 6000;
+inline constexpr int max_entries = 6000; // entries per index: one per word at most
+inline constexpr std::size_t line_width = 25;
+inline constexpr char ctrl_z = 26;
+inline constexpr const char* data_name = "KELVORA.DAT";
+
+enum class field { word, asson, rime, suffix };
+
+struct column {
+    std::size_t from, width; // 0-based
+};
+constexpr column column_of(field f) {
+    switch (f) {
+    case field::word:
+        return {0, 12};
+    case field::asson:
+        return {12, 4};
+    case field::rime:
+        return {16, 6};
+    case field::suffix:
+        return {22, 3};
+    }
+    return {0, 0};
+}
+
+// The lines of a text: it ends at its end or at a Ctrl-Z; lines end at LF, a CR right
+// before it belonging to the line end; a last line without line end is a line, a line end
+// at the very end adds none. Every line, a blank one too, is a word.
+struct text_lines {
+    std::vector<std::string_view> lines; // views into the bytes given
+    bool crlf = true;                    // the first line end met is CR LF (or there is none)
+    std::size_t tail_at = 0; // where the Ctrl-Z and what follows it begin (the size if none)
+};
+text_lines split_lines(std::string_view bytes);
+
+// A field of a line as tindral stores it: its columns of the line's first 25 characters,
+// padded with blanks to the field's width.
+std::string field_of(std::string_view line, field f);
+
+// A data line of the four fields, each cut or padded to its width.
+std::string data_line(std::string_view word, std::string_view asson, std::string_view rime,
+                      std::string_view suffix);
+
+// Why tindral would read this line otherwise than its writer meant, with what to do about
+// it; nothing for a good line.
+std::optional<std::string> line_fault(std::string_view line);
+
+} // namespace tindral::format

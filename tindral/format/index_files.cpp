@@ -1,0 +1,141 @@
+#include "tindral/format/index_files.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace tindral::format {
+
+const char* list_name(field f) {
+    switch (f) {
+    case field::asson:
+        return "ASSON.NDX";
+    case field::rime:
+        return "RIME.NDX";
+    case field::suffix:
+        return "SUFFIX.NDX";
+    default:
+        return nullptr;
+    }
+}
+
+const char* word_numbers_name(field f) {
+    switch (f) {
+    case field::rime:
+        return "RIME.NDI";
+    case field::suffix:
+        return "SUFFIX.NDI";
+    default:
+        return nullptr;
+    }
+}
+
+std::string fold_case(std::string_view key) {
+    std::string out(key);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+std::string index_key(std::string_view key) {
+    std::string out = fold_case(key.substr(0, key_width));
+    out.resize(key_width, ' ');
+    return out;
+}
+
+list_reader::list_reader(std::string_view bytes) : s_(bytes.substr(0, bytes.find(ctrl_z))) {}
+
+bool list_reader::at_end() const {
+    return s_.find_first_not_of("\r\n", pos_) == std::string_view::npos;
+}
+
+std::string list_reader::key() {
+    std::size_t end = s_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) end = s_.size();
+    std::string k(s_.substr(pos_, std::min(key_width, end - pos_)));
+    pos_ += k.size();
+    return k;
+}
+
+std::optional<int> list_reader::number() {
+    while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) <= 32) ++pos_;
+    const std::size_t begin = pos_;
+    while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) > 32) ++pos_;
+    const std::string_view tok = s_.substr(begin, pos_ - begin);
+    std::size_t i = !tok.empty() && (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
+    const bool negative = i == 1 && tok[0] == '-';
+    if (i == tok.size()) return std::nullopt;
+    long v = 0;
+    for (; i < tok.size(); ++i) {
+        if (tok[i] < '0' || tok[i] > '9') return std::nullopt;
+        v = v * 10 + (tok[i] - '0');
+        if (v > 32768) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > 32767) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+void list_reader::skip_line() {
+    const std::size_t end = s_.find('\n', pos_);
+    pos_ = end == std::string_view::npos ? s_.size() : end + 1;
+}
+
+std::string list_bytes(const std::vector<list_entry>& entries, bool with_start) {
+    std::string out;
+    out.reserve(entries.size() * list_line_bytes);
+    char numbers[32];
+    for (const list_entry& e : entries) {
+        out += index_key(e.key);
+        if (with_start)
+            std::snprintf(numbers, sizeof numbers, " %5d %5d\r\n", e.count, e.start);
+        else
+            std::snprintf(numbers, sizeof numbers, " %5d\r\n", e.count);
+        out += numbers;
+    }
+    return out;
+}
+
+std::vector<std::int16_t> read_word_numbers(std::string_view bytes) {
+    std::vector<std::int16_t> out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[i]);
+        const auto hi = static_cast<unsigned char>(bytes[i + 1]);
+        out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)));
+    }
+    return out;
+}
+
+std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
+    std::string out;
+    out.reserve(numbers.size() * 2);
+    for (std::uint16_t w : numbers) {
+        out += static_cast<char>(w & 0xff);
+        out += static_cast<char>(w >> 8);
+    }
+    return out;
+}
+
+key_index build_index(const std::vector<std::string_view>& lines, field f) {
+    key_index ix;
+    std::unordered_map<std::string, std::size_t> entry_of;
+    std::vector<std::vector<std::uint16_t>> members;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string key = index_key(field_of(lines[n], f));
+        auto [it, fresh] = entry_of.try_emplace(key, ix.entries.size());
+        if (fresh) {
+            ix.entries.push_back({std::move(key), 0, 0});
+            members.emplace_back();
+        }
+        members[it->second].push_back(static_cast<std::uint16_t>(n));
+    }
+    ix.words.reserve(lines.size());
+    for (std::size_t e = 0; e < ix.entries.size(); ++e) {
+        ix.entries[e].start = static_cast<int>(ix.words.size());
+        ix.entries[e].count = static_cast<int>(members[e].size());
+        ix.words.insert(ix.words.end(), members[e].begin(), members[e].end());
+    }
+    return ix;
+}
+
+} // namespace tindral::format

@@ -1,0 +1,77 @@
+#pragma once
+// The index files as bytes: their names, the key rules that the lookups compare by, the
+// list files (.NDX: key, count and start of every entry) and the word-number files (.NDI:
+// 16-bit word numbers), both readers and writers, and the indexes built from data lines.
+// Pure functions; no file system.
+#include "tindral/format/data_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindral::format {
+
+inline constexpr std::size_t key_width = 6;
+
+// The files of the index of a key field (asson has no word-number file: its words are the
+// consecutive lines of its key).
+const char* list_name(field f);
+const char* word_numbers_name(field f); // nullptr for asson
+// All five, in the order that they are written.
+inline constexpr const char* index_file_names[] = {"ASSON.NDX", "RIME.NDI", "RIME.NDX",
+                                                   "SUFFIX.NDI", "SUFFIX.NDX"};
+
+// A key as the lookups compare it: A-Z lower-cased, cut or blank-padded to 6 characters.
+// The zero key of every index is 6 blanks.
+std::string fold_case(std::string_view key);
+std::string index_key(std::string_view key);
+
+// The largest files that max_entries entries or max_words word numbers can fill, as
+// list_bytes and word_number_bytes write them. A larger file does not fit any data file.
+inline constexpr std::size_t list_line_bytes = key_width + 2 * 6 + 2;            // " %5d %5d\r\n"
+inline constexpr std::size_t max_list_bytes = max_entries * list_line_bytes + 1; // + Ctrl-Z
+inline constexpr std::size_t max_word_number_bytes = max_words * 2;
+
+struct list_entry {
+    std::string key; // 6 characters when written; as read, at most 6
+    int count = 0;
+    int start = 0; // 0-based, into the word numbers (rime, suffix) or the lines (asson)
+};
+
+// Reads a list file entry by entry, so that a caller checks each one as it comes. The text
+// ends at the bytes' end or a Ctrl-Z.
+class list_reader {
+  public:
+    explicit list_reader(std::string_view bytes);
+    // Only line ends remain: a final empty line is no entry.
+    bool at_end() const;
+    // Up to 6 characters, ending early at a CR or LF.
+    std::string key();
+    // A decimal 16-bit number after any characters of code 32 or less; nothing when the
+    // characters up to the next one of code 32 or less are not one.
+    std::optional<int> number();
+    void skip_line();
+
+  private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+// One line per entry: the key, its count (and start) in 5 columns each, CR LF.
+std::string list_bytes(const std::vector<list_entry>& entries, bool with_start);
+
+// 16-bit signed integers, low byte first; a last odd byte is none.
+std::vector<std::int16_t> read_word_numbers(std::string_view bytes);
+std::string word_number_bytes(const std::vector<std::uint16_t>& numbers);
+
+// The index of a key field over data lines: the entries in the order of each key's first
+// line, each with its words' 0-based numbers in line order, one after the other in words.
+struct key_index {
+    std::vector<list_entry> entries;
+    std::vector<std::uint16_t> words;
+};
+key_index build_index(const std::vector<std::string_view>& lines, field f);
+
+} // namespace tindral::format
