@@ -166,18 +166,19 @@ TEST(PageLayout, OneColumnEntriesWithTheirNumbersAndHighlightedWordLines) {
     r.prog.look.shown_key = mark + "ing" + mark;
     tindral::show_list(r.prog, 2);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 1, 4, 53), std::string(22, ' ') + "1)   w3          ab  ing   s   ");
-    EXPECT_EQ(text_at(s, 27, 4, 26), " " + tindral::word_line(r.prog.words.word_table[3]));
-    EXPECT_EQ(text_at(s, 1, 5, 30), std::string(22, ' ') + "2)   w1 ");
-    for (int x = 1; x <= 26; ++x) EXPECT_TRUE(test_support::normal(s, x, 4)) << x;
-    for (int x = 27; x <= 52; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
-    EXPECT_TRUE(test_support::normal(s, 53, 4));
     // The key head stands above the rime column: the mark above word-line position 16.
-    EXPECT_EQ(trimmed(s, 3), std::string(42, ' ') + mark + "ing" + mark);
-    EXPECT_EQ(text_at(s, 27 + 17, 4, 3), "ing");
-    EXPECT_EQ(trimmed(s, 2), "");
-    EXPECT_EQ(trimmed(s, 6), "");
-    EXPECT_EQ(text_at(s, 1, 7, paging_question.size()), paging_question);
+    EXPECT_EQ(s.text(), test_support::screen_text({
+                            "                                    2 Words",
+                            "",
+                            "                                          ═ing═",
+                            "                      1)   w3          ab  ing   s",
+                            "                      2)   w1          ab  ing   s",
+                            "",
+                            "                     ----> Last, Next, or [Q]uit?",
+                        }));
+    EXPECT_EQ(text_at(s, 27, 4, 26), " " + tindral::word_line(r.prog.words.word_table[3]));
+    EXPECT_EQ(s.colour_runs(1), "13*8 31*66 13*6");
+    for (int y : {4, 5}) EXPECT_EQ(s.colour_runs(y), "13*26 31*26 13*28") << y;
     EXPECT_EQ(s.where_y(), 7);
     EXPECT_EQ(s.where_x(), 51);
 }
@@ -192,17 +193,36 @@ TEST(PageLayout, TwoColumnsWithNarrowNumbersAndTwoKeyHeads) {
     r.prog.look.shown_key = mark + "s";
     tindral::show_list(r.prog, 45);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 1, 4, 13), "    1)   w1  ");
-    EXPECT_EQ(text_at(s, 35, 4, 17), "         21)   w2");
-    EXPECT_EQ(text_at(s, 1, 23, 13), "   20)   w20 ");
-    EXPECT_EQ(text_at(s, 35, 23, 17), "         40)   w4");
-    for (int x = 9; x <= 34; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
-    for (int x = 35; x <= 48; ++x) EXPECT_TRUE(test_support::normal(s, x, 4)) << x;
-    for (int x = 49; x <= 74; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 4)) << x;
     // Suffix marks stand above word-line position 22 of each column.
-    EXPECT_EQ(trimmed(s, 3), std::string(30, ' ') + mark + "s" + std::string(38, ' ') + mark + "s");
-    EXPECT_EQ(trimmed(s, 24), "");
-    EXPECT_EQ(text_at(s, 1, 25, paging_question.size()), paging_question);
+    EXPECT_EQ(s.text(),
+              test_support::screen_text({
+                  "                                   45 Words",
+                  "",
+                  "                              ═s                                      ═s",
+                  "    1)   w1          ab  ing   s           21)   w21         ab  ing   s",
+                  "    2)   w2          ab  ing   s           22)   w22         ab  ing   s",
+                  "    3)   w3          ab  ing   s           23)   w23         ab  ing   s",
+                  "    4)   w4          ab  ing   s           24)   w24         ab  ing   s",
+                  "    5)   w5          ab  ing   s           25)   w25         ab  ing   s",
+                  "    6)   w6          ab  ing   s           26)   w26         ab  ing   s",
+                  "    7)   w7          ab  ing   s           27)   w27         ab  ing   s",
+                  "    8)   w8          ab  ing   s           28)   w28         ab  ing   s",
+                  "    9)   w9          ab  ing   s           29)   w29         ab  ing   s",
+                  "   10)   w10         ab  ing   s           30)   w30         ab  ing   s",
+                  "   11)   w11         ab  ing   s           31)   w31         ab  ing   s",
+                  "   12)   w12         ab  ing   s           32)   w32         ab  ing   s",
+                  "   13)   w13         ab  ing   s           33)   w33         ab  ing   s",
+                  "   14)   w14         ab  ing   s           34)   w34         ab  ing   s",
+                  "   15)   w15         ab  ing   s           35)   w35         ab  ing   s",
+                  "   16)   w16         ab  ing   s           36)   w36         ab  ing   s",
+                  "   17)   w17         ab  ing   s           37)   w37         ab  ing   s",
+                  "   18)   w18         ab  ing   s           38)   w38         ab  ing   s",
+                  "   19)   w19         ab  ing   s           39)   w39         ab  ing   s",
+                  "   20)   w20         ab  ing   s           40)   w40         ab  ing   s",
+                  "",
+                  "                     ----> Last, Next, or [Q]uit?",
+              }));
+    for (int y = 4; y <= 23; ++y) EXPECT_EQ(s.colour_runs(y), "13*8 31*26 13*14 31*26 13*6") << y;
 }
 
 struct key_head_case {
@@ -272,10 +292,9 @@ TEST(TitleBar, IsHighlightedFromColumn9To74) {
     r.prog.look.list_kind = index_kind::rand;
     tindral::show_list(r.prog, 3);
     const dos::screen& s = r.kbd.shots.at(0);
-    EXPECT_EQ(text_at(s, 9, 1, 66), tindral::title_bar(3, true));
-    EXPECT_TRUE(test_support::normal(s, 8, 1));
-    for (int x = 9; x <= 74; ++x) EXPECT_TRUE(test_support::highlighted(s, x, 1)) << x;
-    EXPECT_TRUE(test_support::normal(s, 75, 1));
+    EXPECT_EQ(trimmed(s, 1),
+              "         * R A N D O M *            3 Words       * E Q U I V A L E N T *");
+    EXPECT_EQ(s.colour_runs(1), "13*8 31*66 13*6");
 }
 
 TEST(OutputQuestion, ReplacesThePagingQuestionAndKeepsItsPlace) {
@@ -285,7 +304,16 @@ TEST(OutputQuestion, ReplacesThePagingQuestionAndKeepsItsPlace) {
     r.prog.conv.title_shown = true;
     run_show_list(r, 3);
     const dos::screen& q = r.kbd.shots.at(1);
-    EXPECT_EQ(text_at(q, 1, 8), output_question + std::string(21, ' '));
+    EXPECT_EQ(q.text(), test_support::screen_text({
+                            "                                    3 Words",
+                            "",
+                            "",
+                            "                      1)   w1          ab  ing   s",
+                            "                      2)   w2          ab  ing   s",
+                            "                      3)   w3          ab  ing   s",
+                            "",
+                            "                ----> Printout, FileSave, Both, or [Q]uit?",
+                        }));
     EXPECT_EQ(q.where_x(), 60);
     EXPECT_EQ(r.prog.conv.saved_pos.x, 23);
     EXPECT_EQ(r.prog.conv.saved_pos.y, 8);
