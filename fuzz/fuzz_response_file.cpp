@@ -1,6 +1,6 @@
-// pakpeek's response-file line reader and command-line word splitter over arbitrary bytes.
-// The lines must be the same whatever pieces the file arrives in, and must follow the rule
-// the reader states; the words must be the blank-free pieces of the command text.
+// pakpeek's response-file line reader and command-line pattern splitter over arbitrary
+// bytes. The lines must be the same whatever pieces the file arrives in, and must follow the
+// rule the reader states; the patterns must be the arguments without their outer blanks.
 #include "fuzz_support.h"
 #include "pakpeek/command_line.h"
 #include "pakpeek/response_file.h"
@@ -17,14 +17,20 @@ class piece_source final : public pakpeek::byte_source {
     piece_source(std::string_view bytes, std::vector<std::size_t> sizes)
         : bytes_(bytes), sizes_(std::move(sizes)) {}
     std::size_t read(char* buffer, std::size_t size) override {
-        std::size_t n = std::min({size, sizes_[turn_++ % sizes_.size()], bytes_.size()});
-        std::copy_n(bytes_.data(), n, buffer);
-        bytes_.remove_prefix(n);
+        std::size_t n = std::min({size, sizes_[turn_++ % sizes_.size()], bytes_.size() - pos_});
+        std::copy_n(bytes_.data() + pos_, n, buffer);
+        pos_ += n;
         return n;
+    }
+    bool seek(std::uint64_t offset) override {
+        if (offset > bytes_.size()) return false;
+        pos_ = static_cast<std::size_t>(offset);
+        return true;
     }
 
   private:
     std::string_view bytes_;
+    std::size_t pos_ = 0;
     std::vector<std::size_t> sizes_;
     std::size_t turn_ = 0;
 };
@@ -33,8 +39,10 @@ std::vector<std::string> read_all(pakpeek::byte_source& source, std::size_t boun
     pakpeek::response_lines lines(source);
     std::vector<std::string> out;
     std::string line;
-    while (lines.next(line)) {
-        out.push_back(line);
+    bool too_long = false;
+    while (lines.next(line, too_long)) {
+        FUZZ_CHECK(line.size() <= pakpeek::longest_line);
+        out.push_back(too_long ? "\x01" + line : line);
         FUZZ_CHECK(out.size() <= bound); // every line takes at least one byte
     }
     return out;
@@ -42,29 +50,34 @@ std::vector<std::string> read_all(pakpeek::byte_source& source, std::size_t boun
 
 // The rule, written out plainly: a line ends at CR (the byte after it passed over) or at LF;
 // the rest of the file without either is one line, cut at a Ctrl-Z, after which the next
-// line starts two bytes on.
+// line starts two bytes on. A line longer than a path is cut to that length and marked.
+std::string kept(std::string_view line) {
+    if (line.size() <= pakpeek::longest_line) return std::string(line);
+    return "\x01" + std::string(line.substr(0, pakpeek::longest_line));
+}
+
 std::vector<std::string> reference(std::string_view s) {
     std::vector<std::string> out;
     std::size_t pos = 0;
     while (pos < s.size()) {
         const std::size_t end = s.find_first_of("\r\n", pos);
         if (end != std::string_view::npos) {
-            out.emplace_back(s.substr(pos, end - pos));
+            out.push_back(kept(s.substr(pos, end - pos)));
             pos = end + (s[end] == '\r' ? 2 : 1);
             continue;
         }
         const std::size_t z = s.find('\x1a', pos);
         if (z == std::string_view::npos) {
-            out.emplace_back(s.substr(pos));
+            out.push_back(kept(s.substr(pos)));
             break;
         }
-        out.emplace_back(s.substr(pos, z - pos));
+        out.push_back(kept(s.substr(pos, z - pos)));
         pos = z + 2;
     }
     return out;
 }
 
-void check_words(std::string_view bytes) {
+void check_patterns(std::string_view bytes) {
     // The bytes as arguments: NULs separate them, as a shell's argv can hold no NUL.
     std::vector<std::string> args;
     std::size_t at = 0;
@@ -74,32 +87,19 @@ void check_words(std::string_view bytes) {
         if (nul == std::string_view::npos) break;
         at = nul + 1;
     }
-    const std::string text = pakpeek::make_command_text(args);
-    FUZZ_CHECK(text.empty() || (text[0] != ' ' && text[0] != '\t'));
-    FUZZ_CHECK(std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
-
-    std::size_t position = 0;
-    std::string_view word;
-    std::string rebuilt;
-    while (pakpeek::next_word(text, position, word)) {
-        FUZZ_CHECK(!word.empty());
-        FUZZ_CHECK(word.find(' ') == std::string_view::npos);
-        FUZZ_CHECK(word.front() != '\t');
-        FUZZ_CHECK(position <= text.size());
-        rebuilt += word;
+    const std::vector<std::string> patterns = pakpeek::command_patterns(args);
+    std::size_t next = 0;
+    for (const std::string& a : args) {
+        const std::size_t first = a.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        FUZZ_CHECK(next < patterns.size());
+        const std::string& p = patterns[next++];
+        FUZZ_CHECK(!p.empty() && p.front() == a[first]);
+        FUZZ_CHECK(p.back() != ' ' && p.back() != '\t');
+        FUZZ_CHECK(a.find(p) == first);
+        FUZZ_CHECK(a.find_first_not_of(" \t", first + p.size()) == std::string::npos);
     }
-    // The words are the text without its spaces and without the tabs that lead a word.
-    std::string expected;
-    bool in_word = false;
-    for (char c : text) {
-        if (c == ' ') {
-            in_word = false;
-        } else if (c != '\t' || in_word) {
-            expected += c;
-            in_word = true;
-        }
-    }
-    FUZZ_CHECK(rebuilt == expected);
+    FUZZ_CHECK(next == patterns.size());
 }
 
 } // namespace
@@ -116,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     piece_source pieces(bytes, sizes);
     FUZZ_CHECK(read_all(pieces, bytes.size()) == lines);
 
-    check_words(bytes.substr(0, 4096));
+    check_patterns(bytes.substr(0, 4096));
     return 0;
 }

@@ -8,21 +8,20 @@
 
 namespace pakpeek {
 
-int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out) {
-    run_state state(disk, out);
+int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
+        std::ostream& err) {
+    run_state state(disk, out, err);
     write_opening(out);
-    const std::string command_text = make_command_text(args);
-    if (command_text.empty()) {
+    const std::vector<std::string> patterns = command_patterns(args);
+    if (patterns.empty()) {
         write_help(out);
         return 0;
     }
-    std::size_t word_position = 0;
-    std::string_view word;
-    while (next_word(command_text, word_position, word)) {
-        if (word.front() == '@')
-            read_response_file(state, word.substr(1));
+    for (const std::string& pattern : patterns) {
+        if (pattern.front() == '@')
+            read_response_file(state, std::string_view(pattern).substr(1));
         else
-            check_spec(state, word);
+            check_pattern(state, dos::upper_ascii(pattern), pattern);
     }
     return finish_run(state);
 }

@@ -10,7 +10,9 @@
 namespace pakpeek {
 
 // Runs the checker over the arguments (without the program name), writing the report to
-// out, and returns the exit status: the number of compressed files, at most 255, or 0.
-int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out);
+// out and the line about each name that finds no file to err, and returns the exit status:
+// the number of compressed files, at most 255, or 0.
+int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
+        std::ostream& err);
 
 } // namespace pakpeek

@@ -1,19 +1,13 @@
 #pragma once
-// The command line as one text, and its words.
-#include <cstddef>
+// The command line's file patterns: one per argument, since the shell has already split
+// the words.
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace pakpeek {
 
-// The arguments joined with single spaces, leading spaces and tabs removed, a..z made
-// A..Z (no other byte changes). Nothing is cut: every argument stays in.
-std::string make_command_text(const std::vector<std::string>& args);
-
-// Takes the next word from word_position: spaces and tabs before it are skipped, and the
-// word runs up to the next space or the end (a tab does not end a word). The position
-// moves past that space. False when no word is left.
-bool next_word(std::string_view command_text, std::size_t& word_position, std::string_view& word);
+// Each argument without its leading and trailing blanks and tabs, as typed; an argument
+// that is empty then is no pattern. Blanks inside an argument belong to its name.
+std::vector<std::string> command_patterns(const std::vector<std::string>& args);
 
 } // namespace pakpeek

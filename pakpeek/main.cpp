@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     // so a user sees each line as it is found, and block-buffered when redirected.
     const dos::drive disk("/");
     const int status =
-        pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, std::cout);
+        pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }

@@ -55,13 +55,25 @@ void write_help(std::ostream& out) {
     for (std::string_view line : help_lines) write_line(out, line);
 }
 
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return out;
+}
+
 std::string report_line(std::string_view joined_name, verdict v) {
     std::string line(joined_name);
     const std::size_t field = dos::find_record::name_size;
     for (std::size_t i = line.size() > field ? line.size() - field : 0; i < line.size(); ++i)
         if (line[i] == '\0') line[i] = ' ';
+    line = printable(line);
     line += verdict_text(v);
     return line;
+}
+
+void write_not_found(std::ostream& err, std::string_view name) {
+    err << "pakpeek: " << printable(name) << ": no such file\n";
 }
 
 void write_report_line(std::ostream& out, std::string_view joined_name, verdict v) {
@@ -78,7 +90,7 @@ int exit_status(std::int64_t lz_count) {
 }
 
 int finish_run(run_state& state) {
-    if (state.spec_examined == 0) {
+    if (state.pattern_examined == 0) {
         write_line(state.out, "No matching files");
         return 0;
     }

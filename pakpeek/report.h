@@ -14,11 +14,19 @@ namespace pakpeek {
 void write_opening(std::ostream& out);
 void write_help(std::ostream& out);
 
+// A name as it may be printed: every byte below 32 and the byte 127 shown as "?", so that
+// no name can send a terminal a control sequence.
+std::string printable(std::string_view text);
+
 // The report line of one file without its line end: joined_name with each NUL of its
-// 13-byte name field shown as a blank, then the verdict (" Is an LZEXE file", " Is a
-// regular file" or " Is not readable").
+// 13-byte name field shown as a blank and its other control bytes as "?", then the verdict
+// (" Is an LZEXE file", " Is a regular file" or " Is not readable").
 std::string report_line(std::string_view joined_name, verdict v);
 void write_report_line(std::ostream& out, std::string_view joined_name, verdict v);
+
+// The line on err for a name without wildcards that found no file:
+// "pakpeek: NAME: no such file".
+void write_not_found(std::ostream& err, std::string_view name);
 
 // "Found ", the count, a blank and " Files compressed with LZEXE".
 std::string summary_line(std::int64_t lz_count);

@@ -2,12 +2,15 @@
 
 #include "pakpeek/search.h"
 
+#include <algorithm>
+
 namespace pakpeek {
 
 namespace {
 
 constexpr std::size_t chunk = 65536;
 constexpr char cr = 13, lf = 10, ctrl_z = 26;
+constexpr std::uint64_t none = static_cast<std::uint64_t>(-1);
 
 class file_source final : public byte_source {
   public:
@@ -17,6 +20,7 @@ class file_source final : public byte_source {
         if (file_.read(buffer, size, got) != 0) return 0;
         return got;
     }
+    bool seek(std::uint64_t offset) override { return file_.seek(offset) == 0; }
 
   private:
     dos::input_file& file_;
@@ -27,6 +31,7 @@ class file_source final : public byte_source {
 bool response_lines::have_byte() {
     if (pos_ < buf_.size()) return true;
     if (ended_) return false;
+    buf_start_ += buf_.size();
     buf_.resize(chunk);
     const std::size_t got = source_.read(buf_.data(), chunk);
     buf_.resize(got);
@@ -35,31 +40,46 @@ bool response_lines::have_byte() {
     return got > 0;
 }
 
-bool response_lines::next(std::string& line) {
+bool response_lines::next(std::string& line, bool& too_long) {
     line.clear();
+    too_long = false;
     if (!have_byte()) return false;
+    const std::uint64_t start = buf_start_ + pos_;
+    std::uint64_t first_z = none; // the file offset of the line's first Ctrl-Z
+    std::uint64_t length = 0;
     while (have_byte()) {
-        const char* start = buf_.data() + pos_;
+        const char* from = buf_.data() + pos_;
         const char* end = buf_.data() + buf_.size();
-        const char* p = start;
+        const char* p = from;
         while (p < end && *p != cr && *p != lf) ++p;
-        line.append(start, p);
-        pos_ += static_cast<std::size_t>(p - start);
+        if (first_z == none)
+            if (const char* z = std::find(from, p, ctrl_z); z != p)
+                first_z = buf_start_ + pos_ + static_cast<std::size_t>(z - from);
+        const auto piece = static_cast<std::size_t>(p - from);
+        if (line.size() < longest_line)
+            line.append(from, std::min(piece, longest_line - line.size()));
+        length += piece;
+        pos_ += piece;
         if (p == end) continue;
         ++pos_;
         if (*p == cr && have_byte()) ++pos_;
+        too_long = length > longest_line;
         return true;
     }
     // The last piece of the file: a Ctrl-Z in it ends the line, and what follows the byte
     // after the Ctrl-Z is read as the next piece.
-    const std::size_t z = line.find(ctrl_z);
-    if (z != std::string::npos) {
-        if (z + 2 < line.size()) {
-            buf_.assign(line.begin() + static_cast<std::ptrdiff_t>(z + 2), line.end());
+    const std::uint64_t file_end = start + length;
+    if (first_z != none) {
+        length = first_z - start;
+        if (length < line.size()) line.resize(static_cast<std::size_t>(length));
+        if (first_z + 2 < file_end && source_.seek(first_z + 2)) {
+            buf_.clear();
             pos_ = 0;
+            buf_start_ = first_z + 2;
+            ended_ = false;
         }
-        line.resize(z);
     }
+    too_long = length > longest_line;
     return true;
 }
 
@@ -69,7 +89,13 @@ void read_response_file(run_state& state, std::string_view name) {
     file_source source(file);
     response_lines lines(source);
     std::string line;
-    while (lines.next(line)) check_spec(state, line);
+    bool too_long = false;
+    while (lines.next(line, too_long)) {
+        if (too_long)
+            state.pattern_examined = 1;
+        else
+            check_pattern(state, line, line);
+    }
     file.close();
 }
 

@@ -10,17 +10,19 @@
 namespace pakpeek {
 
 struct run_state {
-    run_state(const dos::drive& d, std::ostream& o) : disk(d), out(o) {}
+    run_state(const dos::drive& d, std::ostream& o, std::ostream& e) : disk(d), out(o), err(e) {}
 
     const dos::drive& disk;
-    // Every report byte goes here unconverted; lines end in CR LF.
+    // Every report byte goes here; lines end in CR LF.
     std::ostream& out;
+    // The line about each name that finds no file.
+    std::ostream& err;
     // Zero-filled at the start: the first file found keeps NULs behind its name.
     dos::find_record search_record;
     // Wide enough that no run can wrap it into a negative (all-clear) count.
     std::int64_t lz_count = 0;
     // Set once any pattern was searched, whatever it found.
-    int spec_examined = 0;
+    int pattern_examined = 0;
 };
 
 } // namespace pakpeek

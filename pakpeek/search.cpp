@@ -1,5 +1,6 @@
 #include "pakpeek/search.h"
 
+#include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 
 #include <algorithm>
@@ -8,35 +9,90 @@
 namespace pakpeek {
 
 namespace {
+
 // Read-only, hidden, system and archive: files of every kind, but no directory or label.
 constexpr std::uint8_t search_attributes = 0x27;
-} // namespace
 
-std::string_view dir_part(std::string_view spec) {
-    const std::size_t last = spec.find_last_of(":\\/");
-    return last == std::string_view::npos ? std::string_view() : spec.substr(0, last + 1);
+bool holds_exe(std::string_view dir, std::string_view dos_name) {
+    return (std::string(dir) + std::string(dos_name)).find(".EXE") != std::string::npos;
 }
 
-void check_spec(run_state& state, std::string_view spec) {
-    const std::string_view dir = dir_part(spec);
-    // The search, like DOS's, sees the path up to its first NUL.
-    const std::string_view path = spec.substr(0, spec.find('\0'));
+// The file that a pattern without wildcards names in full; false when it names none.
+bool check_named_file(run_state& state, std::string_view path, std::string_view as_given) {
+    std::string host_dir, host_name;
+    if (state.disk.find_file(as_given, host_dir, host_name) != 0) return false;
+    found_file f;
+    f.host_path = dos::host_join(host_dir, host_name);
+    const std::string text = dos::host_to_dos_text(host_name);
+    const bool dos_named = state.disk.dos_name_of(host_dir, host_name, f.dos_name) == 0 &&
+                           f.dos_name == dos::upper_ascii(text);
+    if (f.dos_name.empty()) f.dos_name = text;
+    const std::string_view dir = dir_part(path);
+    if (!holds_exe(dir, f.dos_name)) return true;
+    if (dos_named) {
+        f.joined_name.assign(dir);
+        f.joined_name += f.dos_name;
+    } else {
+        f.joined_name.assign(as_given);
+    }
+    // The name lines up with the 13 columns of a searched name's field.
+    const std::size_t name_size = f.joined_name.size() - dir.size();
+    if (name_size < dos::find_record::name_size)
+        f.joined_name.append(dos::find_record::name_size - name_size, ' ');
+    dos::input_file file;
+    const int open_error = state.disk.open_host(f.host_path, file);
+    check_file(state, f, file, open_error);
+    return true;
+}
+
+// The search of a pattern by DOS's rules; false when it finds no file.
+bool search_pattern(run_state& state, std::string_view path, std::string_view dir) {
     std::uint8_t* name_field = state.search_record.name_field();
     const std::size_t name_size = dos::find_record::name_size;
-
     dos::dir_search search(state.disk);
     // Every .EXE file found is read, so the search opens the files as it finds them.
     search.set_open_files(true);
-    std::string joined_name;
+    found_file f;
+    bool found = false;
     int rc = search.find_first(path, search_attributes, state.search_record);
     while (rc == 0) {
-        joined_name.assign(dir);
-        joined_name.append(reinterpret_cast<const char*>(name_field), name_size);
-        if (joined_name.find(".EXE") != std::string::npos) check_file(state, joined_name, search);
+        found = true;
+        f.joined_name.assign(dir);
+        f.joined_name.append(reinterpret_cast<const char*>(name_field), name_size);
+        if (f.joined_name.find(".EXE") != std::string::npos) {
+            const auto* name = reinterpret_cast<const char*>(name_field);
+            f.dos_name.assign(name, std::find(name, name + name_size, '\0'));
+            f.host_path = search.found_host_path();
+            dos::input_file file;
+            const int open_error = search.open_found(file);
+            check_file(state, f, file, open_error);
+        }
         std::fill(name_field, name_field + name_size, ' ');
         rc = search.find_next(state.search_record);
     }
-    state.spec_examined = 1;
+    return found;
+}
+
+} // namespace
+
+std::string_view dir_part(std::string_view pattern) {
+    const std::size_t last = pattern.find_last_of(":\\/");
+    return last == std::string_view::npos ? std::string_view() : pattern.substr(0, last + 1);
+}
+
+bool has_wildcards(std::string_view pattern) {
+    return pattern.substr(dir_part(pattern).size()).find_first_of("*?") != std::string_view::npos;
+}
+
+void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
+    state.pattern_examined = 1;
+    const std::string_view dir = dir_part(pattern);
+    // The search, like DOS's, sees the path up to its first NUL.
+    const std::string_view path = pattern.substr(0, pattern.find('\0'));
+    as_given = as_given.substr(0, as_given.find('\0'));
+    const bool wild = has_wildcards(path);
+    if (!wild && check_named_file(state, path, as_given)) return;
+    if (!search_pattern(state, path, dir) && !wild) write_not_found(state.err, as_given);
 }
 
 } // namespace pakpeek

@@ -8,12 +8,22 @@ namespace pakpeek {
 
 // The directory part of a pattern: everything up to and including its last ":", "\"
 // or "/"; empty when it has none.
-std::string_view dir_part(std::string_view spec);
+std::string_view dir_part(std::string_view pattern);
 
-// Searches spec for regular, read-only, hidden and system files and hands every found name
-// whose joined name (directory part, then the 13-byte name field) holds ".EXE" to
-// check_file, in the order found. Marks the run as having examined a pattern, also
-// when nothing was found or spec is no valid path.
-void check_spec(run_state& state, std::string_view spec);
+// Whether the name part of a pattern (behind its directory part) holds "*" or "?".
+bool has_wildcards(std::string_view pattern);
+
+// Checks one file pattern: pattern is the text searched (upper-cased when it comes from
+// the command line), as_given the same text as the user wrote it. Marks the run as having
+// examined a pattern, also when nothing was found or the pattern is no valid path.
+//
+// A pattern without wildcards that names a regular file by its host name (exactly, or in
+// another case) is that file, whatever the name holds; its report line shows the DOS name
+// when the host name is one, otherwise the name as given. Any other pattern is searched for
+// regular, read-only, hidden and system files, which are reported by their DOS names in
+// their order. Either way only a file whose joined name (directory part, then the DOS name)
+// holds ".EXE" is tested. A pattern without wildcards that finds no file at all gets one line
+// on err.
+void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given);
 
 } // namespace pakpeek

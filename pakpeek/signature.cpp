@@ -22,16 +22,15 @@ bool probe_file(dos::input_file& file, probe_buffer& buffer) {
     return true;
 }
 
-void check_file(run_state& state, std::string_view joined_name, dos::dir_search& found) {
+void check_file(run_state& state, const found_file& found, dos::input_file& file, int open_error) {
     probe_buffer buffer;
     buffer.fill(' ');
     verdict v = verdict::unreadable;
-    dos::input_file file;
-    if (found.open_found(file) == 0 && probe_file(file, buffer))
+    if (open_error == 0 && probe_file(file, buffer))
         v = holds_lz_mark(buffer) ? verdict::lzexe : verdict::regular;
     file.close();
     if (v == verdict::lzexe) ++state.lz_count;
-    write_report_line(state.out, joined_name, v);
+    write_report_line(state.out, found.joined_name, v);
 }
 
 } // namespace pakpeek

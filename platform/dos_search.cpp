@@ -128,6 +128,7 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
         finish();
         return err::path_not_found;
     }
+    host_dir_ = std::move(host_dir);
     return find_next(rec);
 }
 
@@ -194,6 +195,11 @@ int dir_search::find_next(find_record& rec) {
     }
     finish();
     return err::no_more_files;
+}
+
+std::string dir_search::found_host_path() const {
+    if (dir_fd_ < 0 || next_ == 0 || next_ > found_.size()) return {};
+    return host_join(host_dir_, found_[next_ - 1].host);
 }
 
 int dir_search::open_found(input_file& out) {

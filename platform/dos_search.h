@@ -60,6 +60,8 @@ class dir_search {
     // of its open: a file that exists but cannot be opened is still found). A file that is
     // gone by the time the search reaches it is not found, as in a search without opening.
     void set_open_files(bool on) { open_files_ = on; }
+    // The host path of the file that the last successful find found; empty when none.
+    std::string found_host_path() const;
 
   private:
     struct entry {
@@ -70,6 +72,7 @@ class dir_search {
     void finish();
     void drop_found_file();
     const drive& drive_;
+    std::string host_dir_;
     std::vector<entry> found_; // the matching entries, in byte order of their DOS names
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;

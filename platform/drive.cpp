@@ -120,10 +120,30 @@ int drive::resolve(std::string_view dos_path_text, std::string& host_path) const
     return 0;
 }
 
+int drive::find_file(std::string_view dos_path_text, std::string& host_dir,
+                     std::string& host_name) const {
+    std::string dir, last;
+    if (int e = resolve_parent(dos_path_text, dir, last)) return e;
+    if (last.empty()) return err::file_not_found;
+    std::string name;
+    if (int e = find_entry(dir, last, name)) return e;
+    struct stat st;
+    if (stat(host_join(dir, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return err::file_not_found;
+    host_dir = std::move(dir);
+    host_name = std::move(name);
+    return 0;
+}
+
 int drive::open_read(std::string_view dos_path_text, input_file& out) const {
     out.close();
     std::string host;
     if (int e = resolve(dos_path_text, host)) return e;
+    return open_host(host, out);
+}
+
+int drive::open_host(const std::string& host, input_file& out) const {
+    out.close();
     // Refuse what is no regular file before opening it: opening a device can have effects
     // of its own, and a FIFO would block.
     struct stat st;

@@ -38,6 +38,13 @@ class drive {
     // Opens a regular file for reading. A directory, FIFO, socket or device is refused with
     // access denied, so no read can block.
     int open_read(std::string_view dos_path, input_file& out) const;
+    // The regular file (or link to one) that a DOS path without wildcards names: its
+    // directories as resolve finds them, its last component by its exact host name first
+    // (of any length, with blanks, dots or any other bytes but "\" and "/"), else as
+    // resolve finds it. file_not_found when there is none or it is no regular file.
+    int find_file(std::string_view dos_path, std::string& host_dir, std::string& host_name) const;
+    // Opens a regular file by its host path, as open_read does.
+    int open_host(const std::string& host_path, input_file& out) const;
     // Starts writing a file under a DOS name: an existing file that the name resolves to (in
     // any case) is the one replaced, else the new file's host name is the last component as
     // given.

@@ -43,6 +43,12 @@ int input_file::read(void* buffer, std::size_t size, std::size_t& got) {
     return faulty ? read_fault_ : 0;
 }
 
+int input_file::seek(std::uint64_t offset) {
+    if (fd_ < 0) return err::invalid_handle;
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return dos_error_from_errno(errno);
+    return 0;
+}
+
 int input_file::stamp(packed_stamp& out) const {
     struct stat st;
     if (fd_ < 0) return err::invalid_handle;

@@ -22,6 +22,8 @@ class input_file {
     // Reads up to size bytes; got receives how many (0 at the end). Fewer than size bytes
     // come only at the end of the file.
     int read(void* buffer, std::size_t size, std::size_t& got);
+    // Moves to a byte offset from the start, so that the next read starts there.
+    int seek(std::uint64_t offset);
     int stamp(packed_stamp& out) const;
     // The modification time as file_stamp fields (the packed stamp unpacked).
     int stamp(file_stamp& out) const;

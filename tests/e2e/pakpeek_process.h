@@ -8,14 +8,19 @@ namespace pakpeek_test {
 
 struct outcome {
     std::string out;
+    std::string err;
     int status = -1; // the exit status, or -1 when the program did not exit normally
 };
 
-// Runs pakpeek with args in the host directory cwd, stdin from /dev/null. as_other_user
+// Runs pakpeek with args in the host directory cwd, stdin from /dev/null, and collects its
+// stdout and stderr. as_other_user
 // runs a copy of it as the unprivileged user (see support/other_user.h). A run that outlasts the
 // bound is killed and fails the test.
 outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd,
                     bool as_other_user = false);
+// The same with the child's address space bounded to memory_limit bytes.
+outcome run_pakpeek_limited(const std::vector<std::string>& args, const std::string& cwd,
+                            std::size_t memory_limit);
 
 // The three opening lines.
 std::string opening();

@@ -94,9 +94,9 @@ TEST(PakpeekProcess, WordsCaseAndDirectoryParts) {
         int status;
     };
     const row rows[] = {
-        {{"A.EXE    B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
         {{"A.EXE", "", "B.EXE"}, lz("", "A.EXE") + reg("", "B.EXE") + summary(1), 1},
-        // A tab does not end a word: one pattern that names nothing.
+        // One argument is one pattern, blanks and tabs inside it included.
+        {{"A.EXE    B.EXE"}, summary(0), 0},
         {{"A.EXE\tB.EXE"}, summary(0), 0},
         {{"a*.exe"}, lz("", "A.EXE") + summary(1), 1},
         {{"sub\\a*.exe"}, lz("SUB\\", "A1.EXE") + summary(1), 1},

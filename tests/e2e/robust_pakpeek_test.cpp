@@ -1,6 +1,6 @@
 // pakpeek over bad input: response files that are no regular files or are huge, names that
 // no DOS name can hold, link loops, unreadable folders, and files that change while the run
-// goes on. Each run ends with its report and summary, never blocks, and prints no error.
+// goes on. Each run ends with its report and summary and never blocks.
 #include "pakpeek_process.h"
 #include "support/other_user.h"
 
@@ -109,16 +109,16 @@ std::vector<bad_case> bad_cases() {
          true,
          0,
          true},
-        // The search reads the folder's listing, so even the exact name finds nothing.
+        // A wildcard needs the folder's listing; the exact name of a file does not.
         {"a directory that may be entered but not listed",
          [](scratch_dir& d) {
              d.write("HIDE/X.EXE", compressed_header());
              chmod((d.path() + "/HIDE").c_str(), 0711);
          },
          {"HIDE\\X.EXE", "HIDE\\*.EXE"},
-         "",
+         line("HIDE\\", "X.EXE", " Is an LZEXE file"),
          true,
-         0,
+         1,
          true},
     };
 }

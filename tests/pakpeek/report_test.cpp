@@ -38,7 +38,17 @@ TEST(Report, NameFieldShowsBlanksForItsNuls) {
     EXPECT_EQ(pakpeek::report_line("SUB\\A.EXE\0       "s, verdict::regular),
               "SUB\\A.EXE         Is a regular file");
     EXPECT_EQ(pakpeek::report_line("X\0\\ABCDEFGH.EXE\0"s, verdict::unreadable),
-              "X\0\\ABCDEFGH.EXE  Is not readable"s);
+              "X?\\ABCDEFGH.EXE  Is not readable");
+}
+
+TEST(Report, ControlBytesPrintAsQuestionMarks) {
+    using namespace std::string_literals;
+    EXPECT_EQ(pakpeek::report_line("\x1b]0;PWNED\a\x1b[2J\\A.EXE\0       "s, verdict::lzexe),
+              "?]0;PWNED??[2J\\A.EXE         Is an LZEXE file");
+    EXPECT_EQ(pakpeek::printable("a\x01\t\r\n\x7f\x80\xff b"), "a?????\x80\xff b");
+    std::ostringstream err;
+    pakpeek::write_not_found(err, "\x1b[2JNOSUCH.EXE");
+    EXPECT_EQ(err.str(), "pakpeek: ?[2JNOSUCH.EXE: no such file\n");
 }
 
 TEST(Report, SummaryAndExitStatus) {
@@ -64,13 +74,13 @@ TEST(Report, SummaryAndExitStatus) {
 TEST(Report, FinishRunWithoutAnExaminedPattern) {
     dos::drive disk("/");
     std::ostringstream out;
-    pakpeek::run_state state(disk, out);
+    pakpeek::run_state state(disk, out, out);
     EXPECT_EQ(pakpeek::finish_run(state), 0);
     EXPECT_EQ(out.str(), "No matching files\r\n");
 
     std::ostringstream out2;
-    pakpeek::run_state examined(disk, out2);
-    examined.spec_examined = 1;
+    pakpeek::run_state examined(disk, out2, out2);
+    examined.pattern_examined = 1;
     examined.lz_count = 40000;
     EXPECT_EQ(pakpeek::finish_run(examined), 255);
     EXPECT_EQ(out2.str(), "\r\nFound 40000  Files compressed with LZEXE\r\n");

@@ -18,6 +18,11 @@ class string_source final : public pakpeek::byte_source {
         pos_ += n;
         return n;
     }
+    bool seek(std::uint64_t offset) override {
+        if (offset > bytes_.size()) return false;
+        pos_ = static_cast<std::size_t>(offset);
+        return true;
+    }
 
   private:
     std::string bytes_;
@@ -29,7 +34,8 @@ std::vector<std::string> lines_of(const std::string& bytes, std::size_t step) {
     pakpeek::response_lines lines(source);
     std::vector<std::string> out;
     std::string line;
-    while (lines.next(line)) out.push_back(line);
+    bool too_long = false;
+    while (lines.next(line, too_long)) out.push_back(too_long ? "(too long) " + line : line);
     return out;
 }
 
@@ -63,10 +69,25 @@ TEST(ResponseLines, SplitsAtCrLfAndCtrlZ) {
             EXPECT_EQ(lines_of(r.bytes, step), r.lines) << "step " << step << ": " << r.bytes;
 }
 
-TEST(ResponseLines, ReadsLinesLongerThanOneBufferWhole) {
+TEST(ResponseLines, LinesLongerThanAPathAreCutAndMarked) {
+    const std::string path(pakpeek::longest_line, 'P');
     const std::string big(200000, 'Q');
-    EXPECT_EQ(lines_of(big + "\r\nA\r\n" + big, std::size_t(1) << 20),
-              (std::vector<std::string>{big, "A", big}));
+    const std::string cut = "(too long) " + big.substr(0, pakpeek::longest_line);
+    struct row {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const row rows[] = {
+        {path + "\r\n" + path + "Q\r\nA", {path, "(too long) " + path, "A"}},
+        {big + "\r\nA\r\n" + big, {cut, "A", cut}},
+        // In the last piece a Ctrl-Z ends the line, however far beyond the kept part the
+        // piece goes on; the next line starts two bytes after it.
+        {"A\x1aXB" + big, {"A", "(too long) B" + big.substr(0, pakpeek::longest_line - 1)}},
+        {big + "\x1aXB", {cut, "B"}},
+        {"A\x1a" + big + "\r\n", {"(too long) A\x1a" + big.substr(0, pakpeek::longest_line - 2)}},
+    };
+    for (std::size_t step : {std::size_t(7), std::size_t(1) << 20})
+        for (const row& r : rows) EXPECT_EQ(lines_of(r.bytes, step), r.lines) << step;
 }
 
 } // namespace

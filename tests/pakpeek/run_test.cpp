@@ -32,15 +32,15 @@ const std::string opening = "Check If .EXE is an LZEXE File\r\n"
 TEST_F(PakpeekRun, AFileThatCannotBeReadIsNeitherVerdictNorCounted) {
     write("BIN/A.EXE", "MZ..LZ91");
     dos::drive disk(root_.string());
-    std::ostringstream good, bad;
-    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, good), 1);
+    std::ostringstream good, bad, err;
+    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, good, err), 1);
     EXPECT_EQ(good.str(), opening + "\\BIN\\A.EXE         Is an LZEXE file\r\n"
                                     "\r\nFound 1  Files compressed with LZEXE\r\n");
 
     dos::fault_plan plan;
     plan.read_fails_after = 0;
     disk.set_faults(plan);
-    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, bad), 0);
+    EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, bad, err), 0);
     EXPECT_EQ(bad.str(), opening + "\\BIN\\A.EXE         Is not readable\r\n"
                                    "\r\nFound 0  Files compressed with LZEXE\r\n");
 }

@@ -1,0 +1,177 @@
+// pakpeek over Linux file names: names of any length, with blanks, several dots, non-ASCII
+// characters and any case, given by the shell one by one, quoted, or as response-file lines;
+// mistyped names; control bytes in names; response lines far longer than any path.
+#include "pakpeek_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace pakpeek_test;
+namespace fs = std::filesystem;
+
+// A report line: the name, padded to the 13 columns of a DOS name's field, and the verdict.
+std::string line(const std::string& name, bool compressed) {
+    std::string l = name;
+    const std::size_t cut = l.find_last_of("\\/:");
+    const std::size_t name_size = cut == std::string::npos ? l.size() : l.size() - cut - 1;
+    if (name_size < 13) l.append(13 - name_size, ' ');
+    return l + (compressed ? " Is an LZEXE file\r\n" : " Is a regular file\r\n");
+}
+
+// The folder of the examples: long names, blanks, several dots, non-ASCII, mixed case, an
+// 8.3 name in lower case and two files whose names differ only in case.
+void fill(scratch_dir& d) {
+    d.write("data.backup.exe", compressed_header());
+    d.write("installer.exe", compressed_header());
+    d.write("setup.exe", compressed_header());
+    d.write("longinstaller.exe", compressed_header());
+    d.write("My Installer.exe", regular_header());
+    d.write("\xc3\x9c"
+            "berpr\xc3\xbc"
+            "fung.exe",
+            compressed_header()); // Überprüfung.exe
+    d.write("readme.exe", compressed_header());
+    d.write("README.EXE", regular_header());
+    d.write("notes.txt", compressed_header());
+    d.write("sub/Deep Name.exe", compressed_header());
+}
+
+TEST(PakpeekNames, HostNamesAreTestedCountedAndReported) {
+    scratch_dir dir;
+    fill(dir);
+    struct row {
+        std::vector<std::string> args;
+        std::string report; // between the opening and the summary
+        int count;
+        std::string err;
+    };
+    const row rows[] = {
+        // The name as given where the host name is no DOS name, else the DOS name.
+        {{"longinstaller.exe"}, line("longinstaller.exe", true), 1, ""},
+        {{"LongInstaller.EXE"}, line("LongInstaller.EXE", true), 1, ""},
+        {{"My Installer.exe"}, line("My Installer.exe", false), 0, ""},
+        {{"  data.backup.exe\t"}, line("data.backup.exe", true), 1, ""},
+        {{"\xc3\x9c"
+          "berpr\xc3\xbc"
+          "fung.exe"},
+         line("\xc3\x9c"
+              "berpr\xc3\xbc"
+              "fung.exe",
+              true),
+         1,
+         ""},
+        {{"setup.exe", "SeTuP.eXe"}, line("SETUP.EXE", true) + line("SETUP.EXE", true), 2, ""},
+        {{"sub/Deep Name.exe"}, line("sub/Deep Name.exe", true), 1, ""},
+        // The exact host name wins over the DOS name of another file.
+        {{"readme.exe", "README.EXE"}, line("readme.exe", true) + line("README.EXE", false), 1, ""},
+        // A name given twice is tested twice, as two patterns that find it.
+        {{"installer.exe", "installer.exe"},
+         line("installer.exe", true) + line("installer.exe", true),
+         2,
+         ""},
+        // Found, but no .EXE: passed over without a word.
+        {{"notes.txt"}, "", 0, ""},
+        // A mistyped name says so on stderr; a wildcard that matches nothing stays silent.
+        {{"instaler.exe", "sub/nosuch.exe", "nodir/x.exe", "*.com", "nodir/*.exe"},
+         "",
+         0,
+         "pakpeek: instaler.exe: no such file\n"
+         "pakpeek: sub/nosuch.exe: no such file\n"
+         "pakpeek: nodir/x.exe: no such file\n"},
+    };
+    for (const row& r : rows) {
+        const outcome o = run_pakpeek(r.args, dir.path());
+        EXPECT_EQ(o.out, opening() + r.report + summary(r.count)) << r.args[0];
+        EXPECT_EQ(o.err, r.err) << r.args[0];
+        EXPECT_EQ(o.status, r.count) << r.args[0];
+    }
+}
+
+// The verdicts of a report, in order of the names: what stays the same however the files
+// were named.
+std::vector<std::string> verdicts(const std::string& out) {
+    std::vector<std::string> v;
+    for (std::size_t at = 0; (at = out.find(" Is ", at)) != std::string::npos; ++at)
+        v.push_back(out.substr(at, out.find('\r', at) - at));
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(PakpeekNames, ShellExpandedQuotedAndListedFormsAgree) {
+    scratch_dir dir;
+    fill(dir);
+    // What `pakpeek *.exe` hands over, what `find . -iname '*.exe' > list` writes.
+    std::vector<std::string> expanded;
+    std::string list;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        std::string name = e.path().filename().string(), low = name;
+        std::transform(low.begin(), low.end(), low.begin(), ::tolower);
+        if (!e.is_regular_file() || !low.ends_with(".exe")) continue;
+        expanded.push_back(name);
+        list += "./" + name + "\n";
+    }
+    std::sort(expanded.begin(), expanded.end());
+    dir.write("list", list);
+    const outcome quoted = run_pakpeek({"*.exe"}, dir.path());
+    ASSERT_EQ(quoted.status, 6);
+    EXPECT_EQ(verdicts(quoted.out).size(), 8u);
+    for (const outcome& o :
+         {run_pakpeek(expanded, dir.path()), run_pakpeek({"@list"}, dir.path())}) {
+        EXPECT_EQ(verdicts(o.out), verdicts(quoted.out)) << o.out;
+        EXPECT_EQ(o.status, quoted.status);
+        EXPECT_EQ(o.err, "");
+    }
+    const outcome o = run_pakpeek({"@list"}, dir.path());
+    EXPECT_NE(o.out.find(line("./My Installer.exe", false)), std::string::npos) << o.out;
+}
+
+// Every byte that reaches the terminal, but for the line ends, is printable.
+void expect_no_control_bytes(const std::string& text, const std::string& what) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (c == '\n' && i > 0 && (text[i - 1] == '\r' || what == "stderr")) continue;
+        EXPECT_TRUE(c >= 32 && c != 127) << what << " byte " << i << ": " << text;
+    }
+}
+
+TEST(PakpeekNames, ControlBytesInNamesPrintAsQuestionMarks) {
+    scratch_dir dir;
+    const std::string evil = "\x1b]0;PWNED\a\x1b[2J";
+    dir.write(evil + "/A.EXE", compressed_header());
+    dir.write(evil + "/long name\x7f.exe", compressed_header());
+    dir.write("B.EXE", compressed_header());
+    dir.write("list", evil + "\\..\\B.EXE\r\n\x1b[2J\\..\\*.EXE\r\n\x1b[2Jnosuch.exe\r\n");
+    const outcome o =
+        run_pakpeek({evil + "\\*.EXE", evil + "/long name\x7f.exe", "@list"}, dir.path());
+    const std::string shown = "?]0;PWNED??[2J";
+    EXPECT_EQ(o.out, opening() + line(shown + "\\A.EXE", true) +
+                         line(shown + "\\LONGNA~1.EXE", true) +
+                         line(shown + "/long name?.exe", true) + line(shown + "\\..\\B.EXE", true) +
+                         line("?[2J\\..\\B.EXE", true) + summary(5));
+    EXPECT_EQ(o.err, "pakpeek: ?[2Jnosuch.exe: no such file\n");
+    expect_no_control_bytes(o.out, "stdout");
+    expect_no_control_bytes(o.err, "stderr");
+}
+
+TEST(PakpeekNames, AResponseLineOfMegabytesIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
+#else
+    scratch_dir dir;
+    dir.write("A.EXE", compressed_header());
+    constexpr std::size_t limit = 16 << 20;
+    dir.write("list", std::string(24 << 20, 'A') + "\r\nA.EXE\r\n" + std::string(24 << 20, 'B'));
+    const outcome o = run_pakpeek_limited({"@list"}, dir.path(), limit);
+    EXPECT_EQ(o.out, opening() + line("A.EXE", true) + summary(1));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 1);
+#endif
+}
+
+} // namespace
