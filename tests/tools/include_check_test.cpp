@@ -1,0 +1,121 @@
+// The build's include check on small trees of two layers: lo may use only itself, hi may
+// use itself and lo.
+#include "builder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+using namespace tools_test;
+
+namespace {
+
+struct check_case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;
+    bool warn_only; // --cycles-warn
+    int status;
+    std::vector<const char*> said; // each somewhere in what the check prints
+};
+
+void PrintTo(const check_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+run_result run_check(const scratch_dir& dir, bool warn_only) {
+    std::string rules = "root ";
+    rules += dir.path();
+    rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
+    dir.write("rules", rules);
+    std::string command = "'";
+    command += TEST_BIN_DIR;
+    command += "/include_check' ";
+    if (warn_only) command += "--cycles-warn ";
+    command += "'";
+    command += dir.file("rules");
+    command += "' 2>&1";
+    run_result r;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) r.err.append(buf, got);
+    int ws = ::pclose(p);
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    return r;
+}
+
+class include_check : public testing::TestWithParam<check_case> {};
+
+TEST_P(include_check, passes_or_names_the_line_at_fault) {
+    const check_case& c = GetParam();
+    scratch_dir dir;
+    for (const auto& [name, text] : c.files) {
+        std::filesystem::path file = dir.file(std::string("tree/") + name);
+        std::filesystem::create_directories(file.parent_path());
+        dir.write(std::string("tree/") + name, text);
+    }
+    run_result r = run_check(dir, c.warn_only);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.said.empty()) {
+        EXPECT_EQ(r.err, "");
+    }
+    for (const char* text : c.said) EXPECT_NE(r.err.find(text), std::string::npos) << text;
+}
+
+const check_case cases[] = {
+    {"downward_own_folder_system_and_outside_files_pass",
+     {{"lo/b.h", "#pragma once\n#include <vector>\n"},
+      {"lo/b.cpp", "#include \"b.h\"\n#include \"lo/b.h\"\n"},
+      {"hi/a.h", "#pragma once\n#include \"lo/b.h\"\n#include \"third/x.h\"\n"},
+      {"hi/a.cpp", "#include \"a.h\"\n  #  include \"hi/a.h\"\n"},
+      {"third/x.h", "#include \"hi/a.h\"\n"}},
+     false,
+     0,
+     {}},
+    {"upward_include_fails",
+     {{"hi/a.h", "#pragma once\n"}, {"lo/b.cpp", "// uses a\n#include \"hi/a.h\"\n"}},
+     false,
+     1,
+     {"lo/b.cpp:2: error: includes hi/a.h, but files under lo/ may use only lo/\n"}},
+    {"upward_include_by_a_relative_path_fails",
+     {{"hi/a.h", "#pragma once\n"}, {"lo/deep/b.cpp", "#include \"../../hi/a.h\"\n"}},
+     false,
+     1,
+     {"lo/deep/b.cpp:1: error: includes hi/a.h"}},
+    {"cycle_between_modules_fails",
+     {{"hi/a.h", "#include \"hi/c.h\"\n"},
+      {"hi/a.cpp", "#include \"a.h\"\n"},
+      {"hi/c.h", "#pragma once\n"},
+      {"hi/c.cpp", "#include \"c.h\"\n#include \"hi/a.h\"\n"}},
+     false,
+     1,
+     {"error: include cycle: hi/a -> hi/c -> hi/a\n", "hi/a.h:1: includes hi/c\n",
+      "hi/c.cpp:2: includes hi/a\n"}},
+    {"cycle_across_three_modules_and_two_layers_fails",
+     {{"lo/x.h", "#include \"lo/y.h\"\n"},
+      {"lo/y.h", "#pragma once\n"},
+      {"lo/z.h", "#pragma once\n"},
+      {"lo/y.cpp", "#include \"lo/z.h\"\n"},
+      {"lo/z.cpp", "#include \"lo/x.h\"\n"},
+      {"hi/a.cpp", "#include \"lo/x.h\"\n"}},
+     false,
+     1,
+     {"include cycle: lo/x -> lo/y -> lo/z -> lo/x\n"}},
+    {"cycle_only_warned_of_on_request",
+     {{"hi/a.h", "#include \"hi/c.h\"\n"},
+      {"hi/c.h", "#pragma once\n"},
+      {"hi/c.cpp", "#include \"hi/a.h\"\n"}},
+     true,
+     0,
+     {"warning: include cycle: hi/a -> hi/c -> hi/a\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(trees, include_check, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<check_case>& i) { return i.param.name; });
+
+} // namespace
