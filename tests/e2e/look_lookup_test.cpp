@@ -1,6 +1,7 @@
 // tindral in a real terminal: a rime lookup paged with the cursor keys, and random
 // equivalent sets, from the menu to the farewell.
 #include "e2e/tty.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ namespace key = e2e::key;
 class data_folder {
   public:
     data_folder() {
-        char tmpl[] = "/tmp/look-e2e-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
+        dir_ = tmp_.path();
         std::ofstream out(dir_ / "KELVORA.DAT", std::ios::binary);
         for (int k = 1; k <= 130; ++k) {
             char line[40];
@@ -39,10 +38,10 @@ class data_folder {
             std::string(TEST_BIN_DIR "/tindral-index ") + dir_.string() + " > /dev/null";
         if (std::system(cmd.c_str()) != 0) throw std::runtime_error("tindral-index failed");
     }
-    ~data_folder() { fs::remove_all(dir_); }
     std::string path() const { return dir_.string(); }
 
   private:
+    test_support::temp_dir tmp_{"look-e2e-"};
     fs::path dir_;
 };
 

@@ -1,6 +1,7 @@
 // Saving and printing from the real program in a real terminal: F, P and B at the end of a
 // list of the sample database, with a stand-in lp first on PATH that keeps what it gets.
 #include "e2e/tty.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,7 @@ const std::string save_header = "List of 16 tindral words containing the rime -a
 class OutputTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/oe2eXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = tmp.path();
         // The sample data, with their times, so that the indexes count as fresh.
         for (const auto& e : fs::directory_iterator(TEST_BIN_DIR "/sample")) {
             fs::copy_file(e.path(), dir / e.path().filename());
@@ -50,7 +49,6 @@ class OutputTerminal : public ::testing::Test {
         bin = dir / "bin";
         fs::create_directory(bin);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void stand_in_lp(const std::string& body) {
         std::ofstream(bin / "lp") << "#!/bin/sh\nd=$(dirname \"$0\")\n" << body << "\n";
@@ -99,6 +97,7 @@ class OutputTerminal : public ::testing::Test {
         EXPECT_EQ(t.wait_exit(), 0) << t.text();
     }
 
+    test_support::temp_dir tmp{"oe2e"};
     fs::path dir, bin;
 };
 

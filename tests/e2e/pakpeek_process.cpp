@@ -108,43 +108,6 @@ std::string summary(int count) {
     return "\r\nFound " + std::to_string(count) + "  Files compressed with LZEXE\r\n";
 }
 
-scratch_dir::scratch_dir() {
-    char name[] = "/tmp/PKXXXXXX";
-    if (mkdtemp(name) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = name;
-    chmod(name, 0755);
-}
-
-scratch_dir::~scratch_dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::string scratch_dir::dos_path() const {
-    std::string dos = "\\TMP\\" + path_.substr(5);
-    for (char& c : dos)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return dos;
-}
-
-void scratch_dir::write(const std::string& relative, const std::string& bytes, unsigned mode) {
-    const std::filesystem::path p = path_ + "/" + relative;
-    std::filesystem::create_directories(p.parent_path());
-    {
-        std::ofstream f(p, std::ios::binary);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    chmod(p.c_str(), mode);
-}
-
-void scratch_dir::make_dir(const std::string& relative) {
-    std::filesystem::create_directories(path_ + "/" + relative);
-}
-
-void scratch_dir::make_fifo(const std::string& relative) {
-    if (mkfifo((path_ + "/" + relative).c_str(), 0666) != 0) ADD_FAILURE() << "mkfifo failed";
-}
-
 std::string compressed_header() {
     std::string h = regular_header();
     h.replace(28, 4, "LZ91");

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the built pakpeek as a process and collects its stdout bytes and exit status, and
-// makes the throw-away directories its tests work in.
+// Runs the built pakpeek as a process and collects its stdout bytes and exit status.
+#include "support/temp_dir.h"
+
 #include <string>
 #include <vector>
 
@@ -27,26 +28,8 @@ std::string opening();
 // An empty line and the summary for count.
 std::string summary(int count);
 
-// A fresh directory under /tmp with an 8.3 name, open to every user, removed with all it
-// holds when the object goes.
-class scratch_dir {
-  public:
-    scratch_dir();
-    ~scratch_dir();
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
-
-    const std::string& path() const { return path_; }
-    // The directory's absolute DOS path without drive, "\TMP\PK1A2B3C".
-    std::string dos_path() const;
-    // Writes a file (and the directories before it) at a path relative to the directory.
-    void write(const std::string& relative, const std::string& bytes, unsigned mode = 0644);
-    void make_dir(const std::string& relative);
-    void make_fifo(const std::string& relative);
-
-  private:
-    std::string path_;
-};
+// The tests' folders (with 8.3 names, so that patterns can name them).
+using test_support::temp_dir;
 
 // An MZ header with "LZ91" at offset 28, as the compressor leaves it.
 std::string compressed_header();

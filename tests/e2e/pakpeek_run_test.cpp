@@ -37,7 +37,7 @@ const std::string help_text =
     "\r\n";
 
 TEST(PakpeekProcess, WithoutWordsShowsTheHelp) {
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     const std::vector<std::vector<std::string>> cases = {{}, {""}, {"   "}, {" \t ", "\t"}};
     for (const auto& args : cases) {
@@ -48,7 +48,7 @@ TEST(PakpeekProcess, WithoutWordsShowsTheHelp) {
 }
 
 TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     dir.write("B.EXE", regular_header());
     dir.write("C.EXE", "0123LZ6789");
@@ -57,7 +57,7 @@ TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
     dir.write("a long compressed name.exe", compressed_header());
     dir.write("NOTES.TXT", compressed_header());
     // Neither a directory nor a FIFO is a file to test, and the FIFO must not block.
-    dir.make_dir("X.EXE");
+    dir.dir("X.EXE");
     dir.make_fifo("Y.EXE");
     const outcome r = run_pakpeek({"*.EXE"}, dir.path());
     EXPECT_EQ(r.out, opening() + lz("", "A.EXE") + lz("", "ALONGC~1.EXE") + reg("", "B.EXE") +
@@ -67,7 +67,7 @@ TEST(PakpeekProcess, TellsCompressedFromRegularFiles) {
 
 TEST(PakpeekProcess, ReadOnlyFilesAreTestedAndUnreadableOnesSaidSo) {
     SKIP_UNLESS_OTHER_USER();
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("R.EXE", compressed_header(), 0444);
     dir.write("U.EXE", compressed_header(), 0000);
     dir.write("W.EXE", regular_header(), 0644);
@@ -78,7 +78,7 @@ TEST(PakpeekProcess, ReadOnlyFilesAreTestedAndUnreadableOnesSaidSo) {
 }
 
 TEST(PakpeekProcess, WordsCaseAndDirectoryParts) {
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     dir.write("B.EXE", regular_header());
     dir.write("SUB/A1.EXE", compressed_header());
@@ -121,13 +121,13 @@ TEST(PakpeekProcess, WordsCaseAndDirectoryParts) {
 }
 
 TEST(PakpeekProcess, ResponseFiles) {
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     dir.write("B.EXE", regular_header());
     dir.write("SUB/A1.EXE", compressed_header());
     dir.write("INNER", "B.EXE\r\n");
     dir.make_fifo("PIPE");
-    dir.make_dir("FOLDER");
+    dir.dir("FOLDER");
     struct row {
         std::string bytes;
         std::string report;
@@ -161,7 +161,7 @@ TEST(PakpeekProcess, ResponseFiles) {
 }
 
 TEST(PakpeekProcess, MoreThan255CompressedFilesEndWith255) {
-    scratch_dir dir;
+    temp_dir dir;
     std::string expected = opening();
     for (int i = 0; i < 300; ++i) {
         char name[16];

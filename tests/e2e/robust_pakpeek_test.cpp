@@ -29,7 +29,7 @@ std::string line(const std::string& dir, const std::string& name, const std::str
 
 struct bad_case {
     const char* what;
-    std::function<void(scratch_dir&)> make;
+    std::function<void(temp_dir&)> make;
     std::vector<std::string> args;
     std::string report; // the lines between the opening and the end
     bool examined;      // whether the summary (else "No matching files") ends the run
@@ -40,40 +40,40 @@ struct bad_case {
 std::vector<bad_case> bad_cases() {
     return {
         {"a response file that is a FIFO is passed over, without blocking",
-         [](scratch_dir& d) { d.make_fifo("LIST"); },
+         [](temp_dir& d) { d.make_fifo("LIST"); },
          {"@LIST"},
          "",
          false,
          0},
         {"a response file that is a directory",
-         [](scratch_dir& d) { d.make_dir("LIST"); },
+         [](temp_dir& d) { d.dir("LIST"); },
          {"@LIST"},
          "",
          false,
          0},
         {"a response file that is a device that never ends",
-         [](scratch_dir&) {},
+         [](temp_dir&) {},
          {"@/dev/zero"},
          "",
          false,
          0},
         {"a response file that is the terminal's device",
-         [](scratch_dir&) {},
+         [](temp_dir&) {},
          {"@/dev/tty"},
          "",
          false,
          0},
         {"a pattern that is a FIFO or a device finds nothing",
-         [](scratch_dir& d) { d.make_fifo("P.EXE"); },
+         [](temp_dir& d) { d.make_fifo("P.EXE"); },
          {"P.EXE", "/DEV/ZERO", "/DEV/*.*"},
          "",
          true,
          0},
         {"a symbolic-link loop inside a pattern",
-         [](scratch_dir& d) {
-             fs::create_symlink("LOOP", d.path() + "/LOOP");
-             fs::create_symlink("B", d.path() + "/A");
-             fs::create_symlink("A", d.path() + "/B");
+         [](temp_dir& d) {
+             fs::create_symlink("LOOP", d.str() + "/LOOP");
+             fs::create_symlink("B", d.str() + "/A");
+             fs::create_symlink("A", d.str() + "/B");
              d.write("X.EXE", compressed_header());
          },
          {"LOOP\\*.EXE", "A\\X.EXE", "LOOP", "A\\B\\*.*"},
@@ -81,7 +81,7 @@ std::vector<bad_case> bad_cases() {
          true,
          0},
         {"a single line of 1 MB is one pattern that finds nothing",
-         [](scratch_dir& d) {
+         [](temp_dir& d) {
              d.write("A.EXE", compressed_header());
              d.write("LIST", std::string(1 << 20, 'A') + "\r\n");
          },
@@ -90,7 +90,7 @@ std::vector<bad_case> bad_cases() {
          true,
          0},
         {"a line of 1 MB of path components",
-         [](scratch_dir& d) {
+         [](temp_dir& d) {
              std::string spec;
              while (spec.size() < (1 << 20)) spec += "..\\";
              d.write("LIST", spec + "*.EXE");
@@ -100,9 +100,9 @@ std::vector<bad_case> bad_cases() {
          true,
          0},
         {"an unreadable directory, as a user who may not read it",
-         [](scratch_dir& d) {
+         [](temp_dir& d) {
              d.write("SECRET/X.EXE", compressed_header());
-             chmod((d.path() + "/SECRET").c_str(), 0);
+             chmod((d.str() + "/SECRET").c_str(), 0);
          },
          {"SECRET\\*.EXE", "SECRET\\X.EXE"},
          "",
@@ -111,9 +111,9 @@ std::vector<bad_case> bad_cases() {
          true},
         // A wildcard needs the folder's listing; the exact name of a file does not.
         {"a directory that may be entered but not listed",
-         [](scratch_dir& d) {
+         [](temp_dir& d) {
              d.write("HIDE/X.EXE", compressed_header());
-             chmod((d.path() + "/HIDE").c_str(), 0711);
+             chmod((d.str() + "/HIDE").c_str(), 0711);
          },
          {"HIDE\\X.EXE", "HIDE\\*.EXE"},
          line("HIDE\\", "X.EXE", " Is an LZEXE file"),
@@ -127,7 +127,7 @@ std::vector<bad_case> bad_cases() {
 void check_bad_cases(bool as_other_user) {
     for (const auto& c : bad_cases()) {
         if (c.as_other_user != as_other_user) continue;
-        scratch_dir dir;
+        temp_dir dir;
         c.make(dir);
         const auto started = std::chrono::steady_clock::now();
         const outcome r = run_pakpeek(c.args, dir.path(), c.as_other_user);
@@ -150,7 +150,7 @@ TEST(RobustPakpeek, FoldersTheUserMayNotReadFindNothing) {
 }
 
 TEST(RobustPakpeek, ResponseFileOfAHundredThousandLines) {
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     std::string list;
     for (int i = 0; i < 100000; ++i) list += i % 2 ? "A.EXE\n" : "NONE\\*.EXE\r\n";
@@ -166,7 +166,7 @@ TEST(RobustPakpeek, ResponseFileOfAHundredThousandLines) {
 // are reported by their aliases: plain 8.3 names, nothing that a terminal would take as a
 // control sequence.
 TEST(RobustPakpeek, NamesWithControlCharactersAndInvalidUtf8) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::vector<std::string> names = {"a\x01"
                                             "b.exe",
                                             "\xff\xfe.exe",
@@ -199,7 +199,7 @@ TEST(RobustPakpeek, NamesWithControlCharactersAndInvalidUtf8) {
 // report into a pipe that nobody reads, the later files are changed, and then the rest is
 // read. A vanished file is not reported, a shrunk one is tested as it is now.
 TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
-    scratch_dir dir;
+    temp_dir dir;
     constexpr int files = 4000, shrink_from = 3800, vanish_from = 3900;
     auto name = [](int i) {
         std::string n = std::to_string(10000 + i);
@@ -231,8 +231,8 @@ TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
     }
     ASSERT_GE(queued, fcntl(fds[0], F_GETPIPE_SZ));
     for (int i = shrink_from; i < vanish_from; ++i)
-        truncate((dir.path() + "/" + name(i)).c_str(), 0);
-    for (int i = vanish_from; i < files; ++i) fs::remove(dir.path() + "/" + name(i));
+        truncate((dir.str() + "/" + name(i)).c_str(), 0);
+    for (int i = vanish_from; i < files; ++i) fs::remove(dir.str() + "/" + name(i));
 
     std::string out;
     char buf[65536];

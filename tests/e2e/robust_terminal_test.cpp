@@ -2,6 +2,7 @@
 // awaited, SIGTERM arrives while a list is being saved, a burst of window resizes comes
 // while a page is shown.
 #include "e2e/tty.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,7 @@ const std::string menu = "Assonances, Rimes, Suffixes, [Q]uit?";
 class data_folder {
   public:
     explicit data_folder(int n) {
-        char tmpl[] = "/tmp/RBXXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
+        dir_ = tmp_.path();
         std::ofstream out(dir_ / "KELVORA.DAT", std::ios::binary);
         for (int k = 1; k <= n; ++k) {
             char name[16], line[40];
@@ -48,10 +47,10 @@ class data_folder {
             std::string(TEST_BIN_DIR "/tindral-index ") + dir_.string() + " > /dev/null";
         if (std::system(cmd.c_str()) != 0) throw std::runtime_error("tindral-index failed");
     }
-    ~data_folder() { fs::remove_all(dir_); }
     const fs::path& path() const { return dir_; }
 
   private:
+    test_support::temp_dir tmp_{"RB"};
     fs::path dir_;
 };
 

@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pakpeek_test::scratch_dir;
+using pakpeek_test::temp_dir;
 
 const std::string tindral = TEST_BIN_DIR "/tindral";
 const std::string menu = "Assonances, Rimes, Suffixes, [Q]uit?";
@@ -47,17 +47,17 @@ std::map<std::string, std::string> good_files() {
 }
 
 // Writes the files, all with one modification time so that the indexes are fresh.
-void write_all(scratch_dir& d, const std::map<std::string, std::string>& files) {
+void write_all(temp_dir& d, const std::map<std::string, std::string>& files) {
     for (const auto& [name, bytes] : files) d.write(name, bytes);
     const auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& [name, bytes] : files) fs::last_write_time(d.path() + "/" + name, when);
+    for (const auto& [name, bytes] : files) fs::last_write_time(d.str() + "/" + name, when);
 }
 
 enum class end_kind { menu, prompts, stop, report };
 
 struct start_case {
     const char* what;
-    std::function<void(scratch_dir&, std::map<std::string, std::string>&)> change;
+    std::function<void(temp_dir&, std::map<std::string, std::string>&)> change;
     end_kind end;
     std::string text; // the stop's message, or the report's error line
 };
@@ -76,51 +76,51 @@ TEST(RobustTindral, StartUpOverBadFiles) {
     using files = std::map<std::string, std::string>;
     const std::vector<start_case> cases = {
         {"a count that is not a number",
-         [](scratch_dir&, files& f) { f["RIME.NDX"] = "at     x 0\r\nog     1 2\r\n"; },
+         [](temp_dir&, files& f) { f["RIME.NDX"] = "at     x 0\r\nog     1 2\r\n"; },
          end_kind::report, "I/O error 6A, PC=0420"},
-        {"a missing start", [](scratch_dir&, files& f) { f["RIME.NDX"] = "at     2\r\n"; },
+        {"a missing start", [](temp_dir&, files& f) { f["RIME.NDX"] = "at     2\r\n"; },
          end_kind::report, "I/O error 6A, PC=0420"},
-        {"a negative count", [](scratch_dir&, files& f) { f["ASSON.NDX"] = "a      -1\r\n"; },
+        {"a negative count", [](temp_dir&, files& f) { f["ASSON.NDX"] = "a      -1\r\n"; },
          end_kind::stop, mismatch("ASSON.NDX")},
         {"a start plus count beyond the .NDI file",
-         [](scratch_dir&, files& f) { f["RIME.NDX"] = "at     2 2\r\n"; }, end_kind::stop,
+         [](temp_dir&, files& f) { f["RIME.NDX"] = "at     2 2\r\n"; }, end_kind::stop,
          mismatch("RIME.NDX")},
         {"word number 0",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["RIME.NDI"] = int16s({-1, 1, 2});
          },
          end_kind::stop, mismatch("RIME.NDI")},
         {"a word number above word_count",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["SUFFIX.NDI"] = int16s({0, 1, 3});
          },
          end_kind::stop, mismatch("SUFFIX.NDI")},
         {"an .NDI file of odd length: the last byte is no integer",
-         [](scratch_dir&, files& f) { f["RIME.NDI"] += '\x01'; }, end_kind::menu, ""},
+         [](temp_dir&, files& f) { f["RIME.NDI"] += '\x01'; }, end_kind::menu, ""},
         {"more than 6000 entries",
-         [](scratch_dir&, files& f) { f["SUFFIX.NDX"] = lines(6001, "t      0 0\r\n"); },
+         [](temp_dir&, files& f) { f["SUFFIX.NDX"] = lines(6001, "t      0 0\r\n"); },
          end_kind::stop, mismatch("SUFFIX.NDX")},
         {"more than 6000 integers in an .NDI file",
-         [](scratch_dir&, files& f) { f["RIME.NDI"] = int16s(std::vector<int>(6001, 0)); },
+         [](temp_dir&, files& f) { f["RIME.NDI"] = int16s(std::vector<int>(6001, 0)); },
          end_kind::stop, mismatch("RIME.NDI")},
         {"assonance counts that exceed the words",
-         [](scratch_dir&, files& f) { f["ASSON.NDX"] = "a      2\r\no      2\r\n"; },
-         end_kind::stop, mismatch("ASSON.NDX")},
+         [](temp_dir&, files& f) { f["ASSON.NDX"] = "a      2\r\no      2\r\n"; }, end_kind::stop,
+         mismatch("ASSON.NDX")},
         {"a data file with NUL bytes",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = std::string("c\0t", 3) + std::string(9, '\0') +
                                 "a   at    t  \r\n" + "hat\0" + "        a   at    t  \r\n" +
                                 std::string(25, '\0') + "\r\n";
          },
          end_kind::menu, ""},
         {"a data file with a line of 100,000 characters",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = "cat         a   at    t  " + std::string(100000, 'x') +
                                 "\r\nhat\r\n" + std::string(100000, 'y') + "\r\n";
          },
          end_kind::menu, ""},
         {"a data file of binary junk, with indexes of nothing",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              std::mt19937 gen(9);
              std::string junk;
              for (int i = 0; i < 200000; ++i) junk += static_cast<char>(gen() % 256);
@@ -132,51 +132,51 @@ TEST(RobustTindral, StartUpOverBadFiles) {
          },
          end_kind::menu, ""},
         {"a data file of 6001 lines",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = lines(6001, "cat         a   at    t  \r\n");
          },
          end_kind::stop, "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating."},
         {"a directory named KELVORA.DAT",
-         [](scratch_dir& d, files& f) {
+         [](temp_dir& d, files& f) {
              f.erase("KELVORA.DAT");
-             d.make_dir("KELVORA.DAT");
+             d.dir("KELVORA.DAT");
          },
          end_kind::prompts, ""},
         {"a data file that is a FIFO",
-         [](scratch_dir& d, files& f) {
+         [](temp_dir& d, files& f) {
              f.erase("KELVORA.DAT");
              d.make_fifo("KELVORA.DAT");
          },
          end_kind::prompts, ""},
         {"a settings file of one 10 MB line",
-         [](scratch_dir&, files& f) {
+         [](temp_dir&, files& f) {
              f["KELVORA.INI"] = "C:\\" + std::string(10 << 20, 'W') + "\r\n";
          },
          end_kind::prompts, ""},
         {"a settings line naming a folder whose data file is a FIFO",
-         [](scratch_dir& d, files& f) {
-             d.make_dir("ELSE");
+         [](temp_dir& d, files& f) {
+             d.dir("ELSE");
              d.make_fifo("ELSE/KELVORA.DAT");
              f["KELVORA.INI"] = "C:" + d.dos_path() + "\\ELSE\r\n";
          },
          end_kind::prompts, ""},
         {"a settings line naming a device",
-         [](scratch_dir&, files& f) { f["KELVORA.INI"] = "C:\\DEV\\ZERO\r\n"; }, end_kind::prompts,
+         [](temp_dir&, files& f) { f["KELVORA.INI"] = "C:\\DEV\\ZERO\r\n"; }, end_kind::prompts,
          ""},
         {"a settings line naming a folder whose data file is a device",
-         [](scratch_dir& d, files& f) {
-             d.make_dir("DEV");
-             fs::create_symlink("/dev/zero", d.path() + "/DEV/KELVORA.DAT");
+         [](temp_dir& d, files& f) {
+             d.dir("DEV");
+             fs::create_symlink("/dev/zero", d.str() + "/DEV/KELVORA.DAT");
              f["KELVORA.INI"] = "C:" + d.dos_path() + "\\DEV\\\r\n";
          },
          end_kind::prompts, ""},
         {"a settings file that is a FIFO is passed over",
-         [](scratch_dir& d, files&) { d.make_fifo("KELVORA.INI"); }, end_kind::menu, ""},
+         [](temp_dir& d, files&) { d.make_fifo("KELVORA.INI"); }, end_kind::menu, ""},
     };
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scratch_dir dir;
+        temp_dir dir;
         files f = good_files();
         c.change(dir, f);
         write_all(dir, f);

@@ -1,5 +1,6 @@
 // The screen and keyboard layer in a real terminal, through its demo program.
 #include "e2e/tty.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@ std::string slurp(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A fresh folder for one test's files.
-struct temp_dir {
-    fs::path path;
-    temp_dir() {
-        std::string tmpl = (fs::temp_directory_path() / "term-e2e-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~temp_dir() { fs::remove_all(path); }
-};
+using test_support::temp_dir;
 
 struct key_case {
     const char* what;
@@ -83,7 +76,7 @@ TEST(terminal_e2e, lone_esc_arrives_alone_after_a_short_wait) {
 
 TEST(terminal_e2e, keys_typed_before_start_up_are_kept_in_order) {
     temp_dir dir;
-    fs::path gate = dir.path / "gate";
+    fs::path gate = dir.path() / "gate";
     // The shell holds the program back until the keys are typed.
     tty t({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done; exec \"$1\" keys",
            gate.string(), demo});
@@ -223,7 +216,7 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
                "stty -g > before; \"$0\" keys; echo \"[status $?]\"; stty -g > after; echo done; "
                "read x",
                demo},
-              e2e::tty_options().at(dir.path.string()));
+              e2e::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
         t.send("x");
         ASSERT_TRUE(t.wait_row(2, "1: 120")) << t.text();
@@ -231,7 +224,7 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
         ASSERT_GT(program, 0);
         t.signal(c.sig, program);
         ASSERT_TRUE(t.wait_for("done")) << "signal " << c.sig << "\n" << t.text();
-        EXPECT_EQ(slurp(dir.path / "before"), slurp(dir.path / "after")) << "signal " << c.sig;
+        EXPECT_EQ(slurp(dir.path() / "before"), slurp(dir.path() / "after")) << "signal " << c.sig;
         EXPECT_EQ(t.row(1), "keys:");
         EXPECT_EQ(t.row(2), "1: 120");
         // The shell may say how the program ended before the status line.
@@ -279,10 +272,10 @@ TEST(terminal_e2e, refuses_without_a_terminal) {
     for (const char* r : redirects) {
         temp_dir dir;
         tty t({"sh", "-c", "\"$0\" keys " + std::string(r) + " 2>err; echo \"[status $?]\"", demo},
-              e2e::tty_options().at(dir.path.string()));
+              e2e::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_for("[status")) << r << "\n" << t.text();
         EXPECT_EQ(t.row(1), "[status 1]") << r;
-        EXPECT_EQ(slurp(dir.path / "err"),
+        EXPECT_EQ(slurp(dir.path() / "err"),
                   "term_demo: standard input and output must be a terminal\n")
             << r;
     }

@@ -1,6 +1,7 @@
 // The built tindral in a real terminal: the start to the menu, the location prompts, the
 // farewell, and the screens that stay readable after the program has ended.
 #include "e2e/tty.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,16 +18,8 @@ const std::string tindral = TEST_BIN_DIR "/tindral";
 
 // A folder of its own under /tmp with a short name, so a user could type its DOS path.
 struct folder {
-    fs::path path;
-    folder() {
-        std::string pattern = "/tmp/tdXXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    test_support::temp_dir tmp{"td"};
+    const fs::path& path = tmp.path();
     // The DOS path of a folder inside it, as a user types it.
     std::string dos(const std::string& sub) const {
         return "\\tmp\\" + path.filename().string() + "\\" + sub;

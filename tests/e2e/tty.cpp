@@ -156,9 +156,6 @@ void apply_sgr(pen& p, const std::string& params) {
 } // namespace
 
 tty::tty(std::vector<std::string> argv, tty_options options) : options_(std::move(options)) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tty-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-    dir_ = tmpl;
     socket_ = dir_ + "/tmux";
     // One invocation: the options are set before the program starts.
     std::vector<std::string> cmd = {"tmux", "-u", "-S", socket_, "-f", "/dev/null", "start-server"};
@@ -179,8 +176,6 @@ tty::tty(std::vector<std::string> argv, tty_options options) : options_(std::mov
     int status = 0;
     run(cmd, &status);
     if (status != 0) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         throw std::runtime_error("tmux could not start " + argv.at(0));
     }
 }
@@ -193,8 +188,6 @@ tty::~tty() {
         poll_until([&] { return !running(); }, 5s);
     }
     tmux({"kill-server"});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 std::string tty::tmux(std::vector<std::string> args) const {

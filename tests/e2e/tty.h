@@ -21,6 +21,8 @@
 // pane stays readable after the program has ended (tmux shows no cursor in it, though: a
 // test of the cursor after the end keeps a shell waiting, as "prog; read x"). The program gets
 // TERM=tmux-256color and LC_ALL=C.UTF-8 unless the options say otherwise.
+#include "support/temp_dir.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -111,7 +113,8 @@ class tty {
     std::string tmux(std::vector<std::string> args) const;
 
   private:
-    std::string dir_; // holds the socket
+    test_support::temp_dir folder_{"tty-"}; // holds the socket, goes after the server
+    std::string dir_ = folder_.str();
     std::string socket_;
     tty_options options_;
 };

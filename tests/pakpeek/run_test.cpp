@@ -1,5 +1,6 @@
 // Whole runs in-process over a drive in a temporary folder, the report captured as bytes.
 #include "pakpeek/checker.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,12 @@ namespace {
 
 class PakpeekRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pkrun-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { root_ = tmp_.path(); }
     void write(const std::string& rel, const std::string& bytes) {
         std::filesystem::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary) << bytes;
     }
+    test_support::temp_dir tmp_{"pkrun-"};
     std::filesystem::path root_;
 };
 

@@ -2,7 +2,7 @@
 #include "platform/file_readers.h"
 
 #include "support/other_user.h"
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::literals;
-using test::cwd_guard;
-using test::temp_tree;
+using test_support::cwd_guard;
+using test_support::temp_dir;
 
 // Sets the time zone for one test.
 class tz_guard {
@@ -76,7 +76,7 @@ TEST(DosStamp, PacksLocalTimeRoundedToEvenSecondsWithinDosYears) {
 
 TEST(DosStamp, OpenFileGivesItsModificationTime) {
     tz_guard tz("UTC0");
-    temp_tree t;
+    temp_dir t;
     const auto p = t.write("DATA.DAT", "x");
     const timespec times[2] = {{1709214359, 0}, {1709214359, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
@@ -98,7 +98,7 @@ struct path_case {
 };
 
 TEST(DosPath, ResolvesByExactNameDosNameAndCase) {
-    temp_tree t;
+    temp_dir t;
     t.write("WORDS/KELVORA.DAT", "w");
     t.write("Mixed/Sub/file.txt");
     t.write("README.EXE");
@@ -147,7 +147,7 @@ TEST(DosPath, ResolvesByExactNameDosNameAndCase) {
 // The drive keeps the last listing it read; it must never give a name that the directory
 // no longer has, nor miss one that it has gained.
 TEST(DosPath, NamesFollowChangesOfTheDirectory) {
-    temp_tree t;
+    temp_dir t;
     t.write("long name b.txt", "b");
     const dos::drive d(t.str());
     auto found = [&](const char* dos_name) {
@@ -173,7 +173,7 @@ TEST(DosPath, NamesFollowChangesOfTheDirectory) {
 }
 
 TEST(DosPath, CurrentDirIsGivenByDosNames) {
-    temp_tree t;
+    temp_dir t;
     t.dir("WORDS");
     t.dir("Mixed/Sub");
     t.dir("my long dir");
@@ -193,7 +193,7 @@ TEST(DosPath, CurrentDirIsGivenByDosNames) {
 }
 
 TEST(DosOpen, OnlyRegularFilesOpen) {
-    temp_tree t;
+    temp_dir t;
     t.write("DATA.DAT", "abc");
     t.dir("SUB");
     ASSERT_EQ(mkfifo((t / "PIPE").c_str(), 0644), 0);
@@ -228,7 +228,7 @@ TEST(DosOpen, OnlyRegularFilesOpen) {
 
 TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
     SKIP_UNLESS_OTHER_USER();
-    temp_tree t;
+    temp_dir t;
     fs::permissions(t.path(), fs::perms::all);
     t.write("RO.DAT", "kept");
     t.write("SECRET.DAT", "no");
@@ -253,7 +253,7 @@ TEST(DosOpen, ReadOnlyFileOpensForReadingWithoutPrivileges) {
 }
 
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t keep = std::string::npos) {
-    temp_tree t;
+    temp_dir t;
     t.write("T.TXT", bytes);
     dos::drive d(t.str());
     dos::input_file f;
@@ -291,7 +291,7 @@ TEST(DosText, LinesEndAtCrLfOrLfAndTextAtCtrlZ) {
 }
 
 TEST(DosText, ReadFailureEndsTheTextWithItsError) {
-    temp_tree t;
+    temp_dir t;
     t.write("T.TXT", "one\r\ntwo\r\nthree\r\n");
     dos::drive d(t.str());
     d.set_faults({.read_fails_after = 7});
@@ -308,7 +308,7 @@ TEST(DosText, ReadFailureEndsTheTextWithItsError) {
 }
 
 TEST(DosInts, ReadsLowByteFirstUpToALimit) {
-    temp_tree t;
+    temp_dir t;
     std::string bytes = {'\x01', '\x00', '\xff', '\xff', '\x34', '\x12', '\x07'};
     t.write("N.NDI", bytes);
     dos::drive d(t.str());
@@ -348,7 +348,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 }
 
 TEST(DosCreate, WritesNewFilesAndReplacesWhatTheNameResolvesTo) {
-    temp_tree t;
+    temp_dir t;
     t.write("ain-r.txt", "old");
     t.write("SUB/KEEP.TXT", "keep");
     dos::drive d(t.str());
@@ -377,7 +377,7 @@ TEST(DosCreate, WritesNewFilesAndReplacesWhatTheNameResolvesTo) {
 }
 
 TEST(DosCreate, FailedOrAbandonedReplaceLeavesTheOldFile) {
-    temp_tree t;
+    temp_dir t;
     t.write("LIST.TXT", "old contents");
     fs::permissions(t / "LIST.TXT",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -414,7 +414,7 @@ TEST(DosCreate, FailedOrAbandonedReplaceLeavesTheOldFile) {
 }
 
 TEST(DosCreate, ReplacingThroughALinkKeepsTheLink) {
-    temp_tree t;
+    temp_dir t;
     t.write("real/LIST.TXT", "old");
     fs::create_symlink(t / "real/LIST.TXT", t / "LIST.TXT");
     dos::drive d(t.str());

@@ -1,7 +1,7 @@
-#include "platform/drive.h"
 #include "platform/dos_names.h"
+#include "platform/drive.h"
 
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(DosNames, AliasesAreMadeAndNumberedInByteOrder) {
 }
 
 TEST(DosNames, EveryDosNameOpensItsHostFileInEitherCase) {
-    test::temp_tree t;
+    test_support::temp_dir t;
     const std::vector<std::string> hosts = {"README.EXE", "Readme.Exe", "my long file.txt",
                                             ".hidden",    "a.b.c.d",    "caf\xc3\xa9.txt"};
     for (const auto& h : hosts) t.write(h, h);

@@ -1,6 +1,6 @@
 // Reading the files a search finds, straight from the search.
 #include "platform/dos_search.h"
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ walk search_all(const dos::drive& d, bool open_files, const std::function<void()
 }
 
 TEST(DosSearchOpenFound, OpeningWhileSearchingFindsAndFillsTheSame) {
-    test::temp_tree t;
+    test_support::temp_dir t;
     t.write("a.exe", "first");
     t.write("LONG NAME.EXE", "second");
     t.write("TARGET", "linked");
@@ -67,7 +67,7 @@ TEST(DosSearchOpenFound, OpeningWhileSearchingFindsAndFillsTheSame) {
 
 TEST(DosSearchOpenFound, WhatChangedSinceTheListingIsLookedAtAgain) {
     for (bool open_files : {false, true}) {
-        test::temp_tree t;
+        test_support::temp_dir t;
         t.write("A.EXE", "a");
         t.write("B.EXE", "b");
         t.write("C.EXE", "c");
@@ -88,7 +88,7 @@ TEST(DosSearchOpenFound, WhatChangedSinceTheListingIsLookedAtAgain) {
 }
 
 TEST(DosSearchOpenFound, AFileReplacedAfterItWasFoundIsRefused) {
-    test::temp_tree t;
+    test_support::temp_dir t;
     t.write("A.EXE", "x");
     dos::drive d(t.str());
     dos::dir_search s(d);

@@ -1,6 +1,6 @@
 #include "platform/dos_search.h"
 
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ class DosSearch : public ::testing::Test {
     }
 
     names search(std::string_view pattern, std::uint8_t attributes = 0x27, int* first = nullptr) {
-        test::cwd_guard g(t.path());
+        test_support::cwd_guard g(t.path());
         dos::dir_search s(d);
         dos::find_record rec;
         names out;
@@ -68,7 +68,7 @@ class DosSearch : public ::testing::Test {
         return out;
     }
 
-    test::temp_tree t;
+    test_support::temp_dir t;
     dos::drive d{t.str()};
 };
 
@@ -126,7 +126,7 @@ TEST_F(DosSearch, AttributeMaskChoosesHiddenFilesAndDirectories) {
 TEST_F(DosSearch, RecordHoldsAttributeStampSizeAndNameLikeDos) {
     const timespec times[2] = {{1709214359, 0}, {1709214359, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (t / "A.EXE").c_str(), times, 0), 0);
-    test::cwd_guard g(t.path());
+    test_support::cwd_guard g(t.path());
     dos::dir_search s(d);
     dos::find_record rec;
     std::fill_n(rec.name_field(), 13, 'x');

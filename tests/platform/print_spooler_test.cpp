@@ -1,5 +1,6 @@
 // The spooler printer against stand-in lp programs placed first on PATH.
 #include "platform/spooler.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,12 @@ std::string read_file(const fs::path& p) {
 class SpoolerPrinter : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/spooler-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = tmp_.path();
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";
         setenv("PATH", (dir_.string() + ":" + old_path_).c_str(), 1);
     }
-    void TearDown() override {
-        setenv("PATH", old_path_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
     // body: shell lines of the stand-in; $d is its folder.
     void install(const std::string& body) {
         const fs::path lp = dir_ / "lp";
@@ -41,6 +37,7 @@ class SpoolerPrinter : public ::testing::Test {
         fs::permissions(lp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
     }
+    test_support::temp_dir tmp_{"spooler-test-"};
     fs::path dir_;
     std::string old_path_;
 };

@@ -2,14 +2,14 @@
 // removed by remove_unfinished_files, and the files it had finished stay.
 #include "platform/drive.h"
 
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(RobustFiles, UnfinishedFilesAreRemovedAndFinishedOnesStay) {
-    test::temp_tree t;
+    test_support::temp_dir t;
     t.write("OLD.TXT", "earlier");
     const dos::drive d(t.str());
     dos::output_file done, open1, open2;

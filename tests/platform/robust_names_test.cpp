@@ -1,9 +1,9 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
 #include "platform/cp437.h"
-#include "platform/drive.h"
 #include "platform/dos_names.h"
+#include "platform/drive.h"
 
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(RobustNames, ControlBytesBesideNonAsciiBytesSurviveTheHost) {
     }
     EXPECT_EQ(dos::dos_text_to_host("\x80\x01"), "\xc3\x87\x01");
 
-    test::temp_tree t;
+    test_support::temp_dir t;
     const dos::drive d(t.str());
     dos::output_file out;
     ASSERT_EQ(d.create("\\\x80\x01.TXT", out), 0);

@@ -1,11 +1,14 @@
 #include "other_user.h"
 
+#include "temp_dir.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <grp.h>
 #include <map>
+#include <memory>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,28 +37,18 @@ const ids& other() {
     return found;
 }
 
-// A folder under /tmp that every user may enter and read, holding the copies.
+// The folder of the copies. Only the process that made it removes it, not a forked child
+// that ends through exit().
 class shared_folder {
   public:
-    shared_folder() {
-        char pattern[] = "/tmp/shared-XXXXXX";
-        if (::mkdtemp(pattern)) {
-            path_ = pattern;
-            fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
-        }
-    }
     ~shared_folder() {
-        // Only the process that made it removes it, not a forked child that exits.
-        std::error_code ec;
-        if (!path_.empty() && ::getpid() == owner_) fs::remove_all(path_, ec);
+        if (::getpid() != owner_) static_cast<void>(dir_.release());
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return dir_->path(); }
     std::map<std::string, std::string> copies;
 
   private:
-    fs::path path_;
+    std::unique_ptr<temp_dir> dir_ = std::make_unique<temp_dir>("shared-");
     pid_t owner_ = ::getpid();
 };
 
@@ -99,7 +92,6 @@ int as_other_user(const std::function<int()>& body) {
 
 std::string reachable_copy(const std::string& path) {
     static shared_folder folder;
-    if (folder.path().empty()) return path;
     auto [at, added] = folder.copies.try_emplace(path);
     if (added) {
         // The same name may come from two folders: each copy gets a folder of its own.

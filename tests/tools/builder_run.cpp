@@ -29,43 +29,6 @@ namespace fs = std::filesystem;
 
 namespace tools_test {
 
-scratch_dir::scratch_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "tindral-index-test.XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-    ::chmod(path_.c_str(), 0755); // the unprivileged user must be able to look inside
-}
-
-scratch_dir::~scratch_dir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-void scratch_dir::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(file(name), std::ios::binary | std::ios::trunc);
-    f << bytes;
-    if (!f) throw std::runtime_error("cannot write " + name);
-}
-
-std::string scratch_dir::read(const std::string& name) const {
-    std::ifstream f(file(name), std::ios::binary);
-    if (!f) return "<missing " + name + ">";
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool scratch_dir::exists(const std::string& name) const {
-    return fs::exists(file(name));
-}
-
-std::vector<std::string> scratch_dir::names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 namespace {
 
 std::string slurp_fd(int fd) {

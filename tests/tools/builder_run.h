@@ -1,5 +1,7 @@
 #pragma once
 // Runs the built tindral-index in a scratch folder of its own, and reads back what it left.
+#include "support/temp_dir.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,25 +14,7 @@ struct run_result {
     std::string out, err;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class scratch_dir {
-  public:
-    scratch_dir();
-    ~scratch_dir();
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-    // The names in the folder, sorted.
-    std::vector<std::string> names() const;
-
-  private:
-    std::string path_;
-};
+using test_support::temp_dir;
 
 // Runs tindral-index with args in the folder cwd; as_other_user runs a copy of it as the
 // unprivileged user (see support/other_user.h), whom file permissions stop.

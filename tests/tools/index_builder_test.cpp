@@ -35,7 +35,7 @@ std::string line(std::string w, std::string a, std::string r, std::string s) {
 } // namespace
 
 TEST(index_builder, writes_the_five_files_in_the_format_tindral_reads) {
-    scratch_dir d;
+    temp_dir d;
     d.write("KELVORA.DAT", line("cat", "a", "at", "t") + "  \r\n" + line("HAT", "A", "AT", "T") +
                                "  and further columns\r\n" + line("be", "e", "e", "") +
                                "\n" +      // LF alone
@@ -62,7 +62,7 @@ TEST(index_builder, writes_the_five_files_in_the_format_tindral_reads) {
 }
 
 TEST(index_builder, help_version_and_usage_errors) {
-    scratch_dir d;
+    temp_dir d;
     run_result help = run_builder({"--help"}, d.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tindral-index [--regroup] [DIR]\n", 0), 0u) << help.out;
@@ -84,7 +84,7 @@ namespace {
 
 struct refusal {
     const char* name;
-    std::function<void(const scratch_dir&)> setup;
+    std::function<void(const temp_dir&)> setup;
     std::vector<std::string> args;
     bool as_other_user;               // whether the case needs a user whom the file modes stop
     std::vector<std::string> message; // parts that the message on stderr must hold
@@ -98,17 +98,17 @@ std::vector<refusal> refusals() {
     for (int i = 0; i < 6001; ++i) too_many += line("w", "a", "a", "") + "\r\n";
     return {
         {"no data file",
-         [](const scratch_dir&) {},
+         [](const temp_dir&) {},
          {},
          false,
          {"KELVORA.DAT: cannot open: No such file or directory"}},
         {"missing directory",
-         [](const scratch_dir&) {},
+         [](const temp_dir&) {},
          {"no/such/dir"},
          false,
          {"no/such/dir/KELVORA.DAT: cannot open:"}},
         {"unreadable data file",
-         [](const scratch_dir& d) {
+         [](const temp_dir& d) {
              d.write("KELVORA.DAT", "x\r\n");
              ::chmod(d.file("KELVORA.DAT").c_str(), 0600);
          },
@@ -116,27 +116,27 @@ std::vector<refusal> refusals() {
          true,
          {"KELVORA.DAT: cannot open: Permission denied"}},
         {"data file is a directory",
-         [](const scratch_dir& d) { ::mkdir(d.file("KELVORA.DAT").c_str(), 0755); },
+         [](const temp_dir& d) { ::mkdir(d.file("KELVORA.DAT").c_str(), 0755); },
          {},
          false,
          {"KELVORA.DAT: cannot read: not a regular file"}},
         {"more than 6000 words",
-         [too_many](const scratch_dir& d) { d.write("KELVORA.DAT", too_many); },
+         [too_many](const temp_dir& d) { d.write("KELVORA.DAT", too_many); },
          {},
          false,
          {"KELVORA.DAT:6001: more than 6000 words"}},
         {"assonance run broken",
-         [ungrouped](const scratch_dir& d) { d.write("KELVORA.DAT", ungrouped); },
+         [ungrouped](const temp_dir& d) { d.write("KELVORA.DAT", ungrouped); },
          {},
          false,
          {"KELVORA.DAT:4: assonance \"a\" again after its run of lines 1-2", "--regroup"}},
         {"zero assonance run broken",
-         [](const scratch_dir& d) { d.write("KELVORA.DAT", "\r\nx           a\r\n\r\n"); },
+         [](const temp_dir& d) { d.write("KELVORA.DAT", "\r\nx           a\r\n\r\n"); },
          {},
          false,
          {"KELVORA.DAT:3: the zero assonance again after its run of lines 1-1"}},
         {"folder not writable",
-         [](const scratch_dir& d) { d.write("KELVORA.DAT", line("at", "a", "at", "t")); },
+         [](const temp_dir& d) { d.write("KELVORA.DAT", line("at", "a", "at", "t")); },
          {},
          true,
          {"ASSON.NDX: cannot write: Permission denied"}},
@@ -148,7 +148,7 @@ void check_refusals(bool as_other_user) {
     for (const refusal& c : refusals()) {
         if (c.as_other_user != as_other_user) continue;
         SCOPED_TRACE(c.name);
-        scratch_dir d;
+        temp_dir d;
         for (const std::string& name : index_names) d.write(name, "old " + name);
         c.setup(d);
         std::vector<std::string> before = d.names();
@@ -194,7 +194,7 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
-        scratch_dir d;
+        temp_dir d;
         d.write("KELVORA.DAT", c.data);
         ::chmod(d.file("KELVORA.DAT").c_str(), 0640);
         run_result r = run_builder({"--regroup"}, d.path());
@@ -213,7 +213,7 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
         EXPECT_GE(mtime_ns(d.file("ASSON.NDX")), mtime_ns(d.file("KELVORA.DAT")));
     }
 
-    scratch_dir grouped;
+    temp_dir grouped;
     std::string data = "w1          a\r\nw2          e\r\n";
     grouped.write("KELVORA.DAT", data);
     run_result r = run_builder({"--regroup"}, grouped.path());
@@ -223,7 +223,7 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
 }
 
 TEST(index_builder, index_files_are_never_older_than_the_data_file) {
-    scratch_dir d;
+    temp_dir d;
     d.write("KELVORA.DAT", line("at", "a", "at", "t") + "\r\n");
     set_mtime(d.file("KELVORA.DAT"), 3600); // a data file from a clock ahead of ours
     run_result r = run_builder({}, d.path());
@@ -233,12 +233,12 @@ TEST(index_builder, index_files_are_never_older_than_the_data_file) {
 }
 
 TEST(index_builder, finds_and_replaces_files_whatever_their_case) {
-    scratch_dir d;
+    temp_dir d;
     d.write("kelvora.dat", line("at", "a", "at", "t") + "\r\n");
     d.write("rime.ndx", "old");
     run_result r = run_builder({d.path()}, "/");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(d.path() + "/kelvora.dat: 1 word, 1 assonance key,", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(d.str() + "/kelvora.dat: 1 word, 1 assonance key,", 0), 0u) << r.out;
     EXPECT_EQ(d.names(), (std::vector<std::string>{"ASSON.NDX", "RIME.NDI", "SUFFIX.NDI",
                                                    "SUFFIX.NDX", "kelvora.dat", "rime.ndx"}));
     EXPECT_EQ(d.read("rime.ndx"), "at         1     0\r\n");

@@ -12,9 +12,9 @@
 using namespace tools_test;
 
 TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefix) {
-    scratch_dir prefix;
+    temp_dir prefix;
     std::string command = "cmake --install '" + std::string(TEST_BIN_DIR) + "' --prefix '" +
-                          prefix.path() + "' > /dev/null";
+                          prefix.str() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     for (const char* file :

@@ -74,7 +74,7 @@ TEST(loader_round_trip, every_key_yields_exactly_its_words) {
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
-        scratch_dir d;
+        temp_dir d;
         d.write("KELVORA.DAT", c.data);
         run_result r = run_builder({}, d.path());
         ASSERT_EQ(r.status, 0) << r.err;
