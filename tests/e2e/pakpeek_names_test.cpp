@@ -25,7 +25,7 @@ std::string line(const std::string& name, bool compressed) {
 
 // The folder of the examples: long names, blanks, several dots, non-ASCII, mixed case, an
 // 8.3 name in lower case and two files whose names differ only in case.
-void fill(scratch_dir& d) {
+void fill(temp_dir& d) {
     d.write("data.backup.exe", compressed_header());
     d.write("installer.exe", compressed_header());
     d.write("setup.exe", compressed_header());
@@ -42,7 +42,7 @@ void fill(scratch_dir& d) {
 }
 
 TEST(PakpeekNames, HostNamesAreTestedCountedAndReported) {
-    scratch_dir dir;
+    temp_dir dir;
     fill(dir);
     struct row {
         std::vector<std::string> args;
@@ -103,7 +103,7 @@ std::vector<std::string> verdicts(const std::string& out) {
 }
 
 TEST(PakpeekNames, ShellExpandedQuotedAndListedFormsAgree) {
-    scratch_dir dir;
+    temp_dir dir;
     fill(dir);
     // What `pakpeek *.exe` hands over, what `find . -iname '*.exe' > list` writes.
     std::vector<std::string> expanded;
@@ -141,7 +141,7 @@ void expect_no_control_bytes(const std::string& text, const std::string& what) {
 }
 
 TEST(PakpeekNames, ControlBytesInNamesPrintAsQuestionMarks) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string evil = "\x1b]0;PWNED\a\x1b[2J";
     dir.write(evil + "/A.EXE", compressed_header());
     dir.write(evil + "/long name\x7f.exe", compressed_header());
@@ -163,7 +163,7 @@ TEST(PakpeekNames, AResponseLineOfMegabytesIsReadInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
 #else
-    scratch_dir dir;
+    temp_dir dir;
     dir.write("A.EXE", compressed_header());
     constexpr std::size_t limit = 16 << 20;
     dir.write("list", std::string(24 << 20, 'A') + "\r\nA.EXE\r\n" + std::string(24 << 20, 'B'));

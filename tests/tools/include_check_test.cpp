@@ -27,7 +27,7 @@ void PrintTo(const check_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-run_result run_check(const scratch_dir& dir, bool warn_only) {
+run_result run_check(const temp_dir& dir, bool warn_only) {
     std::string rules = "root ";
     rules += dir.path();
     rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
@@ -53,7 +53,7 @@ class include_check : public testing::TestWithParam<check_case> {};
 
 TEST_P(include_check, passes_or_names_the_line_at_fault) {
     const check_case& c = GetParam();
-    scratch_dir dir;
+    temp_dir dir;
     for (const auto& [name, text] : c.files) {
         std::filesystem::path file = dir.file(std::string("tree/") + name);
         std::filesystem::create_directories(file.parent_path());
