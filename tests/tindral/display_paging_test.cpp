@@ -176,7 +176,6 @@ TEST(PageLayout, OneColumnEntriesWithTheirNumbersAndHighlightedWordLines) {
                             "",
                             "                     ----> Last, Next, or [Q]uit?",
                         }));
-    EXPECT_EQ(text_at(s, 27, 4, 26), " " + tindral::word_line(r.prog.words.word_table[3]));
     EXPECT_EQ(s.colour_runs(1), "13*8 31*66 13*6");
     for (int y : {4, 5}) EXPECT_EQ(s.colour_runs(y), "13*26 31*26 13*28") << y;
     EXPECT_EQ(s.where_y(), 7);

@@ -175,7 +175,18 @@ TEST(RandomDialogue, TheFirstQuestionTakesThePlaceOfTheDeclinedListQuestion) {
            "\r");
     tindral::find_rime(r.prog);
     const dos::screen& s = r.kbd.shots.at(5);
-    EXPECT_EQ(trimmed(s, 10), std::string(15, ' ') + "Random equivalent set of 3? Y/[N]");
+    EXPECT_EQ(s.text(), test_support::screen_text({
+                            "",
+                            "",
+                            "",
+                            "",
+                            "",
+                            "               Please enter rime to find (or <RET> to quit): ing",
+                            "",
+                            "               The rime  ═ing═  occurs 3 times in the data.",
+                            "",
+                            "               Random equivalent set of 3? Y/[N]",
+                        }));
     EXPECT_EQ(s.where_x(), 16 + 34);
     EXPECT_EQ(r.prog.look.list_kind, index_kind::rime);
 }
@@ -217,9 +228,11 @@ TEST(RandomDialogue, SetsAreDrawnShownAndOfferedAgainUntilNotY) {
     EXPECT_EQ(questions[0], arrow + "Random equivalent set of 3? Y/[N]");
     EXPECT_EQ(questions[1], later);
     EXPECT_EQ(questions[2], later);
-    EXPECT_EQ(titles[0], tindral::title_bar(3, false)); // after the key's own list
-    EXPECT_EQ(titles[1], tindral::title_bar(3, true));
-    EXPECT_EQ(titles[2], tindral::title_bar(3, true));
+    const std::string own = std::string(28, ' ') + "3 Words" + std::string(31, ' ');
+    const std::string random = " * R A N D O M *            3 Words       * E Q U I V A L E N T * ";
+    EXPECT_EQ(titles[0], own); // after the key's own list
+    EXPECT_EQ(titles[1], random);
+    EXPECT_EQ(titles[2], random);
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 namespace {
 
 using test_support::dialogue;
-using test_support::text_at;
-using test_support::trimmed;
 
 struct answer_case {
     const char* name;
@@ -73,13 +71,21 @@ TEST(NotFoundNotice, SaysSoWaitsForAKeyAndClearsItsRowsAndTheHeading) {
     tindral::not_found_notice(r.prog);
 
     const dos::screen& waiting = r.kbd.shots.at(0);
-    EXPECT_EQ(trimmed(waiting, 8), "               The rime  x  does not occur in the data.");
-    EXPECT_EQ(trimmed(waiting, 9), "");
-    EXPECT_EQ(text_at(waiting, 1, 10, 80),
-              "               -----> Press any key to continue " + std::string(32, ' '));
+    EXPECT_EQ(waiting.text(), test_support::screen_text({
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "               The rime  x  does not occur in the data.",
+                                  "",
+                                  "               -----> Press any key to continue",
+                              }));
     EXPECT_EQ(waiting.where_x(), 49);
 
-    for (int y = 8; y <= 10; ++y) EXPECT_EQ(trimmed(r.scr, y), "") << y;
+    EXPECT_EQ(r.scr.text(), test_support::screen_text({}));
     EXPECT_EQ(r.scr.where_x(), 1);
     EXPECT_EQ(r.scr.where_y(), 8);
     EXPECT_EQ(r.prog.conv.saved_pos.x, 1);
@@ -104,10 +110,16 @@ TEST(NotFoundNotice, TheNextPromptFollowsOnACleanScreen) {
            "\r");
     tindral::find_suffix(r.prog);
     const dos::screen& prompt = r.kbd.shots.at(4);
-    EXPECT_EQ(text_at(prompt, 1, 6, 63),
-              std::string(15, ' ') + "Please enter suffix to find (or <RET> to quit): ");
-    EXPECT_EQ(trimmed(prompt, 8), std::string(15, ' ') + "(Enter <SPACE><RETURN> for Zero suffix)");
-    EXPECT_EQ(trimmed(prompt, 10), "");
+    EXPECT_EQ(prompt.text(), test_support::screen_text({
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "               Please enter suffix to find (or <RET> to quit):",
+                                 "",
+                                 "               (Enter <SPACE><RETURN> for Zero suffix)",
+                             }));
 }
 
 } // namespace
