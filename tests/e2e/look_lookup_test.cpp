@@ -1,7 +1,7 @@
 // tindral in a real terminal: a rime lookup paged with the cursor keys, and random
 // equivalent sets, from the menu to the farewell.
-#include "e2e/tty.h"
 #include "support/temp_dir.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::tty;
-namespace key = e2e::key;
+using test_support::tty;
+namespace key = test_support::key;
 
 // A data folder of 130 words: rime "ing" has words 1 to 100, rime "ain" words 101 to 130.
 // Word k is named "word<k>". The indexes are built by the system's own index builder.
@@ -72,8 +72,8 @@ bool page_starts_with(const tty& t, int entry) {
     });
 }
 
-e2e::tty_options in_folder(const data_folder& data) {
-    e2e::tty_options o;
+test_support::tty_options in_folder(const data_folder& data) {
+    test_support::tty_options o;
     o.cwd = data.path();
     return o;
 }

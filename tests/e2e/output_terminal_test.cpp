@@ -1,7 +1,7 @@
 // Saving and printing from the real program in a real terminal: F, P and B at the end of a
 // list of the sample database, with a stand-in lp first on PATH that keeps what it gets.
-#include "e2e/tty.h"
 #include "support/temp_dir.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 
@@ -67,18 +67,18 @@ class OutputTerminal : public ::testing::Test {
         }
         return {"/usr/bin/env", setting, TEST_BIN_DIR "/tindral"};
     }
-    e2e::tty_options options() const {
-        e2e::tty_options o;
+    test_support::tty_options options() const {
+        test_support::tty_options o;
         o.cwd = dir.string();
         return o;
     }
 
     // From the menu to the output question of the rime ain's own list.
-    void to_output_question(e2e::tty& t) {
+    void to_output_question(test_support::tty& t) {
         ASSERT_TRUE(t.wait_for("Assonances, Rimes, Suffixes, [Q]uit?")) << t.text();
         t.send("r");
         ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
-        t.send("ain" + e2e::key::enter);
+        t.send("ain" + test_support::key::enter);
         ASSERT_TRUE(t.wait_for("occurs 16 times in the data.")) << t.text();
         t.send("y");
         ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
@@ -87,11 +87,11 @@ class OutputTerminal : public ::testing::Test {
     }
 
     // From the question of a random set back to the menu and out.
-    void leave(e2e::tty& t) {
+    void leave(test_support::tty& t) {
         ASSERT_TRUE(t.wait_for("? Y/[N]")) << t.text();
         t.send("n");
         ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
-        t.send(e2e::key::enter);
+        t.send(test_support::key::enter);
         ASSERT_TRUE(t.wait_for("Assonances, Rimes, Suffixes, [Q]uit?")) << t.text();
         t.send("q");
         EXPECT_EQ(t.wait_exit(), 0) << t.text();
@@ -103,7 +103,7 @@ class OutputTerminal : public ::testing::Test {
 
 TEST_F(OutputTerminal, BothSavesTheFileAndPrintsTheSameWords) {
     stand_in_lp("printf '%s\\n' \"$@\" > \"$d/args\"\ncat > \"$d/job\"");
-    e2e::tty t(tindral(), options());
+    test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("b");
     ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
@@ -140,7 +140,7 @@ TEST_F(OutputTerminal, BothSavesTheFileAndPrintsTheSameWords) {
 
 TEST_F(OutputTerminal, FileSaveOfTheListAndOfARandomSet) {
     stand_in_lp("cat > \"$d/job\"");
-    e2e::tty t(tindral(), options());
+    test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("f");
     ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
@@ -167,7 +167,7 @@ TEST_F(OutputTerminal, FileSaveOfTheListAndOfARandomSet) {
 TEST_F(OutputTerminal, RefusedPrintoutIsShownAndTheDialogueGoesOn) {
     stand_in_lp("cat > /dev/null\necho 'lp: Error - no default destination available.' >&2\n"
                 "exit 1");
-    e2e::tty t(tindral(), options());
+    test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("p");
     ASSERT_TRUE(t.wait_row(25, "lp: Error - no default destination available.")) << t.text();
@@ -179,7 +179,7 @@ TEST_F(OutputTerminal, RefusedPrintoutIsShownAndTheDialogueGoesOn) {
 
 TEST_F(OutputTerminal, MissingSpoolerIsNotAvailable) {
     // Only the stand-in's folder on PATH, and no lp in it.
-    e2e::tty t(tindral(false), options());
+    test_support::tty t(tindral(false), options());
     to_output_question(t);
     t.send("p");
     ASSERT_TRUE(t.wait_row(25, "Printer not available")) << t.text();

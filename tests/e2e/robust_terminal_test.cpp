@@ -1,8 +1,8 @@
 // tindral when its terminal misbehaves: the terminal hangs up while a key or a line is
 // awaited, SIGTERM arrives while a list is being saved, a burst of window resizes comes
 // while a page is shown.
-#include "e2e/tty.h"
 #include "support/temp_dir.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 
@@ -156,15 +156,15 @@ TEST(RobustTerminal, SigtermWhileAListIsBeingSaved) {
     int caught_in_the_act = 0;
     for (int attempt = 0; attempt < 5 && caught_in_the_act == 0; ++attempt) {
         std::ofstream(saved, std::ios::binary) << earlier;
-        e2e::tty t({tindral}, e2e::tty_options().at(data.path().string()));
+        test_support::tty t({tindral}, test_support::tty_options().at(data.path().string()));
         ASSERT_TRUE(t.wait_for(menu)) << t.text();
-        t.send("rat" + e2e::key::enter);
+        t.send("rat" + test_support::key::enter);
         ASSERT_TRUE(t.wait_for("Do you want to see the list? [Y]/N")) << t.text();
-        t.send(e2e::key::enter);
+        t.send(test_support::key::enter);
         ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
-        t.send(e2e::key::end);
+        t.send(test_support::key::end);
         ASSERT_TRUE(t.wait_for("6000)")) << t.text();
-        t.send(e2e::key::pgdn);
+        t.send(test_support::key::pgdn);
         ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
 
         const int watch = inotify_init1(IN_CLOEXEC);
@@ -196,11 +196,11 @@ TEST(RobustTerminal, SigtermWhileAListIsBeingSaved) {
 // 80x25 again the page stands as it did, and the keys still work.
 TEST(RobustTerminal, BurstOfResizesWhileAPageIsShown) {
     data_folder data(30);
-    e2e::tty t({tindral}, e2e::tty_options().at(data.path().string()));
+    test_support::tty t({tindral}, test_support::tty_options().at(data.path().string()));
     ASSERT_TRUE(t.wait_for(menu)) << t.text();
-    t.send("rat" + e2e::key::enter);
+    t.send("rat" + test_support::key::enter);
     ASSERT_TRUE(t.wait_for("Do you want to see the list? [Y]/N")) << t.text();
-    t.send(e2e::key::enter);
+    t.send(test_support::key::enter);
     ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
     const std::vector<std::string> page = t.rows();
     std::vector<std::string> colours;
@@ -214,7 +214,7 @@ TEST(RobustTerminal, BurstOfResizesWhileAPageIsShown) {
     EXPECT_TRUE(t.wait_until([&] { return t.rows() == page; })) << t.text();
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(t.colour_runs(y), colours[y - 1]) << "row " << y;
 
-    t.send(e2e::key::pgdn);
+    t.send(test_support::key::pgdn);
     EXPECT_TRUE(t.wait_for("21)")) << t.text();
 }
 

@@ -1,8 +1,8 @@
 // tindral over bad data files, index files and settings files, each case a run of the
 // built program in a real terminal: it ends the way its case defines (the menu, the prompts,
 // a fatal stop, the general error report) with its exit status, within two seconds.
-#include "e2e/tty.h"
 #include "pakpeek_process.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ TEST(RobustTindral, StartUpOverBadFiles) {
         write_all(dir, f);
 
         const auto started = std::chrono::steady_clock::now();
-        e2e::tty t({tindral}, e2e::tty_options().at(dir.path()));
+        test_support::tty t({tindral}, test_support::tty_options().at(dir.path()));
         std::optional<int> status;
         switch (c.end) {
         case end_kind::menu:

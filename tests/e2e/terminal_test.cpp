@@ -1,6 +1,6 @@
 // The screen and keyboard layer in a real terminal, through its demo program.
-#include "e2e/tty.h"
 #include "support/temp_dir.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::tty;
+using test_support::tty;
 
 const std::string demo = TEST_BIN_DIR "/tests/term_demo";
 
@@ -33,19 +33,21 @@ struct key_case {
 
 const key_case key_cases[] = {
     {"letters", "aZ", "97 90"},
-    {"Enter", e2e::key::enter, "13"},
-    {"Backspace as DEL", e2e::key::backspace, "8"},
+    {"Enter", test_support::key::enter, "13"},
+    {"Backspace as DEL", test_support::key::backspace, "8"},
     {"Backspace as BS", "\b", "8"},
-    {"Up", e2e::key::up, "27 72"},
+    {"Up", test_support::key::up, "27 72"},
     {"Up in application mode", "\x1bOA", "27 72"},
-    {"Down Left Right", e2e::key::down + e2e::key::left + e2e::key::right, "27 80 27 75 27 77"},
-    {"Home as CSI H", e2e::key::home, "27 71"},
+    {"Down Left Right",
+     test_support::key::down + test_support::key::left + test_support::key::right,
+     "27 80 27 75 27 77"},
+    {"Home as CSI H", test_support::key::home, "27 71"},
     {"Home as SS3 H", "\x1bOH", "27 71"},
     {"Home as 1~", "\x1b[1~", "27 71"},
-    {"End", e2e::key::end, "27 79"},
-    {"PgUp PgDn", e2e::key::pgup + e2e::key::pgdn, "27 73 27 81"},
-    {"Insert Delete", e2e::key::insert + e2e::key::del, "27 82 27 83"},
-    {"F1 F10", e2e::key::f1 + e2e::key::f10, "27 59 27 68"},
+    {"End", test_support::key::end, "27 79"},
+    {"PgUp PgDn", test_support::key::pgup + test_support::key::pgdn, "27 73 27 81"},
+    {"Insert Delete", test_support::key::insert + test_support::key::del, "27 82 27 83"},
+    {"F1 F10", test_support::key::f1 + test_support::key::f10, "27 59 27 68"},
     {"UTF-8 e acute", "\xc3\xa9", "130"},
     {"UTF-8 double line", "\xe2\x95\x90", "205"},
     {"not in code page 437", "\xe2\x82\xac", ""},
@@ -68,7 +70,7 @@ TEST(terminal_e2e, key_decoding_table) {
 TEST(terminal_e2e, lone_esc_arrives_alone_after_a_short_wait) {
     tty t({demo, "keys"});
     ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
-    t.send(e2e::key::esc);
+    t.send(test_support::key::esc);
     ASSERT_TRUE(t.wait_row(2, "1: 27")) << t.text();
     t.send("H#");
     EXPECT_TRUE(t.wait_row(2, "1: 27 72 end")) << t.text();
@@ -80,7 +82,7 @@ TEST(terminal_e2e, keys_typed_before_start_up_are_kept_in_order) {
     // The shell holds the program back until the keys are typed.
     tty t({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done; exec \"$1\" keys",
            gate.string(), demo});
-    t.send("ab" + e2e::key::up + "c");
+    t.send("ab" + test_support::key::up + "c");
     std::ofstream{gate};
     EXPECT_TRUE(t.wait_row(2, "1: 97 98 27 72 99")) << t.text();
 }
@@ -88,18 +90,19 @@ TEST(terminal_e2e, keys_typed_before_start_up_are_kept_in_order) {
 TEST(terminal_e2e, line_input_editing) {
     tty t({demo, "line", "5"});
     ASSERT_TRUE(t.wait_row(1, ">")) << t.text();
-    t.send("abc" + e2e::key::backspace + "d" + e2e::key::up + "xyz" + e2e::key::enter);
+    t.send("abc" + test_support::key::backspace + "d" + test_support::key::up + "xyz" +
+           test_support::key::enter);
     EXPECT_TRUE(t.wait_row(2, "[abdxy]")) << t.text();
     EXPECT_EQ(t.row(1), "> abdxy");
     // Esc clears the line only once its wait for a following sequence is over, so the next
     // keys go after the cleared row: "ok" typed sooner would follow the Esc as ESC O k.
     t.send("gone");
     ASSERT_TRUE(t.wait_row(3, "> gone")) << t.text();
-    t.send(e2e::key::esc);
+    t.send(test_support::key::esc);
     ASSERT_TRUE(t.wait_row(3, ">")) << t.text();
-    t.send("ok" + e2e::key::enter);
+    t.send("ok" + test_support::key::enter);
     EXPECT_TRUE(t.wait_row(4, "[ok]")) << t.text();
-    t.send(e2e::key::enter);
+    t.send(test_support::key::enter);
     EXPECT_EQ(t.wait_exit(), 0);
 }
 
@@ -128,7 +131,7 @@ TEST(terminal_e2e, colours_and_glyphs) {
 }
 
 TEST(terminal_e2e, ascii_stand_ins_outside_utf8) {
-    tty t({demo, "colours"}, e2e::tty_options().in_locale("C"));
+    tty t({demo, "colours"}, test_support::tty_options().in_locale("C"));
     ASSERT_TRUE(t.wait_for("end")) << t.text();
     EXPECT_EQ(t.row(17), "+--+ ?t? end");
 }
@@ -140,7 +143,7 @@ TEST(terminal_e2e, last_screen_stays_with_the_prompt_below) {
         // The shell stays to keep the pane alive: tmux shows no cursor in a dead pane.
         tty t({"sh", "-c", "TERM=$1 \"$0\" keys; echo \"[status $?]\"; read x", demo, term});
         ASSERT_TRUE(t.wait_row(2, "1:")) << term << "\n" << t.text();
-        t.send("ab" + e2e::key::up + "q");
+        t.send("ab" + test_support::key::up + "q");
         ASSERT_TRUE(t.wait_for("[status 0]")) << term << "\n" << t.text();
         auto rows = t.rows();
         EXPECT_EQ(rows[0], "keys:") << term;
@@ -200,7 +203,7 @@ TEST(terminal_e2e, ctrl_c_ends_at_once_with_status_130) {
     ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
     t.send("a");
     ASSERT_TRUE(t.wait_row(2, "1: 97")) << t.text();
-    t.send(e2e::key::ctrl_c);
+    t.send(test_support::key::ctrl_c);
     EXPECT_EQ(t.wait_exit(), 130);
     EXPECT_EQ(t.row(2), "1: 97");
 }
@@ -216,7 +219,7 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
                "stty -g > before; \"$0\" keys; echo \"[status $?]\"; stty -g > after; echo done; "
                "read x",
                demo},
-              e2e::tty_options().at(dir.path().string()));
+              test_support::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
         t.send("x");
         ASSERT_TRUE(t.wait_row(2, "1: 120")) << t.text();
@@ -235,15 +238,15 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
 }
 
 TEST(terminal_e2e, ctrl_z_suspends_and_fg_resumes_with_the_screen) {
-    tty t({"bash", "--norc", "--noprofile", "-i"}, e2e::tty_options().with("PS1=$ "));
+    tty t({"bash", "--norc", "--noprofile", "-i"}, test_support::tty_options().with("PS1=$ "));
     ASSERT_TRUE(t.wait_row(1, "$")) << t.text();
-    t.send(demo + " keys" + e2e::key::enter);
+    t.send(demo + " keys" + test_support::key::enter);
     ASSERT_TRUE(t.wait_row(1, "keys:")) << t.text();
     t.send("ab");
     ASSERT_TRUE(t.wait_row(2, "1: 97 98")) << t.text();
     t.send("\x1a");
     ASSERT_TRUE(t.wait_for("Stopped")) << t.text();
-    t.send("fg" + e2e::key::enter);
+    t.send("fg" + test_support::key::enter);
     ASSERT_TRUE(t.wait_row(1, "keys:")) << t.text();
     t.send("c");
     EXPECT_TRUE(t.wait_row(2, "1: 97 98 99")) << t.text();
@@ -252,7 +255,7 @@ TEST(terminal_e2e, ctrl_z_suspends_and_fg_resumes_with_the_screen) {
 }
 
 TEST(terminal_e2e, small_window_waits_and_keeps_the_keys) {
-    tty t({demo, "keys"}, e2e::tty_options().sized(80, 24));
+    tty t({demo, "keys"}, test_support::tty_options().sized(80, 24));
     ASSERT_TRUE(t.wait_for("Window is 80x24, 80x25 needed: please enlarge it (Ctrl-C leaves)."))
         << t.text();
     t.send("ab");
@@ -272,7 +275,7 @@ TEST(terminal_e2e, refuses_without_a_terminal) {
     for (const char* r : redirects) {
         temp_dir dir;
         tty t({"sh", "-c", "\"$0\" keys " + std::string(r) + " 2>err; echo \"[status $?]\"", demo},
-              e2e::tty_options().at(dir.path().string()));
+              test_support::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_for("[status")) << r << "\n" << t.text();
         EXPECT_EQ(t.row(1), "[status 1]") << r;
         EXPECT_EQ(slurp(dir.path() / "err"),

@@ -1,7 +1,7 @@
 // The built tindral in a real terminal: the start to the menu, the location prompts, the
 // farewell, and the screens that stay readable after the program has ended.
-#include "e2e/tty.h"
 #include "support/temp_dir.h"
+#include "support/tty.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -46,7 +46,7 @@ const std::string farewell_row = std::string(30, ' ') + "Thank you.";
 TEST(TindralStart, TitleMenuAndFarewell) {
     folder f;
     f.copy_sample("DATA");
-    e2e::tty t({tindral}, e2e::tty_options().at((f.path / "DATA").string()));
+    test_support::tty t({tindral}, test_support::tty_options().at((f.path / "DATA").string()));
     ASSERT_TRUE(t.wait_row(6, menu_row)) << t.text();
     EXPECT_EQ(t.row(1), std::string(19, ' ') + "Tindral Word DataBase  *  Version 8.0");
     for (int y = 1; y <= 4; ++y) EXPECT_EQ(t.colour_runs(y), "13*5 31*66 13*9") << y;
@@ -64,10 +64,10 @@ TEST(TindralStart, AKeyTypedBeforeTheMenuIsItsFirstAnswer) {
     // The program starts only once the key waits in the terminal's input, unechoed, as a key
     // typed while the data are read does.
     const std::string ready = (f.path / "ready").string(), go = (f.path / "go").string();
-    e2e::tty t({"sh", "-c",
-                "stty -echo && : > '" + ready + "' && while [ ! -e '" + go +
-                    "' ]; do sleep 0.01; done; exec '" + tindral + "'"},
-               e2e::tty_options().at((f.path / "DATA").string()));
+    test_support::tty t({"sh", "-c",
+                         "stty -echo && : > '" + ready + "' && while [ ! -e '" + go +
+                             "' ]; do sleep 0.01; done; exec '" + tindral + "'"},
+                        test_support::tty_options().at((f.path / "DATA").string()));
     ASSERT_TRUE(t.wait_until([&] { return fs::exists(ready); })) << t.text();
     t.send("q");
     f.put("go", "");
@@ -80,16 +80,16 @@ TEST(TindralStart, PromptsForTheLocationAndRemembersIt) {
     f.copy_sample("WORDS");
     fs::create_directories(f.path / "HOME");
     {
-        e2e::tty t({tindral}, e2e::tty_options().at((f.path / "HOME").string()));
+        test_support::tty t({tindral}, test_support::tty_options().at((f.path / "HOME").string()));
         ASSERT_TRUE(t.wait_for(" What drive is KELVORA.DAT on? [default = this one]")) << t.text();
         EXPECT_EQ(t.colour_runs(7), "13*5 31*54 13*21");
         EXPECT_EQ(t.cursor(), std::make_pair(57, 7));
-        t.send(e2e::key::enter);
+        t.send(test_support::key::enter);
         ASSERT_TRUE(t.wait_for("What directory is KELVORA.DAT in?   (\"Q\" to quit)")) << t.text();
         EXPECT_EQ(t.cursor(), std::make_pair(9, 10));
-        t.send(f.dos("words") + "\\" + e2e::key::enter);
+        t.send(f.dos("words") + "\\" + test_support::key::enter);
         ASSERT_TRUE(t.wait_row(6, menu_row)) << t.text();
-        t.send(e2e::key::enter);
+        t.send(test_support::key::enter);
         EXPECT_EQ(t.wait_exit(), 0);
     }
     std::string stored = "C:" + f.dos("WORDS");
@@ -97,7 +97,7 @@ TEST(TindralStart, PromptsForTheLocationAndRemembersIt) {
     EXPECT_EQ(f.read("HOME/KELVORA.INI"), stored + "\r\n");
 
     // The next start finds the data at once.
-    e2e::tty again({tindral}, e2e::tty_options().at((f.path / "HOME").string()));
+    test_support::tty again({tindral}, test_support::tty_options().at((f.path / "HOME").string()));
     ASSERT_TRUE(again.wait_row(6, menu_row)) << again.text();
     again.send("Q");
     EXPECT_EQ(again.wait_exit(), 0);
@@ -105,7 +105,7 @@ TEST(TindralStart, PromptsForTheLocationAndRemembersIt) {
 
 TEST(TindralStart, QuitAtTheDrivePrompt) {
     folder f;
-    e2e::tty t({tindral}, e2e::tty_options().at(f.path.string()));
+    test_support::tty t({tindral}, test_support::tty_options().at(f.path.string()));
     ASSERT_TRUE(t.wait_for("What drive is KELVORA.DAT on?")) << t.text();
     t.send("q");
     EXPECT_EQ(t.wait_exit(), 0);
@@ -122,7 +122,7 @@ TEST(TindralStart, TheFatalStopStaysReadable) {
     f.put("RIME.NDX", "ait    1 0\r\n");
     f.put("SUFFIX.NDI", std::string("\x00\x00", 2));
     f.put("SUFFIX.NDX", "t      1 0\r\n");
-    e2e::tty t({tindral}, e2e::tty_options().at(f.path.string()));
+    test_support::tty t({tindral}, test_support::tty_options().at(f.path.string()));
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(
         t.wait_row(8, std::string(9, ' ') +
@@ -137,7 +137,7 @@ TEST(TindralStart, TheIndexNoticeStaysReadable) {
     folder f;
     f.copy_sample("");
     fs::remove(f.path / "SUFFIX.NDX");
-    e2e::tty t({tindral}, e2e::tty_options().at(f.path.string()));
+    test_support::tty t({tindral}, test_support::tty_options().at(f.path.string()));
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(
         t.wait_row(7, "    Index Files need updating.  You must run INDEX.COM to recreate them."))

@@ -1,19 +1,20 @@
 #pragma once
 // A program running in a real terminal of 80x25, for end-to-end tests. The terminal is a
 // private tmux server (its own socket in a temporary folder; the server is ended and the
-// folder removed when the tty object goes); keys are sent as
-// the bytes a terminal sends, and the screen is read back as text and colours.
+// folder removed when the tty object goes); keys are sent as the bytes a terminal sends,
+// and the screen is read back as text and colours.
 //
-//   #include "e2e/tty.h"
+//   #include "support/tty.h"
+//   using namespace test_support;
 //
-//   e2e::tty t({TEST_BIN_DIR "/tindral"}, e2e::tty_options().at(dir)); // starts it at once
-//   ASSERT_TRUE(t.wait_for("Version 8.0")) << t.text();       // anywhere on the screen
-//   t.send("r");                                              // typed keys
-//   t.send(e2e::key::up);                                     // ESC [ A, as terminals do
-//   t.send("ain" + e2e::key::enter);
+//   tty t({TEST_BIN_DIR "/tindral"}, tty_options().at(dir)); // starts it at once
+//   ASSERT_TRUE(t.wait_for("Version 8.0")) << t.text();      // anywhere on the screen
+//   t.send("r");                                             // typed keys
+//   t.send(key::up);                                         // ESC [ A, as terminals do
+//   t.send("ain" + key::enter);
 //   ASSERT_TRUE(t.wait_row(8, "ain occurs twice in the data.")) << t.text();
-//   EXPECT_EQ(t.colour_runs(1), "13*5 31*66 13*9");           // as dos::screen::colour_runs
-//   auto status = t.wait_exit();                              // std::nullopt on time-out
+//   EXPECT_EQ(t.colour_runs(1), "13*5 31*66 13*9");          // as dos::screen::colour_runs
+//   auto status = t.wait_exit();                             // std::nullopt on time-out
 //   EXPECT_EQ(status, 0);
 //
 // Rows are 1-based, in UTF-8, with trailing blanks removed. Waits poll the screen until the
@@ -31,7 +32,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace e2e {
+namespace test_support {
 
 using namespace std::chrono_literals;
 using bound = std::chrono::milliseconds;
@@ -53,7 +54,7 @@ struct tty_options {
     std::string term = "tmux-256color";
     std::string locale = "C.UTF-8";
 
-    // For one-line options: e2e::tty_options().at(dir).sized(80, 24).
+    // For one-line options: test_support::tty_options().at(dir).sized(80, 24).
     tty_options& at(std::string dir) {
         cwd = std::move(dir);
         return *this;
@@ -119,4 +120,4 @@ class tty {
     tty_options options_;
 };
 
-} // namespace e2e
+} // namespace test_support

@@ -1,4 +1,4 @@
-#include "e2e/tty.h"
+#include "support/tty.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace test_support {
 
 namespace {
 
@@ -335,4 +335,4 @@ void tty::resize(int width, int height) {
     options_.height = height;
 }
 
-} // namespace e2e
+} // namespace test_support
