@@ -46,3 +46,21 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
               }),
               0);
 }
+
+// The pages name the database where it went, under a prefix given only at install time, in
+// roff: the hyphen of the path as \-.
+TEST(install, manual_pages_name_the_database_under_the_prefix_installed_to) {
+    temp_dir scratch;
+    const std::string prefix = scratch.file("my-prefix");
+    std::string command =
+        "cmake --install '" + std::string(TEST_BIN_DIR) + "' --prefix '" + prefix + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::string roff_prefix;
+    for (char c : prefix) roff_prefix += c == '-' ? std::string("\\-") : std::string(1, c);
+    for (const char* page : {"tindral.1", "tindral-index.1"}) {
+        std::string text = scratch.read(std::string("my-prefix/share/man/man1/") + page);
+        EXPECT_NE(text.find("\n.I " + roff_prefix + "/share/tindral\n"), std::string::npos) << page;
+        EXPECT_EQ(text.find("/usr/local"), std::string::npos) << page;
+    }
+}
