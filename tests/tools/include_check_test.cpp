@@ -1,17 +1,16 @@
 // The build's include check on small trees of two layers: lo may use only itself, hi may
 // use itself and lo.
-#include "builder_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
 #include <vector>
 
-using namespace tools_test;
+using test_support::temp_dir;
 
 namespace {
 
@@ -27,9 +26,14 @@ void PrintTo(const check_case& c, std::ostream* os) {
     *os << c.name;
 }
 
+struct run_result {
+    int status = -1;
+    std::string err; // with what it prints on its standard output
+};
+
 run_result run_check(const temp_dir& dir, bool warn_only) {
     std::string rules = "root ";
-    rules += dir.path();
+    rules += dir.str();
     rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
     dir.write("rules", rules);
     std::string command = "'";
@@ -54,11 +58,7 @@ class include_check : public testing::TestWithParam<check_case> {};
 TEST_P(include_check, passes_or_names_the_line_at_fault) {
     const check_case& c = GetParam();
     temp_dir dir;
-    for (const auto& [name, text] : c.files) {
-        std::filesystem::path file = dir.file(std::string("tree/") + name);
-        std::filesystem::create_directories(file.parent_path());
-        dir.write(std::string("tree/") + name, text);
-    }
+    for (const auto& [name, text] : c.files) dir.write(std::string("tree/") + name, text);
     run_result r = run_check(dir, c.warn_only);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.said.empty()) {
