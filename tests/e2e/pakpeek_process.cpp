@@ -98,16 +98,6 @@ outcome run_pakpeek_limited(const std::vector<std::string>& args, const std::str
     return run(args, cwd, false, memory_limit);
 }
 
-std::string opening() {
-    return "Check If .EXE is an LZEXE File\r\n"
-           "Freeware: use it, copy it and pass it on at no charge.\r\n"
-           "\r\n";
-}
-
-std::string summary(int count) {
-    return "\r\nFound " + std::to_string(count) + "  Files compressed with LZEXE\r\n";
-}
-
 std::string compressed_header() {
     std::string h = regular_header();
     h.replace(28, 4, "LZ91");

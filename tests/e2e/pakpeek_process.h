@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built pakpeek as a process and collects its stdout bytes and exit status.
+#include "support/pakpeek_text.h"
 #include "support/temp_dir.h"
 
 #include <string>
@@ -23,10 +24,8 @@ outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd
 outcome run_pakpeek_limited(const std::vector<std::string>& args, const std::string& cwd,
                             std::size_t memory_limit);
 
-// The three opening lines.
-std::string opening();
-// An empty line and the summary for count.
-std::string summary(int count);
+using test_support::pakpeek_text::opening;
+using test_support::pakpeek_text::summary;
 
 // The tests' folders (with 8.3 names, so that patterns can name them).
 using test_support::temp_dir;

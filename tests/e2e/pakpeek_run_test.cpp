@@ -7,6 +7,7 @@
 namespace {
 
 using namespace pakpeek_test;
+namespace pakpeek_text = test_support::pakpeek_text;
 using namespace std::string_literals;
 
 std::string line(const std::string& dir, const std::string& name, const std::string& verdict) {
@@ -19,30 +20,13 @@ std::string reg(const std::string& dir, const std::string& name) {
     return line(dir, name, " Is a regular file");
 }
 
-const std::string help_text =
-    "\r\n"
-    "This little utility will check all specified files to see if they\r\n"
-    "are compressed with LZEXE, and thus can't be accurately checked for viruses\r\n"
-    "by Virus Scanners.  Will Only check .EXE files\r\n"
-    "\r\n"
-    "Usage examples:\r\n"
-    "  PAKPEEK *.*\r\n"
-    "  PAKPEEK SMART.EXE\r\n"
-    "  PAKPEEK B:\\DBF\\*.EXE *.EXE \\TEMP\\REG*.EXE\r\n"
-    "  PAKPEEK @Files\r\n"
-    "  PAKPEEK @Files *.EXE \\UPLOAD\\*.EXE\r\n"
-    "\r\n"
-    "  @Files is a response file.  Each file/wildcard file is on a separate\r\n"
-    "  line.\r\n"
-    "\r\n";
-
 TEST(PakpeekProcess, WithoutWordsShowsTheHelp) {
     temp_dir dir;
     dir.write("A.EXE", compressed_header());
     const std::vector<std::vector<std::string>> cases = {{}, {""}, {"   "}, {" \t ", "\t"}};
     for (const auto& args : cases) {
         const outcome r = run_pakpeek(args, dir.path());
-        EXPECT_EQ(r.out, opening() + help_text) << args.size();
+        EXPECT_EQ(r.out, opening() + pakpeek_text::help()) << args.size();
         EXPECT_EQ(r.status, 0);
     }
 }

@@ -1,5 +1,7 @@
 #include "pakpeek/report.h"
 
+#include "support/pakpeek_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,22 +13,7 @@ using pakpeek::verdict;
 TEST(Report, HelpTextIsByteExact) {
     std::ostringstream out;
     pakpeek::write_help(out);
-    EXPECT_EQ(out.str(),
-              "\r\n"
-              "This little utility will check all specified files to see if they\r\n"
-              "are compressed with LZEXE, and thus can't be accurately checked for viruses\r\n"
-              "by Virus Scanners.  Will Only check .EXE files\r\n"
-              "\r\n"
-              "Usage examples:\r\n"
-              "  PAKPEEK *.*\r\n"
-              "  PAKPEEK SMART.EXE\r\n"
-              "  PAKPEEK B:\\DBF\\*.EXE *.EXE \\TEMP\\REG*.EXE\r\n"
-              "  PAKPEEK @Files\r\n"
-              "  PAKPEEK @Files *.EXE \\UPLOAD\\*.EXE\r\n"
-              "\r\n"
-              "  @Files is a response file.  Each file/wildcard file is on a separate\r\n"
-              "  line.\r\n"
-              "\r\n");
+    EXPECT_EQ(out.str(), test_support::pakpeek_text::help());
 }
 
 TEST(Report, NameFieldShowsBlanksForItsNuls) {

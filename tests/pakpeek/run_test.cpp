@@ -1,5 +1,6 @@
 // Whole runs in-process over a drive in a temporary folder, the report captured as bytes.
 #include "pakpeek/checker.h"
+#include "support/pakpeek_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,22 @@ class PakpeekRun : public ::testing::Test {
     std::filesystem::path root_;
 };
 
-const std::string opening = "Check If .EXE is an LZEXE File\r\n"
-                            "Freeware: use it, copy it and pass it on at no charge.\r\n"
-                            "\r\n";
+using test_support::pakpeek_text::opening;
 
 TEST_F(PakpeekRun, AFileThatCannotBeReadIsNeitherVerdictNorCounted) {
     write("BIN/A.EXE", "MZ..LZ91");
     dos::drive disk(root_.string());
     std::ostringstream good, bad, err;
     EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, good, err), 1);
-    EXPECT_EQ(good.str(), opening + "\\BIN\\A.EXE         Is an LZEXE file\r\n"
-                                    "\r\nFound 1  Files compressed with LZEXE\r\n");
+    EXPECT_EQ(good.str(), opening() + "\\BIN\\A.EXE         Is an LZEXE file\r\n"
+                                      "\r\nFound 1  Files compressed with LZEXE\r\n");
 
     dos::fault_plan plan;
     plan.read_fails_after = 0;
     disk.set_faults(plan);
     EXPECT_EQ(pakpeek::run({"\\bin\\*.exe"}, disk, bad, err), 0);
-    EXPECT_EQ(bad.str(), opening + "\\BIN\\A.EXE         Is not readable\r\n"
-                                   "\r\nFound 0  Files compressed with LZEXE\r\n");
+    EXPECT_EQ(bad.str(), opening() + "\\BIN\\A.EXE         Is not readable\r\n"
+                                     "\r\nFound 0  Files compressed with LZEXE\r\n");
 }
 
 } // namespace
