@@ -20,15 +20,6 @@ namespace test_support {
 
 namespace {
 
-fs::path make_root() {
-    std::string pattern = (fs::temp_directory_path() / "tindral-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    fs::path p = fs::canonical(pattern);
-    // Open to every user, so a case run as nobody reaches its files.
-    fs::permissions(p, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
-    return p;
-}
-
 std::string padded(std::string_view s, std::size_t width) {
     std::string r(s.substr(0, width));
     r.resize(width, ' ');
@@ -104,17 +95,10 @@ std::int64_t base_time() {
 }
 
 dialogue::dialogue(std::string_view keys)
-    : root(make_root()), disk(root.string()), prog(scr, kbd, disk, clk, prn),
-      old_cwd_(fs::current_path()) {
-    fs::current_path(root);
+    : folder_("td"), back_(folder_.path()), root(fs::canonical(folder_.path())),
+      disk(root.string()), prog(scr, kbd, disk, clk, prn) {
     blank_screen();
     kbd.type(keys);
-}
-
-dialogue::~dialogue() {
-    std::error_code ec;
-    fs::current_path(old_cwd_, ec);
-    fs::remove_all(root, ec);
 }
 
 void dialogue::blank_screen() {

@@ -11,6 +11,7 @@
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "support/temp_dir.h"
 #include "tindral/frame/program.h"
 
 #include <cstdint>
@@ -68,13 +69,15 @@ struct index_entry {
 };
 
 class dialogue {
+    temp_dir folder_; // first made, last removed
+    cwd_guard back_;  // the working directory is the root until the end
+
   public:
     explicit dialogue(std::string_view keys = {});
-    ~dialogue();
     dialogue(const dialogue&) = delete;
     dialogue& operator=(const dialogue&) = delete;
 
-    std::filesystem::path root; // C:\ on the host
+    const std::filesystem::path root; // C:\ on the host
     dos::screen scr;
     watching_keyboard kbd{scr};
     dos::drive disk;
@@ -124,9 +127,6 @@ class dialogue {
 
     // The screen as it stood when the program waited for its n-th key (from 0).
     const dos::screen& shot(std::size_t n) const { return kbd.shots.at(n); }
-
-  private:
-    std::filesystem::path old_cwd_;
 };
 
 // Count characters of row y from column x (the rest of the row by default).
