@@ -14,9 +14,7 @@
 namespace {
 
 using test_support::dialogue;
-using test_support::highlighted;
 using test_support::local_time;
-using test_support::normal;
 using test_support::text_at;
 using test_support::trimmed;
 

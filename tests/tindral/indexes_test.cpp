@@ -10,7 +10,6 @@ namespace {
 
 using test_support::dialogue;
 using test_support::highlighted;
-using test_support::normal;
 using test_support::text_at;
 using test_support::trimmed;
 using tindral::index_kind;
@@ -31,10 +30,18 @@ std::string reading_line(std::string_view rest) {
     return std::string(17, ' ') + "Reading input files: " + std::string(rest);
 }
 
+// The screen when reading the files stopped with a message: the title block, the reading
+// line as far as it came, the message, and the highlighted farewell in column 1 below it.
+std::string stop_screen(const std::string& reading, const std::string& message) {
+    return test_support::titled_screen_text(
+        {"", reading, "", message, " Can't get here from there!"});
+}
+
 TEST(ReadInputFiles, WordsThenFiveDotsAndTheTables) {
     dialogue r;
     ASSERT_EQ(load(r), test_support::returned);
-    EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words......"));
+    EXPECT_EQ(r.scr.text(), test_support::titled_screen_text(
+                                {"", "                 Reading input files: 7 Words......"}));
     EXPECT_EQ(r.prog.words.word_count, 7);
     EXPECT_EQ(r.prog.words.word_table[5].col_a, "bone        ");
 
@@ -149,13 +156,10 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
         SCOPED_TRACE(c.what);
         dialogue r;
         EXPECT_EQ(load(r, [&] { r.write_file(c.file, c.bytes); }), 0);
-        EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words." + c.dots));
-        EXPECT_EQ(trimmed(r.scr, 8), std::string(9, ' ') + "Index file (" + c.named +
-                                         ") does not match the data file.  Terminating.");
-        EXPECT_EQ(text_at(r.scr, 1, 9, 28), " Can't get here from there! ");
-        EXPECT_TRUE(highlighted(r.scr, 1, 9));
-        EXPECT_TRUE(highlighted(r.scr, 28, 9));
-        EXPECT_TRUE(normal(r.scr, 29, 9));
+        EXPECT_EQ(r.scr.text(), stop_screen(reading_line("7 Words." + c.dots),
+                                            std::string(9, ' ') + "Index file (" + c.named +
+                                                ") does not match the data file.  Terminating."));
+        EXPECT_EQ(r.scr.colour_runs(9), "31*28 13*52");
     }
 }
 
@@ -194,11 +198,10 @@ TEST(ReadInputFiles, AFileThatCannotBeOpened) {
                            for (const char* f : c.removed) std::filesystem::remove(r.host(f));
                        }),
                   0);
-        EXPECT_EQ(trimmed(r.scr, 6), reading_line("7 Words." + c.dots));
-        EXPECT_EQ(trimmed(r.scr, 8),
-                  std::string(9, ' ') + "Index file (" + c.named + ") not found.  Terminating.");
-        EXPECT_EQ(text_at(r.scr, 1, 9, 28), " Can't get here from there! ");
-        EXPECT_TRUE(highlighted(r.scr, 1, 9));
+        EXPECT_EQ(r.scr.text(), stop_screen(reading_line("7 Words." + c.dots),
+                                            std::string(9, ' ') + "Index file (" + c.named +
+                                                ") not found.  Terminating."));
+        EXPECT_EQ(r.scr.colour_runs(9), "31*28 13*52");
     }
 }
 

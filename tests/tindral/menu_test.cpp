@@ -8,10 +8,8 @@
 namespace {
 
 using test_support::dialogue;
-using test_support::highlighted;
 using test_support::normal;
 using test_support::text_at;
-using test_support::trimmed;
 
 const std::string menu_row = std::string(17, ' ') + "Assonances, Rimes, Suffixes, [Q]uit?";
 

@@ -12,8 +12,6 @@
 namespace {
 
 using test_support::dialogue;
-using test_support::highlighted;
-using test_support::normal;
 using test_support::text_at;
 using test_support::trimmed;
 

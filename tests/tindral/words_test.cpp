@@ -9,8 +9,6 @@
 namespace {
 
 using test_support::dialogue;
-using test_support::highlighted;
-using test_support::normal;
 using test_support::text_at;
 using test_support::trimmed;
 
@@ -94,9 +92,9 @@ TEST(LoadWords, ProgressEveryNinetySeventhWord) {
         EXPECT_EQ(load(r), 1);
         std::string progress =
             shown >= 97 ? std::string(38, ' ') + "Word #" + std::to_string(shown / 97 * 97) : "";
-        EXPECT_EQ(trimmed(r.scr, 6), progress);
-        EXPECT_EQ(trimmed(r.scr, 7), "I/O error 1E, PC=0310");
-        EXPECT_EQ(trimmed(r.scr, 8), "Program aborted");
+        EXPECT_EQ(r.scr.text(),
+                  test_support::screen_text(
+                      {"", "", "", "", "", progress, "I/O error 1E, PC=0310", "Program aborted"}));
     }
 }
 
@@ -120,14 +118,19 @@ TEST(LoadWords, AtMostSixThousandWords) {
     EXPECT_EQ(load(over), 0);
     EXPECT_EQ(over.prog.words.word_count, 6000);
     EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
-    EXPECT_EQ(trimmed(over.scr, 6), std::string(38, ' ') + "Word #5917");
-    EXPECT_EQ(trimmed(over.scr, 8),
-              std::string(9, ' ') +
-                  "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
-    EXPECT_EQ(text_at(over.scr, 10, 9, 28), " Can't get here from there! ");
-    EXPECT_TRUE(highlighted(over.scr, 10, 9));
-    EXPECT_TRUE(highlighted(over.scr, 37, 9));
-    EXPECT_TRUE(normal(over.scr, 38, 9));
+    EXPECT_EQ(over.scr.text(),
+              test_support::screen_text({
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "                                      Word #5917",
+                  "",
+                  "         Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.",
+                  "          Can't get here from there!",
+              }));
+    EXPECT_EQ(over.scr.colour_runs(9), "13*9 31*28 13*43");
     EXPECT_EQ(over.scr.where_x(), 38);
     EXPECT_EQ(over.scr.where_y(), 9);
 }
@@ -138,10 +141,18 @@ TEST(LoadWords, AMissingDataFileIsAFatalStop) {
     r.scr.go_to(1, 8);
     r.scr.write("old text on row 8");
     EXPECT_EQ(load(r), 0);
-    EXPECT_EQ(trimmed(r.scr, 8), "old text Data file (KELVORA.DAT) not found.  Terminating.");
-    EXPECT_EQ(text_at(r.scr, 10, 9, 28), " Can't get here from there! ");
-    EXPECT_TRUE(highlighted(r.scr, 10, 9));
-    EXPECT_TRUE(normal(r.scr, 9, 9));
+    EXPECT_EQ(r.scr.text(), test_support::screen_text({
+                                "",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "old text Data file (KELVORA.DAT) not found.  Terminating.",
+                                "          Can't get here from there!",
+                            }));
+    EXPECT_EQ(r.scr.colour_runs(9), "13*9 31*28 13*43");
 }
 
 } // namespace
