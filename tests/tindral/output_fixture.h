@@ -83,8 +83,8 @@ class output_test : public ::testing::Test {
 };
 
 // Runs body in a child process after prepare, and returns what the child reports: "status
-// N" when the program ended, else "returned", then the screen rows that hold text, one per
-// line, trailing blanks removed.
+// N" when the program ended, else "returned", then a line feed and the whole screen as
+// text.
 inline std::string in_child(tindral::program& p, const std::function<bool()>& prepare,
                             const std::function<void()>& body) {
     int fds[2];
@@ -102,11 +102,7 @@ inline std::string in_child(tindral::program& p, const std::function<bool()>& pr
             } catch (const dos::program_exit& e) {
                 out = "status " + std::to_string(e.status);
             }
-            for (int y = 1; y <= dos::screen_height; ++y) {
-                std::string row = p.scr.row(y);
-                row.erase(row.find_last_not_of(' ') + 1);
-                if (!row.empty()) out += "\n" + row;
-            }
+            out += "\n" + p.scr.text();
         }
         ssize_t ignored = write(fds[1], out.data(), out.size());
         (void)ignored;

@@ -157,9 +157,11 @@ TEST_F(PrintList, PageBreakOnTheBottomRowScrollsTheScreen) {
     scr.go_to(1, 24);
     scr.write("last entry row");
     tindral::print_list(p, 121);
-    EXPECT_EQ(scr.row(23).substr(0, 14), "last entry row");
-    EXPECT_EQ(progress_row(24), " (Printing......Page End)");
-    EXPECT_EQ(scr.row_utf8(25), " (New Page)");
+    std::vector<std::string> rows(22);
+    rows.push_back("last entry row");
+    rows.push_back("                       (Printing......Page End)");
+    rows.push_back(" (New Page)");
+    EXPECT_EQ(scr.text(), test_support::screen_text(rows));
 }
 
 TEST_F(PrintList, BothSavesFirstAndThePrintProgressReplacesTheFiles) {
@@ -196,7 +198,11 @@ TEST_F(PrintList, RefusedJobIsShownOnTheBottomRowAndTheDialogueGoesOn) {
         prn.fail_with = c.message;
         tindral::print_list(p, 25);
         for (int y = 1; y < dos::screen_height; ++y) EXPECT_EQ(scr.row(y), accepted_screen.row(y));
-        EXPECT_EQ(scr.row(25), (c.shown + std::string(80, ' ')).substr(0, 80));
+        std::vector<std::string> rows(9);
+        rows.push_back("                       (Printing.)");
+        rows.resize(24);
+        rows.push_back(c.shown);
+        EXPECT_EQ(scr.text(), test_support::screen_text(rows));
         for (int x = 1; x <= static_cast<int>(c.shown.size()); ++x) {
             EXPECT_EQ(scr.at(x, 25).background(), dos::cyan);
             EXPECT_EQ(scr.at(x, 25).text(), dos::blue);

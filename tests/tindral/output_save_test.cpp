@@ -178,10 +178,11 @@ TEST_F(SaveList, UnwritableFolderStopsTheProgramAndKeepsTheOldFile) {
     fs::permissions("AIN-R.TXT", fs::perms::all); // the file itself could be written
     const std::string report =
         in_child(p, test_support::become_other_user, [&] { tindral::save_list(p, 57); });
-    EXPECT_EQ(report, "status 1\n" + std::string(22, ' ') +
-                          " (Writing file AIN-R.TXT)\n"
-                          "I/O error 05, PC=0510\n"
-                          "Program aborted");
+    std::vector<std::string> rows(9);
+    rows.push_back("                       (Writing file AIN-R.TXT)");
+    rows.push_back("I/O error 05, PC=0510");
+    rows.push_back("Program aborted");
+    EXPECT_EQ(report, "status 1\n" + test_support::screen_text(rows));
     EXPECT_EQ(files(), std::vector<std::string>{"AIN-R.TXT"});
     EXPECT_EQ(read_file("AIN-R.TXT"), old);
 }
