@@ -1,7 +1,7 @@
 // Checks the quoted #include lines of the source tree against the layer rules that the build
 // writes: a file may include only what lies in the folders its layer may use, and no module
-// (a header with its .cpp) may reach itself through its includes. Run by the build; any
-// finding fails it.
+// (a header with its .cpp) and no folder may reach itself through its includes. Run by the
+// build; any finding fails it.
 //
 //   include_check [--cycles-warn] RULES
 //
@@ -94,6 +94,11 @@ std::string layer_of(const rules& r, const std::string& path) {
 bool source_file(const fs::path& p) {
     static const std::set<std::string> kinds{".h", ".hpp", ".c", ".cc", ".cpp", ".inc"};
     return kinds.count(p.extension().string()) > 0;
+}
+
+std::string folder_of(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().generic_string();
+    return dir.empty() ? "." : dir;
 }
 
 std::string module_of(const std::string& path) {
@@ -189,7 +194,8 @@ int main(int argc, char** argv) {
 
     static const std::regex include_line(R"(^\s*#\s*include\s*"([^"]+)\")");
     int findings = 0;
-    std::map<std::string, std::vector<edge>> graph;
+    std::map<std::string, std::vector<edge>> graph;   // module -> modules it includes
+    std::map<std::string, std::vector<edge>> folders; // folder -> folders, by a first include
     for (const std::string& file : files) {
         std::string layer = layer_of(r, file);
         const auto& allowed = r.allowed.at(layer);
@@ -214,18 +220,28 @@ int main(int argc, char** argv) {
             }
             std::string from = module_of(file), to = module_of(target);
             if (from != to) graph[from].push_back({to, file, number});
+            std::string from_dir = folder_of(file), to_dir = folder_of(target);
+            auto& out = folders[from_dir];
+            bool known =
+                std::any_of(out.begin(), out.end(), [&](const edge& e) { return e.to == to_dir; });
+            if (from_dir != to_dir && !known) out.push_back({to_dir, file, number});
         }
     }
 
-    for (const auto& cycle : cycle_finder(graph).find()) {
+    auto report = [&](const std::vector<edge>& cycle, const char* what, const std::string& start) {
         std::cerr << cycle.front().file << ":" << cycle.front().line
-                  << (cycles_fail ? ": error" : ": warning")
-                  << ": include cycle: " << module_of(cycle.front().file);
+                  << (cycles_fail ? ": error: " : ": warning: ") << what << ": " << start;
         for (const edge& e : cycle) std::cerr << " -> " << e.to;
         std::cerr << "\n";
         for (const edge& e : cycle)
             std::cerr << "  " << e.file << ":" << e.line << ": includes " << e.to << "\n";
         if (cycles_fail) ++findings;
-    }
+    };
+    for (const auto& cycle : cycle_finder(graph).find())
+        report(cycle, "include cycle", module_of(cycle.front().file));
+    // Folders too use one another one way only, so that each can be read and tested on what
+    // lies below it.
+    for (const auto& cycle : cycle_finder(folders).find())
+        report(cycle, "folder cycle", folder_of(cycle.front().file));
     return findings ? 1 : 0;
 }
