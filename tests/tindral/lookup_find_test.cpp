@@ -93,9 +93,19 @@ TEST(LookupPrompt, TakesNoMoreThanFitsBehindThePromptSoTheHeadingStaysOnRow8) {
     tindral::find_rime(r.prog);
     const dos::screen& notice = r.kbd.shots.at(r.kbd.shots.size() - 2);
     // 18 characters from column 62 to 79; column 80 stays free, so the cursor never wraps.
-    EXPECT_EQ(text_at(notice, 62, 6), std::string(18, 'x') + " ");
-    EXPECT_EQ(trimmed(notice, 8), "               The rime  " + mark + "xxxxxx" + mark +
-                                      "  does not occur in the data.");
+    EXPECT_EQ(notice.text(),
+              test_support::screen_text({
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "               Please enter rime to find (or <RET> to quit): xxxxxxxxxxxxxxxxxx",
+                  "",
+                  "               The rime  ═xxxxxx═  does not occur in the data.",
+                  "",
+                  "               -----> Press any key to continue",
+              }));
     EXPECT_EQ(r.prog.look.typed_key, "xxxxxx");
 }
 

@@ -220,10 +220,9 @@ TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {
     r.kbd.type("\r\\words\r");
     int code = test_support::as_other_user([&] {
         int status = start(r);
-        return status == 1 && trimmed(r.scr, 6) == "I/O error 05, PC=0220" &&
-                       trimmed(r.scr, 7) == "Program aborted"
-                   ? 0
-                   : 1;
+        const std::string report =
+            test_support::titled_screen_text({"", "I/O error 05, PC=0220", "Program aborted"});
+        return status == 1 && r.scr.text() == report ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(r.exists("HERE/KELVORA.INI"));
