@@ -3,6 +3,7 @@
 // short host name keeps itself, and the names do not depend on the order of the listing.
 #include "fuzz_support.h"
 #include "platform/dos_names.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <map>
@@ -41,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [host, name] : names) {
         FUZZ_CHECK(dos::is_short_name(name) || name.rfind('~', 0) == 0);
         FUZZ_CHECK(name.size() <= 12);
-        FUZZ_CHECK(dos::upper_ascii(name) == name);
+        FUZZ_CHECK(dos::upper_case(name) == name);
         FUZZ_CHECK(taken.insert(name).second);
         const std::string text = dos::host_to_dos_text(host);
-        if (dos::is_short_name(text) && dos::upper_ascii(text) == text) FUZZ_CHECK(name == text);
+        if (dos::is_short_name(text) && dos::upper_case(text) == text) FUZZ_CHECK(name == text);
     }
 
     // The listing in another order gives the same names.

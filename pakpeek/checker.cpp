@@ -5,6 +5,7 @@
 #include "pakpeek/response_file.h"
 #include "pakpeek/run_state.h"
 #include "pakpeek/search.h"
+#include "platform/text_case.h"
 
 namespace pakpeek {
 
@@ -21,7 +22,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         if (pattern.front() == '@')
             read_response_file(state, std::string_view(pattern).substr(1));
         else
-            check_pattern(state, dos::upper_ascii(pattern), pattern);
+            check_pattern(state, dos::upper_case(pattern), pattern);
     }
     return finish_run(state);
 }

@@ -2,7 +2,7 @@
 // Everything pakpeek prints: the opening lines, the help text, one line per tested file and
 // the summary, each line ended by CR LF.
 #include "pakpeek/run_state.h"
-#include "pakpeek/signature.h"
+#include "pakpeek/verdict.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,8 +1,8 @@
 #pragma once
 // The state of one checker run: what the search, the tests and the summary share. A run
 // creates one and nothing outlives it.
-#include "platform/drive.h"
 #include "platform/dos_search.h"
+#include "platform/drive.h"
 
 #include <cstdint>
 #include <ostream>

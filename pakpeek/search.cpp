@@ -2,6 +2,7 @@
 
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +26,7 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
     f.host_path = dos::host_join(host_dir, host_name);
     const std::string text = dos::host_to_dos_text(host_name);
     const bool dos_named = state.disk.dos_name_of(host_dir, host_name, f.dos_name) == 0 &&
-                           f.dos_name == dos::upper_ascii(text);
+                           f.dos_name == dos::upper_case(text);
     if (f.dos_name.empty()) f.dos_name = text;
     const std::string_view dir = dir_part(path);
     if (!holds_exe(dir, f.dos_name)) return true;

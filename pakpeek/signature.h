@@ -1,6 +1,7 @@
 #pragma once
 // The test of one file for the LZEXE mark, and its report line.
 #include "pakpeek/run_state.h"
+#include "pakpeek/verdict.h"
 
 #include <array>
 #include <string>
@@ -8,8 +9,6 @@
 namespace pakpeek {
 
 using probe_buffer = std::array<char, 40>;
-
-enum class verdict { lzexe, regular, unreadable };
 
 // One file that a pattern found: where it is on the host, its DOS name, and the name that
 // its report line shows (the directory part as given, then the name).

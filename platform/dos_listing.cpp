@@ -1,6 +1,7 @@
 // The drive's listing of one directory, kept between calls, and the lookups of DOS names in
 // it. Opening every file that a search found must not read the directory once per file.
 #include "platform/drive.h"
+#include "platform/text_case.h"
 
 #include <cstdint>
 #include <ctime>
@@ -29,7 +30,7 @@ struct drive::listing_cache {
             by_dos.emplace(e.dos, i);
             by_host.emplace(e.host, i);
             for (const std::string& key :
-                 {upper_ascii(e.host), upper_ascii(host_to_dos_text(e.host))}) {
+                 {upper_case(e.host), upper_case(host_to_dos_text(e.host))}) {
                 auto [it, fresh] = by_upper.try_emplace(key, i);
                 if (!fresh && e.host < entries[it->second].host) it->second = i;
             }
@@ -97,7 +98,7 @@ int drive::find_entry(const std::string& dir, std::string_view comp, std::string
         host_name = comp;
         return 0;
     }
-    const std::string up = upper_ascii(comp);
+    const std::string up = upper_case(comp);
     for (bool fresh = false;; fresh = true) {
         bool loaded = false;
         if (int e = load_listing(dir, fresh, loaded)) return e;
@@ -124,7 +125,7 @@ int drive::dos_name_of(const std::string& host_dir, const std::string& host_name
     const std::string text = host_to_dos_text(host_name);
     // An upper-case short name is byte-smaller than every other name of its upper-cased
     // form, so it always keeps itself; no listing needed.
-    if (is_short_name(text) && upper_ascii(text) == text) {
+    if (is_short_name(text) && upper_case(text) == text) {
         out = text;
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_errors.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,13 +12,6 @@
 #include <unordered_set>
 
 namespace dos {
-
-std::string upper_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 bool is_short_name_char(unsigned char c) {
     if (c >= 128) return true;
@@ -95,7 +89,7 @@ std::string dos_text_to_host(std::string_view dos_text) {
 }
 
 void alias_parts(std::string_view dos_text, std::string& base, std::string& ext) {
-    const std::string up = upper_ascii(dos_text);
+    const std::string up = upper_case(dos_text);
     std::string_view rest(up);
     while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
     const auto dot = rest.rfind('.');
@@ -135,7 +129,7 @@ void assign_dos_names(std::vector<dir_entry>& entries) {
             need_alias.push_back(i);
             continue;
         }
-        auto [it, fresh] = owner.try_emplace(upper_ascii(texts[i]), i);
+        auto [it, fresh] = owner.try_emplace(upper_case(texts[i]), i);
         if (!fresh && entries[i].host < entries[it->second].host) {
             need_alias.push_back(it->second);
             it->second = i;

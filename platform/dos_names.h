@@ -9,8 +9,6 @@
 
 namespace dos {
 
-// Upper-cases a to z only, as DOS does.
-std::string upper_ascii(std::string_view text);
 // Whether a DOS text (code page 437) is a valid 8.3 name: a base of 1 to 8 and an extension
 // of 1 to 3 characters behind at most one dot, no leading dot, and only letters, digits,
 // ! # $ % & ' ( ) - @ ^ _ { } ~ and bytes 128 and up.

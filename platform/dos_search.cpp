@@ -1,6 +1,7 @@
 #include "platform/dos_search.h"
 
 #include "platform/dos_names.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +23,7 @@ bool fill_part(std::string_view part, char* out, std::size_t width) {
             break; // what follows "*" in the part is ignored
         }
         if (c != '?' && !is_short_name_char(c)) return false;
-        if (i < width) out[i++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : ch;
+        if (i < width) out[i++] = upper_case(ch);
     }
     while (i < width) out[i++] = ' ';
     return true;

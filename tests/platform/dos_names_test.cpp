@@ -1,5 +1,6 @@
 #include "platform/dos_names.h"
 #include "platform/drive.h"
+#include "platform/text_case.h"
 
 #include "support/temp_dir.h"
 
@@ -77,7 +78,7 @@ TEST(DosNames, EveryDosNameOpensItsHostFileInEitherCase) {
     ASSERT_EQ(listing.size(), hosts.size());
     dos::drive d(t.str());
     for (const auto& e : listing) {
-        for (const std::string& name : {e.dos, dos::upper_ascii(e.dos), [&] {
+        for (const std::string& name : {e.dos, dos::upper_case(e.dos), [&] {
                                             std::string low = e.dos;
                                             for (char& c : low)
                                                 if (c >= 'A' && c <= 'Z') c += 'a' - 'A';

@@ -1,7 +1,7 @@
 #include "tindral/data/freshness.h"
 
 #include "platform/program_end.h"
-#include "tindral/data/location.h"
+#include "tindral/data/file_access.h"
 #include "tindral/frame/conventions.h"
 
 #include <tuple>

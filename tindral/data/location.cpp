@@ -3,6 +3,8 @@
 #include "platform/file_readers.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
+#include "platform/text_case.h"
+#include "tindral/data/file_access.h"
 #include "tindral/data/freshness.h"
 #include "tindral/format/index_files.h"
 #include "tindral/frame/code_positions.h"
@@ -13,10 +15,6 @@
 namespace tindral {
 
 namespace {
-
-char upper_case(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool ends_in_separator(const std::string& dir) {
     return !dir.empty() && (dir.back() == '\\' || dir.back() == ':');
@@ -47,7 +45,7 @@ void ask_location(program& p) {
     highlight(p, " What drive is KELVORA.DAT on? [default = this one]   \b\b\b");
     p.key_char = p.kbd.read_key();
     if (p.key_char == '\r') p.key_char = p.disk.current_dir().front();
-    p.key_char = upper_case(p.key_char);
+    p.key_char = dos::upper_case(p.key_char);
     if (p.key_char == 'Q') dos::end_program(0);
 
     p.scr.go_to(6, 9);
@@ -56,7 +54,7 @@ void ask_location(program& p) {
     highlight(p, std::string(" ") + p.key_char + ":" + std::string(48, ' '));
     p.scr.go_to(9, 10);
     std::string answer = cut80(dos::read_line(p.scr, p.kbd));
-    for (char& c : answer) c = upper_case(c);
+    for (char& c : answer) c = dos::upper_case(c);
     if (answer == "Q") dos::end_program(0);
     if (!answer.empty() && answer.back() == '\\') answer.pop_back();
 
@@ -69,20 +67,6 @@ void ask_location(program& p) {
 
 std::string cut80(std::string_view s) {
     return std::string(s.substr(0, 80));
-}
-
-int open_handle(program& p, std::string_view name, dos::input_file& handle) {
-    dos::input_file f;
-    int e = p.disk.open_read(name, f);
-    if (e == 0) handle = std::move(f);
-    return e;
-}
-
-int get_stamp(const dos::input_file& handle, dos::file_stamp& stamp) {
-    dos::packed_stamp packed;
-    int e = handle.stamp(packed);
-    if (e == 0) stamp = dos::unpack_stamp(packed);
-    return e;
 }
 
 std::string ini_dir(program& p) {

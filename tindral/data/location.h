@@ -8,12 +8,6 @@
 
 namespace tindral {
 
-// Opens a file by DOS name for reading; returns 0 or the DOS error, handle unchanged on
-// failure. The name is data_dir and a bare name and is used whole, not cut to 80.
-int open_handle(program& p, std::string_view name, dos::input_file& handle);
-// The file's date and time; returns 0 or the DOS error, stamp unchanged on failure.
-int get_stamp(const dos::input_file& handle, dos::file_stamp& stamp);
-
 // The data directory as the settings give it (KELVORA.INI of the current directory, else
 // of the root, else the current directory), ending in a backslash or a colon.
 std::string ini_dir(program& p);

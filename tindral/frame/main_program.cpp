@@ -1,6 +1,7 @@
 #include "tindral/frame/main_program.h"
 
 #include "platform/program_end.h"
+#include "platform/text_case.h"
 #include "tindral/data/location.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/lookup/find.h"
@@ -10,10 +11,6 @@ namespace tindral {
 
 namespace {
 
-char upper_case(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // One menu answer: shows the menu line, reads one key and runs what it selects.
 void menu(program& p) {
     if (!p.conv.title_shown) title_screen(p);
@@ -21,7 +18,7 @@ void menu(program& p) {
     p.scr.go_to(18, 6);
     p.scr.write("Assonances, Rimes, Suffixes, [Q]uit? ");
     p.key_char = p.kbd.read_key();
-    p.scr.write(upper_case(p.key_char));
+    p.scr.write(dos::upper_case(p.key_char));
     switch (p.key_char) {
     case 'R':
     case 'r':

@@ -1,5 +1,6 @@
 #include "tindral/lookup/lists.h"
 
+#include "platform/text_case.h"
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>
@@ -32,10 +33,6 @@ int draw_random_set(program& p, int n) {
 
 } // namespace
 
-char upper_case(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 int build_list(program& p, int n) {
     auto& look = p.look;
     n = std::min(n, max_words);
@@ -62,7 +59,7 @@ char ask_random(program& p, int n) {
     } else {
         p.scr.write("Another random set of " + count + "? Y/[N] ");
     }
-    const char answer = upper_case(p.kbd.read_key());
+    const char answer = dos::upper_case(p.kbd.read_key());
     go_to(p, p.conv.saved_pos);
     p.scr.clr_eol();
     return answer;

@@ -16,7 +16,4 @@ int build_list(program& p, int n);
 // wipes the question again. Returns the key, with a to z upper-cased.
 char ask_random(program& p, int n);
 
-// a to z turned into A to Z; every other character unchanged.
-char upper_case(char c);
-
 } // namespace tindral

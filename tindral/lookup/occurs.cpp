@@ -1,15 +1,10 @@
 #include "tindral/lookup/occurs.h"
 
+#include "platform/text_case.h"
 #include "tindral/frame/conventions.h"
-#include "tindral/lookup/lists.h"
+#include "tindral/present/count_text.h"
 
 namespace tindral {
-
-std::string times_text(int n) {
-    if (n == 1) return "once";
-    if (n == 2) return "twice";
-    return std::to_string(n) + " times";
-}
 
 char occurs_report(program& p, int n) {
     p.scr.write(" occurs " + times_text(n) + " in the data.");
@@ -20,7 +15,7 @@ char occurs_report(program& p, int n) {
     p.scr.write("Do you want to see " + object + "? [Y]/N");
     const char key = p.kbd.read_key();
     p.scr.write(key);
-    return upper_case(key);
+    return dos::upper_case(key);
 }
 
 void not_found_notice(program& p) {

@@ -3,12 +3,7 @@
 // continue the heading row that the lookup wrote, with the cursor behind the key.
 #include "tindral/frame/program.h"
 
-#include <string>
-
 namespace tindral {
-
-// "once", "twice", else n in decimal and " times".
-std::string times_text(int n);
 
 // Completes the heading row with " occurs ", times_text(n) and " in the data.", asks on row
 // 10 from column 16 whether the list is wanted and echoes the key as pressed. Returns the

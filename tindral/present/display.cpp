@@ -1,8 +1,8 @@
 #include "tindral/present/display.h"
 
 #include "platform/keyboard.h"
+#include "platform/text_case.h"
 #include "tindral/frame/conventions.h"
-#include "tindral/lookup/lists.h"
 #include "tindral/present/output.h"
 #include "tindral/present/word_line.h"
 
@@ -117,7 +117,7 @@ void show_list(program& p, int n) {
         p.scr.write(std::string(21, ' ') + "----> " + "Last, Next, or [Q]uit? ");
         if (!one_column) position = std::min(position + rows_per_page, n);
 
-        char key = upper_case(read_key(p));
+        char key = dos::upper_case(read_key(p));
         if (p.extended_key) {
             p.extended_key = false;
             switch (static_cast<unsigned char>(key)) {
@@ -153,7 +153,7 @@ void show_list(program& p, int n) {
             p.scr.write(std::string(16, ' ') + "----> ");
             save_pos(p);
             p.scr.write("Printout, FileSave, Both, or [Q]uit? ");
-            p.key_char = upper_case(p.kbd.read_key());
+            p.key_char = dos::upper_case(p.kbd.read_key());
         }
     }
     if (p.key_char == 'B') {

@@ -1,5 +1,5 @@
 #include "tindral/frame/conventions.h"
-#include "tindral/lookup/occurs.h"
+#include "tindral/present/count_text.h"
 #include "tindral/present/output.h"
 #include "tindral/present/word_line.h"
 

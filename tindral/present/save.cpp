@@ -1,4 +1,5 @@
 #include "platform/program_end.h"
+#include "platform/text_case.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/output.h"
@@ -37,12 +38,7 @@ std::string name_stem(std::string_view key) {
     if (end == std::string_view::npos) return "ZERO";
     std::string stem;
     for (unsigned char c : key.substr(0, end + 1)) {
-        if (unfit_for_name(c))
-            stem += '_';
-        else if (c >= 'a' && c <= 'z')
-            stem += static_cast<char>(c - 'a' + 'A');
-        else
-            stem += static_cast<char>(c);
+        stem += unfit_for_name(c) ? '_' : dos::upper_case(static_cast<char>(c));
     }
     return stem;
 }
