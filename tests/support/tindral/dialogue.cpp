@@ -219,6 +219,8 @@ bool normal(const dos::screen& s, int x, int y) {
 }
 
 std::string screen_text(const std::vector<std::string>& rows) {
+    if (rows.size() > static_cast<std::size_t>(dos::screen_height))
+        throw std::invalid_argument("a screen literal of more than 25 rows");
     std::string out;
     for (int y = 0; y < dos::screen_height; ++y) {
         std::string row = y < static_cast<int>(rows.size()) ? rows[y] : std::string();
@@ -226,7 +228,9 @@ std::string screen_text(const std::vector<std::string>& rows) {
         int columns = 0;
         for (char c : row)
             if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++columns;
-        if (columns < dos::screen_width) row.append(dos::screen_width - columns, ' ');
+        if (columns > dos::screen_width)
+            throw std::invalid_argument("a row of more than 80 columns: " + row);
+        row.append(dos::screen_width - columns, ' ');
         out += row;
         out += '\n';
     }

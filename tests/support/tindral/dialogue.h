@@ -138,7 +138,8 @@ bool highlighted(const dos::screen& s, int x, int y);
 bool normal(const dos::screen& s, int x, int y);
 
 // A screen literal from its 25 rows as UTF-8, each padded with blanks to 80 columns: rows
-// are written without their trailing blanks, and rows left out at the end are blank.
+// are written without their trailing blanks, and rows left out at the end are blank. More
+// than 25 rows, or a row wider than 80, throws.
 // Compare it with dos::screen::text().
 std::string screen_text(const std::vector<std::string>& rows);
 // The same below the title block: rows 1 to 4 as the title block draws them, then the
