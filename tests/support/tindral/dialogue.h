@@ -73,6 +73,7 @@ class dialogue {
     cwd_guard back_;  // the working directory is the root until the end
 
   public:
+    // Starts with the keys typed ahead, on a screen cleared in the normal colours.
     explicit dialogue(std::string_view keys = {});
     dialogue(const dialogue&) = delete;
     dialogue& operator=(const dialogue&) = delete;
@@ -125,7 +126,7 @@ class dialogue {
     // The whole program.
     int run_program();
 
-    // The screen as it stood when the program waited for its n-th key (from 0).
+    // The n-th copy of the screen that the keyboard took (from 0).
     const dos::screen& shot(std::size_t n) const { return kbd.shots.at(n); }
 };
 
