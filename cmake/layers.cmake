@@ -3,8 +3,9 @@
 # Each target names the folders its sources come from (its layer). The build checks every
 # quoted #include line of those folders: a file may include files of its own layer and of the
 # layers that its target links (for a library: what it links publicly, on and on), and no
-# module (a header with its .cpp) may reach itself through its includes. A finding fails
-# the build.
+# module (a header with its .cpp) and no folder may reach itself through its includes. A
+# finding fails the build; a cycle of folders only warns while tindral/frame still holds
+# both the program state and the menu above everything.
 #
 #   layer_library(NAME DIR...)            static library of the .cpp files of DIRs, main.cpp aside
 #   layer_program(NAME DIR SOURCE...)     program whose sources live in DIR
@@ -147,9 +148,10 @@ function(layer_include_check)
   target_link_libraries(include_check PRIVATE project_options)
   set_target_properties(include_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
+  # The last folder cycles go with the split of tindral/frame; then --folder-cycles-warn goes.
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND include_check --cycles-warn ${rules_file}
+    COMMAND include_check --folder-cycles-warn ${rules_file}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS include_check ${rules_file} ${checked}
     COMMENT "Checking the include lines against the layers"

@@ -17,7 +17,7 @@ namespace {
 struct check_case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> files;
-    bool warn_only; // --cycles-warn
+    bool warn_only; // --folder-cycles-warn
     int status;
     std::vector<const char*> said; // each somewhere in what the check prints
 };
@@ -39,7 +39,7 @@ run_result run_check(const temp_dir& dir, bool warn_only) {
     std::string command = "'";
     command += TEST_BIN_DIR;
     command += "/include_check' ";
-    if (warn_only) command += "--cycles-warn ";
+    if (warn_only) command += "--folder-cycles-warn ";
     command += "'";
     command += dir.file("rules");
     command += "' 2>&1";
@@ -116,13 +116,21 @@ const check_case cases[] = {
      1,
      {"hi/x/a.cpp:1: error: folder cycle: hi/x -> hi/y -> hi/x\n",
       "hi/y/c.cpp:2: includes hi/x\n"}},
-    {"cycle_only_warned_of_on_request",
+    {"folder_cycle_only_warned_of_on_request",
+     {{"hi/x/a.cpp", "#include \"hi/y/b.h\"\n"},
+      {"hi/y/b.h", "#pragma once\n"},
+      {"hi/y/c.cpp", "#include \"hi/x/d.h\"\n"},
+      {"hi/x/d.h", "#pragma once\n"}},
+     true,
+     0,
+     {"warning: folder cycle: hi/x -> hi/y -> hi/x\n"}},
+    {"module_cycle_fails_even_when_folder_cycles_are_warnings",
      {{"hi/a.h", "#include \"hi/c.h\"\n"},
       {"hi/c.h", "#pragma once\n"},
       {"hi/c.cpp", "#include \"hi/a.h\"\n"}},
      true,
-     0,
-     {"warning: include cycle: hi/a -> hi/c -> hi/a\n"}},
+     1,
+     {"error: include cycle: hi/a -> hi/c -> hi/a\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(trees, include_check, testing::ValuesIn(cases),
