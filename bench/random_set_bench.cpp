@@ -1,7 +1,6 @@
 // Drawing random equivalent sets with build_list, seeded afresh from the real clock for every
-// set as the program does: n = 60, 600 and 6000 out of a table of 6000 words, and the worst
-// case of every n, a set of the whole table (n out of n), which needs about n times H(n)
-// draws and is fitted against n log n.
+// set as the program does: n = 60, 600 and 6000 out of a table of 6000 words, and a set of
+// the whole table (n out of n), which takes n draws and is fitted against n.
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
@@ -44,6 +43,6 @@ BENCHMARK(random_set_whole_table)
     ->Arg(600)
     ->Arg(6000)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oNLogN);
+    ->Complexity(benchmark::oN);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,21 +13,21 @@ namespace tindral {
 
 namespace {
 
-// Every accepted draw is uniform over the words not yet taken, so every ordered selection
-// of distinct words is equally likely. A table of flags answers "taken?" at once, so a set
-// of the whole table costs about n times H(n) draws and nothing quadratic.
+// A partial shuffle of the word numbers: step i swaps a number drawn uniformly from those
+// not yet placed into place i, so every ordered selection of distinct words is equally
+// likely, and a set of n words costs n draws whatever the size of the table.
 int draw_random_set(program& p, int n) {
     auto& look = p.look;
-    const int count = std::min(n, p.words.word_count);
+    const int words = p.words.word_count;
+    const int count = std::min(n, words);
     if (count <= 0) return 0;
     look.rng.seed(p.clk.now_ns());
-    std::uniform_int_distribution<int> word(1, p.words.word_count);
-    std::vector<unsigned char> taken(static_cast<std::size_t>(p.words.word_count) + 1, 0);
-    for (int i = 1; i <= count;) {
-        int r = word(look.rng);
-        if (taken[static_cast<std::size_t>(r)]) continue;
-        taken[static_cast<std::size_t>(r)] = 1;
-        look.result_list[static_cast<std::size_t>(i++)] = static_cast<std::int16_t>(r);
+    std::vector<std::int16_t> numbers(static_cast<std::size_t>(words));
+    std::iota(numbers.begin(), numbers.end(), std::int16_t{1});
+    for (int i = 0; i < count; ++i) {
+        const int j = std::uniform_int_distribution<int>(i, words - 1)(look.rng);
+        std::swap(numbers[static_cast<std::size_t>(i)], numbers[static_cast<std::size_t>(j)]);
+        look.result_list[static_cast<std::size_t>(i + 1)] = numbers[static_cast<std::size_t>(i)];
     }
     return count;
 }
