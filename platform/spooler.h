@@ -8,9 +8,10 @@ namespace dos {
 
 class spooler_printer final : public printer {
   public:
-    // Waits until lp has taken the whole job and ended. Returns an empty text when it
-    // accepted the job; else the first line of what lp wrote to its standard error (in code
-    // page 437), or "Printer not available" when lp cannot be started or said nothing.
+    // Waits until lp has ended, not for a child that it leaves behind. Returns an empty text
+    // when lp accepted the job; else the first line of what lp wrote to its standard error
+    // (in code page 437), or "Printer not available" when lp cannot be started or said
+    // nothing.
     std::string print(std::string_view job) override;
 };
 

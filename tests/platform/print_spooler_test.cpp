@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
@@ -89,6 +92,46 @@ TEST_F(SpoolerPrinter, FailureGivesTheSpoolersMessage) {
         install(c.body);
         EXPECT_EQ(dos::spooler_printer().print(big_job()), c.message);
     }
+}
+
+// lp takes the job and ends, but leaves a child that holds its standard error (and input):
+// the job ends with lp, and what lp said before it ended still counts.
+TEST_F(SpoolerPrinter, EndsWithLpNotWithTheChildItLeaves) {
+    struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"cat >/dev/null\nsleep 1000 &\necho $! > \"$d/child\"\nexit 0", ""},
+        {"cat >/dev/null\necho 'lp: queue full' >&2\nsleep 1000 &\necho $! > \"$d/child\"\nexit 1",
+         "lp: queue full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        install(c.body);
+        auto printed =
+            std::async(std::launch::async, [] { return dos::spooler_printer().print(big_job()); });
+        const bool in_time =
+            printed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        // The child ends here in any case, which also lets a hanging print return.
+        std::istringstream child(read_file(dir_ / "child"));
+        pid_t pid = 0;
+        if (child >> pid && pid > 0) kill(pid, SIGKILL);
+        EXPECT_TRUE(in_time) << "the print waited for lp's child";
+        EXPECT_EQ(printed.get(), c.message);
+    }
+}
+
+// This program ignores SIGXFSZ for itself; lp gets the default action back, as from a shell.
+TEST_F(SpoolerPrinter, SpoolerStartsWithTheFileSizeSignalAtItsDefault) {
+    install("grep SigIgn /proc/$$/status > \"$d/ignored\"\ncat >/dev/null");
+    auto old = std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(dos::spooler_printer().print("x\r\n"), "");
+    std::signal(SIGXFSZ, old);
+    std::istringstream line(read_file(dir_ / "ignored"));
+    std::string label;
+    unsigned long long mask = 0;
+    ASSERT_TRUE(line >> label >> std::hex >> mask) << line.str();
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u);
 }
 
 TEST_F(SpoolerPrinter, MissingSpoolerIsNotAvailable) {
