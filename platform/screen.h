@@ -39,6 +39,14 @@ struct cell {
     bool operator==(const cell&) const = default;
 };
 
+// What shows the screen model to the user: the terminal.
+class screen_view {
+  public:
+    virtual ~screen_view() = default;
+    // Brings what the user sees up to date with the model, without waiting.
+    virtual void show() = 0;
+};
+
 class screen {
   public:
     screen();
@@ -82,6 +90,14 @@ class screen {
     // Counts every change; the backend redraws when it moves.
     std::uint64_t version() const { return version_; }
 
+    // Brings the user's view up to date, before the program waits for something other than
+    // a key (a printer, a file being written): the terminal draws by itself only when it
+    // waits for a key. Without a view (in tests) nothing happens.
+    void show() const {
+        if (view_) view_->show();
+    }
+    void set_view(screen_view* v) { view_ = v; }
+
   private:
     static int index(int x, int y) { return (y - 1) * screen_width + (x - 1); }
     void put(std::uint8_t ch);
@@ -92,6 +108,7 @@ class screen {
     int y_ = 1;
     std::uint8_t attr_ = light_grey;
     std::uint64_t version_ = 0;
+    screen_view* view_ = nullptr;
 };
 
 } // namespace dos

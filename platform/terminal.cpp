@@ -108,8 +108,12 @@ using clock_type = std::chrono::steady_clock;
 
 class curses_terminal final : public terminal {
   public:
-    explicit curses_terminal(const screen& s) : s_(s) { start(); }
+    explicit curses_terminal(screen& s) : s_(s) {
+        start();
+        s_.set_view(this);
+    }
     ~curses_terminal() override {
+        s_.set_view(nullptr);
         // A signal during the leaving would cut it short; it takes effect afterwards.
         sigset_t ends, old;
         sigemptyset(&ends);
@@ -128,6 +132,14 @@ class curses_terminal final : public terminal {
             take_resize();
         }
         paint();
+    }
+
+    void show() override {
+        take_resize();
+        if (LINES < screen_height || COLS < screen_width)
+            show_notice();
+        else
+            paint();
     }
 
     char read_key() override {
@@ -162,7 +174,7 @@ class curses_terminal final : public terminal {
     void read_input();
     void decided(const std::string& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
 
-    const screen& s_;
+    screen& s_;
     key_decoder dec_;
     std::deque<char> keys_;
     clock_type::time_point last_byte_{};
@@ -361,7 +373,7 @@ void curses_terminal::read_input() {
 
 } // namespace
 
-std::unique_ptr<terminal> terminal::open(const screen& s) {
+std::unique_ptr<terminal> terminal::open(screen& s) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
                      program_invocation_short_name);

@@ -2,28 +2,29 @@
 // The real terminal: draws a screen model with curses and is the keyboard. The only code
 // that includes curses.
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 
 #include <memory>
 
 namespace dos {
 
-class screen;
-
 // One per process. The screen is drawn whenever the program waits for a key (read_key and
-// key_pressed draw first), so a dialogue need not call draw itself. Keys are never flushed:
-// keys typed before open, or while the program works, are read in order.
+// key_pressed draw first), so a dialogue need not call draw itself; before any other wait
+// (a printer, a file being written) the dialogue calls screen::show, for which the terminal
+// is the screen's view. Keys are never flushed: keys typed before open, or while the program
+// works, are read in order.
 //
 // While the window is smaller than 80x25 the program waits in draw, with a one-line notice
 // and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is
 // large enough. Ctrl-C ends the program at once with status 130, a hang-up or the end of
 // input with status 1, SIGTERM by its signal; each of them, like the end of main, restores
 // the terminal and prints the last screen into it above the shell's prompt.
-class terminal : public keyboard {
+class terminal : public keyboard, public screen_view {
   public:
-    // Takes over the terminal. When standard input or output is not a terminal, or the
-    // terminal type is unknown, prints one line on stderr and ends the program with status
-    // 1 (throws program_exit).
-    static std::unique_ptr<terminal> open(const screen& s);
+    // Takes over the terminal and becomes the view of s. When standard input or output is
+    // not a terminal, or the terminal type is unknown, prints one line on stderr and ends
+    // the program with status 1 (throws program_exit).
+    static std::unique_ptr<terminal> open(screen& s);
     // Restores the terminal (modes, colours, cursor), leaving the last screen visible.
     ~terminal() override = default;
     // Draws what changed on the screen model.

@@ -42,6 +42,29 @@ inline std::string line_of(int w) {
     return test_word(w).col_a + "ai  ain   n  ";
 }
 
+// Stands for the terminal: keeps the screen's rows as they were when it was last shown.
+class shown_rows final : public dos::screen_view {
+  public:
+    explicit shown_rows(dos::screen& s) : scr_(s) { scr_.set_view(this); }
+    ~shown_rows() override { scr_.set_view(nullptr); }
+    void show() override {
+        rows.clear();
+        for (int y = 1; y <= dos::screen_height; ++y) rows.push_back(scr_.row(y));
+        ++shows;
+    }
+    // Row y (1-based) as last shown, trailing blanks removed; empty before any show.
+    std::string row(int y) const {
+        if (rows.empty()) return {};
+        std::string r = rows[static_cast<std::size_t>(y - 1)];
+        return r.erase(r.find_last_not_of(' ') + 1);
+    }
+    std::vector<std::string> rows;
+    int shows = 0;
+
+  private:
+    dos::screen& scr_;
+};
+
 class output_test : public ::testing::Test {
   protected:
     static constexpr int word_count = 400;

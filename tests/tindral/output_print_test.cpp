@@ -152,6 +152,27 @@ TEST_F(PrintList, ProgressLineWithDotsAndPageMarks) {
     }
 }
 
+// The printer may take long: what it is given is on the terminal before it starts.
+TEST_F(PrintList, ProgressLineIsShownWhileThePrinterWorks) {
+    struct watching_printer final : dos::printer {
+        explicit watching_printer(const shown_rows& v) : view(v) {}
+        std::string print(std::string_view) override {
+            seen = view.row(10);
+            return {};
+        }
+        const shown_rows& view;
+        std::string seen;
+    };
+    shown_rows view(scr);
+    watching_printer watching(view);
+    tindral::program q{scr, kbd, disk, clk, watching};
+    q.words = p.words;
+    q.look = p.look;
+    q.conv = p.conv;
+    tindral::print_list(q, 57);
+    EXPECT_EQ(watching.seen, std::string(22, ' ') + " (Printing..)");
+}
+
 TEST_F(PrintList, PageBreakOnTheBottomRowScrollsTheScreen) {
     p.conv.saved_pos = {23, 25};
     scr.go_to(1, 24);

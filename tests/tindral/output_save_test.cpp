@@ -140,6 +140,14 @@ TEST_F(SaveList, ProgressLineGainsADotEveryTenWords) {
     }
 }
 
+// The writes and the sync may take long: the progress line is on the terminal, dots and
+// all, before the last of them.
+TEST_F(SaveList, ProgressLineIsShownWhileTheFileIsWritten) {
+    shown_rows view(scr);
+    tindral::save_list(p, 57);
+    EXPECT_EQ(view.row(10), std::string(22, ' ') + " (Writing file AIN-R.TXT.....)");
+}
+
 TEST_F(SaveList, RandomSetIsNamedByTheProgramsGenerator) {
     set_list("ain", index_kind::rand);
     p.look.rng.seed(20261222);

@@ -82,6 +82,7 @@ void print_list(program& p, int n) {
             job += header + "\r\n\r\n";
         }
     }
+    p.scr.show(); // the progress line stays on the terminal while the printer takes the job
     if (std::string message = p.prn.print(job); !message.empty()) printer_failure(p, message);
 }
 

@@ -43,7 +43,9 @@ std::string name_stem(std::string_view key) {
     return stem;
 }
 
+// The progress line is on the terminal before the program waits for the write.
 void write_or_stop(program& p, dos::output_file& out, std::string_view bytes) {
+    p.scr.show();
     if (int e = out.write(bytes)) dos::io_error(p.scr, e, pc::list_write);
 }
 
