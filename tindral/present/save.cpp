@@ -43,10 +43,14 @@ std::string name_stem(std::string_view key) {
     return stem;
 }
 
+// The file goes out in blocks of about this size, not a write a line.
+constexpr std::size_t block_size = 64 * 1024;
+
 // The progress line is on the terminal before the program waits for the write.
-void write_or_stop(program& p, dos::output_file& out, std::string_view bytes) {
+void write_or_stop(program& p, dos::output_file& out, std::string& bytes) {
     p.scr.show();
     if (int e = out.write(bytes)) dos::io_error(p.scr, e, pc::list_write);
+    bytes.clear();
 }
 
 } // namespace
@@ -96,11 +100,15 @@ void save_list(program& p, int n) {
 
     dos::output_file out;
     if (int e = p.disk.create(name, out)) dos::io_error(p.scr, e, pc::list_create);
-    write_or_stop(p, out, save_header(p.look.typed_key, p.look.list_kind, n) + "\r\n\r\n");
+    std::string block = save_header(p.look.typed_key, p.look.list_kind, n) + "\r\n\r\n";
+    block.reserve(block_size + 64);
     for (int i = 1; i <= n; ++i) {
         if (i % 10 == 0) p.scr.write("\b.)");
-        write_or_stop(p, out, word_line(p.words.word_table[p.look.result_list[i]]) + "\r\n");
+        block += word_line(p.words.word_table[p.look.result_list[i]]);
+        block += "\r\n";
+        if (block.size() >= block_size) write_or_stop(p, out, block);
     }
+    write_or_stop(p, out, block);
     if (int e = out.commit()) dos::io_error(p.scr, e, pc::list_close);
 }
 
