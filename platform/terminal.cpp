@@ -26,6 +26,8 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace dos {
@@ -38,15 +40,33 @@ terminal_leave leave_how;
 const screen* volatile leave_screen = nullptr;
 int wake_pipe[2] = {-1, -1};
 
-// Ctrl-C, SIGTERM and SIGHUP end the program at once, with the terminal restored and the
-// last screen left visible. Ctrl-C gives status 130, as the break key does; a hang-up is the
-// terminal going away, status 1 as at the end of input; SIGTERM ends by its signal.
+// The signals that end a program by default and can be caught, but SIGPIPE: a spooler
+// that stops reading early is a failed print job, seen as the write's error. The real-time
+// signals end a program by default too, and are added where the set is made.
+constexpr int end_signals[] = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP, SIGXCPU, SIGALRM,  SIGUSR1,
+                               SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT};
+
+sigset_t end_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : end_signals) sigaddset(&set, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
+    return set;
+}
+
+// Each of them ends the program at once, with the terminal restored and the last screen
+// left visible. Ctrl-C and Ctrl-\ give status 130, as the break key does; a hang-up is the
+// terminal going away, status 1 as at the end of input; the others end by their signal, and
+// those whose default writes a core dump (SIGXCPU) write none.
 void on_end_signal(int sig) {
     // No destructor runs from here: a file being written must not stay behind half done.
     remove_unfinished_files();
     if (const screen* s = leave_screen) leave_terminal(leave_how, *s);
-    if (sig == SIGINT) _exit(130);
+    if (sig == SIGINT || sig == SIGQUIT) _exit(130);
     if (sig == SIGHUP) _exit(1);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); // also for a core pattern that pipes to a program
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -67,9 +87,13 @@ void on_resize(int) {
 
 void install_handlers() {
     struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
+    // One ending at a time: a second signal waits until the first has ended the program.
+    sa.sa_mask = end_signal_set();
     sa.sa_handler = on_end_signal;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&sa.sa_mask, sig) == 1) sigaction(sig, &sa, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+    sigemptyset(&sa.sa_mask);
     sa.sa_handler = on_resize;
     sa.sa_flags = SA_RESTART; // other code's reads and writes go on undisturbed
     sigaction(SIGWINCH, &sa, nullptr);
@@ -115,9 +139,7 @@ class curses_terminal final : public terminal {
     ~curses_terminal() override {
         s_.set_view(nullptr);
         // A signal during the leaving would cut it short; it takes effect afterwards.
-        sigset_t ends, old;
-        sigemptyset(&ends);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, sig);
+        sigset_t ends = end_signal_set(), old;
         sigprocmask(SIG_BLOCK, &ends, &old);
         leave_terminal(leave_how, s_);
         leave_screen = nullptr;

@@ -16,9 +16,14 @@ namespace dos {
 //
 // While the window is smaller than 80x25 the program waits in draw, with a one-line notice
 // and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is
-// large enough. Ctrl-C ends the program at once with status 130, a hang-up or the end of
-// input with status 1, SIGTERM by its signal; each of them, like the end of main, restores
-// the terminal and prints the last screen into it above the shell's prompt.
+// large enough.
+//
+// Ctrl-C and Ctrl-\ end the program at once with status 130, a hang-up or the end of input
+// with status 1; SIGTERM and the other signals that end a program by default (but SIGPIPE)
+// end it by their signal, without a core dump. Each of them, like the end of main, restores
+// the terminal, removes the files not yet completed and prints the last screen into the
+// terminal above the shell's prompt. SIGXFSZ is ignored: a write beyond the file-size limit
+// fails with its error.
 class terminal : public keyboard, public screen_view {
   public:
     // Takes over the terminal and becomes the view of s. When standard input or output is
