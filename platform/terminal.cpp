@@ -19,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <term.h>
 #include <unistd.h>
 
 namespace dos {
@@ -186,6 +188,7 @@ class curses_terminal final : public terminal {
 
   private:
     void start();
+    void refuse_unfit_terminal();
     void prepare_leave();
     void paint();
     void put_cell(int x, int y, cell c);
@@ -227,6 +230,7 @@ void curses_terminal::start() {
     // Before curses starts, so that it keeps to these handlers rather than its own.
     install_handlers();
 
+    refuse_unfit_terminal();
     if (!newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "%s: this terminal type is unknown; set TERM\n",
                      program_invocation_short_name);
@@ -255,6 +259,20 @@ void curses_terminal::start() {
     }
     prepare_leave();
     leave_screen = &s_;
+}
+
+// A terminal that cannot place the cursor cannot show the screen: refused before curses
+// starts, so nothing is drawn on it.
+void curses_terminal::refuse_unfit_terminal() {
+    const char* type = std::getenv("TERM");
+    int error = 0;
+    if (!type || !*type || setupterm(type, STDOUT_FILENO, &error) != OK) return; // unknown
+    const bool addressable = *cap("cup") != 0;
+    del_curterm(cur_term);
+    if (addressable) return;
+    std::fprintf(stderr, "%s: terminal type \"%s\" cannot place the cursor; set TERM\n",
+                 program_invocation_short_name, type);
+    end_program(1);
 }
 
 void curses_terminal::prepare_leave() {

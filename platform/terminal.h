@@ -27,8 +27,8 @@ namespace dos {
 class terminal : public keyboard, public screen_view {
   public:
     // Takes over the terminal and becomes the view of s. When standard input or output is
-    // not a terminal, or the terminal type is unknown, prints one line on stderr and ends
-    // the program with status 1 (throws program_exit).
+    // not a terminal, or the terminal type is unknown or cannot place the cursor, prints one
+    // line on stderr and ends the program with status 1 (throws program_exit).
     static std::unique_ptr<terminal> open(screen& s);
     // Restores the terminal (modes, colours, cursor), leaving the last screen visible.
     ~terminal() override = default;
