@@ -54,6 +54,41 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
     EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::suffix)][tindral::ndx], "SUFFIX.NDX");
 }
 
+// A host directory may lie deeper than a DOS path of 80 characters: where the data
+// directory stands for the current directory (no settings, or a bare drive in them or in
+// the answers) it is taken whole, and the indexes are looked for beside the data.
+TEST(StartUp, ADeepCurrentDirectoryIsTakenWhole) {
+    std::string deep = "DEEPDIR0", dos_deep = "C:\\DEEPDIR0\\";
+    for (char i = '1'; i <= '9'; ++i) {
+        deep.append("/DEEPDIR").push_back(i);
+        dos_deep.append("DEEPDIR").append(1, i).append("\\");
+    }
+    ASSERT_GT(dos_deep.size(), 80u);
+    struct {
+        const char* settings; // nullptr: none
+        const char* keys;
+        const char* settings_after;
+    } cases[] = {
+        {nullptr, "", nullptr},
+        {"C:\r\n", "", "C:\r\n"},
+        // Enter, Enter: the current directory of the current drive.
+        {"C:\\NOWHERE\r\n", "\r\r", "C:\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings ? c.settings : "no settings");
+        dialogue r(c.keys);
+        r.cd(deep);
+        test_support::write_database(r, deep, test_support::sample_database());
+        if (c.settings) r.write_file(deep + "/KELVORA.INI", c.settings);
+        ASSERT_EQ(start(r), test_support::returned) << r.scr.text();
+        EXPECT_EQ(r.prog.loc.data_dir, dos_deep);
+        EXPECT_EQ(r.exists(deep + "/KELVORA.INI"), c.settings_after != nullptr);
+        if (c.settings_after) {
+            EXPECT_EQ(r.read_file(deep + "/KELVORA.INI"), c.settings_after);
+        }
+    }
+}
+
 TEST(StartUp, SettingsOfTheCurrentDirectoryWinOverTheRoots) {
     dialogue r;
     test_support::write_database(r, "WORDS", test_support::sample_database());

@@ -63,6 +63,14 @@ void ask_location(program& p) {
     write_settings(p);
 }
 
+// The current directory, ending in a backslash. Not cut to 80 characters: a host directory
+// may lie deeper than a DOS path can reach, and the data are looked for where they are.
+std::string current_dir(program& p) {
+    std::string dir = p.disk.current_dir();
+    if (!ends_in_separator(dir)) dir += '\\';
+    return dir;
+}
+
 } // namespace
 
 std::string cut80(std::string_view s) {
@@ -70,12 +78,13 @@ std::string cut80(std::string_view s) {
 }
 
 std::string ini_dir(program& p) {
-    std::string value = cut80(p.disk.current_dir());
     dos::input_file file;
-    if (open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0)
-        value = first_line(p, file);
-    if (!ends_in_separator(value)) value += '\\';
-    return cut80(value);
+    if (open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0) {
+        std::string value = first_line(p, file);
+        if (!ends_in_separator(value)) value += '\\';
+        return cut80(value);
+    }
+    return current_dir(p);
 }
 
 void start_up(program& p) {
@@ -102,7 +111,7 @@ void start_up(program& p) {
     // A bare drive means the current directory of that drive, the place the probe found
     // the data file in; the one drive there is has the host's working directory.
     std::string& dir = p.loc.data_dir;
-    if (dir.size() == 2 && dir[1] == ':') dir = cut80(p.disk.current_dir());
+    if (dir.size() == 2 && dir[1] == ':') dir = current_dir(p);
     if (dir.empty() || dir.back() != '\\') dir = cut80(dir + '\\');
 
     if (get_stamp(data, p.loc.data_stamp) != 0) {

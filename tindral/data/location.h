@@ -9,7 +9,8 @@
 namespace tindral {
 
 // The data directory as the settings give it (KELVORA.INI of the current directory, else
-// of the root, else the current directory), ending in a backslash or a colon.
+// of the root, else the current directory), ending in a backslash or a colon. A directory
+// read from a settings file holds at most 80 characters; the current directory is whole.
 std::string ini_dir(program& p);
 
 // Draws the title block, fills index_names, finds the data directory (asking for it and

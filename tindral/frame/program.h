@@ -50,7 +50,7 @@ struct word_data {
 
 // Where the data are, and the data file's stamp.
 struct location {
-    std::string data_dir;          // at most 80 characters, ends in a backslash
+    std::string data_dir; // ends in a backslash; at most 80 characters but the current directory
     std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
     dos::file_stamp data_stamp;
 };
