@@ -189,6 +189,7 @@ class curses_terminal final : public terminal {
   private:
     void start();
     void refuse_unfit_terminal();
+    void ask_to_grow();
     void prepare_leave();
     void paint();
     void put_cell(int x, int y, cell c);
@@ -208,6 +209,7 @@ class curses_terminal final : public terminal {
     bool full_paint_ = true;
     bool utf8_ = false;
     bool colours_ = false;
+    bool default_pair_ = false; // pair 0 is the terminal's own colours
     std::array<short, 256> pairs_{};
     short next_pair_ = 1;
 };
@@ -241,9 +243,15 @@ void curses_terminal::start() {
     nonl();
     typeahead(-1); // waiting keys must not cut a redraw short
     curs_set(1);
-    if (has_colors()) {
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (has_colors() && !(no_colour && *no_colour)) {
         start_color();
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK); // pair 0 is the palette's 7 on 0
+        // Pair 0 is the terminal's own colours, for the part of a larger window outside the
+        // screen, where the terminal has them and pairs enough for every pair of its colours
+        // besides; else (8 colours in 64 pairs) the palette's 7 on 0.
+        const int combinations = COLORS >= 16 ? 256 : 64;
+        default_pair_ = COLOR_PAIRS > combinations && assume_default_colors(-1, -1) == OK;
+        if (!default_pair_) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         colours_ = true;
     }
     // Enter must arrive as CR, and Ctrl-S and Ctrl-Q as keys. Set without flushing, and
@@ -258,6 +266,7 @@ void curses_terminal::start() {
         def_prog_mode();
     }
     prepare_leave();
+    ask_to_grow();
     leave_screen = &s_;
 }
 
@@ -273,6 +282,20 @@ void curses_terminal::refuse_unfit_terminal() {
     std::fprintf(stderr, "%s: terminal type \"%s\" cannot place the cursor; set TERM\n",
                  program_invocation_short_name, type);
     end_program(1);
+}
+
+// The commonest default window, 80x24, is a row short: ask the terminal for 80x25 (the
+// window-size request that many terminals follow); the size is given back at the end. A
+// terminal that does not follow shows the notice of a small window, as for any other size.
+void curses_terminal::ask_to_grow() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col != screen_width ||
+        ws.ws_row != screen_height - 1)
+        return;
+    static constexpr char grow[] = "\x1b[8;25;80t";
+    if (write(STDOUT_FILENO, grow, sizeof grow - 1) != static_cast<ssize_t>(sizeof grow - 1))
+        return;
+    std::strcpy(leave_how.size_back, "\x1b[8;24;80t");
 }
 
 void curses_terminal::prepare_leave() {
@@ -305,10 +328,10 @@ short curses_terminal::pair_for(std::uint8_t attr) {
     // Pairs are kept by the terminal's colours, so that on a terminal of 8 colours (and 64
     // pairs) the palette's bright and dark colours share them.
     short fg = colour_of(attr & 0x0f), bg = colour_of(attr >> 4);
-    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK && !default_pair_) return 0;
     auto& pair = pairs_[static_cast<std::size_t>(fg * 16 + bg)];
     if (pair) return pair;
-    if (next_pair_ >= COLOR_PAIRS) return 0; // out of pairs: white on black
+    if (next_pair_ >= COLOR_PAIRS) return 0; // out of pairs: the terminal's own colours
     init_pair(next_pair_, fg, bg);
     pair = next_pair_;
     return next_pair_++;

@@ -16,7 +16,9 @@ namespace dos {
 //
 // While the window is smaller than 80x25 the program waits in draw, with a one-line notice
 // and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is
-// large enough.
+// large enough. A window of exactly 80x24 is first asked to grow by a row, and given its
+// size back at the end. Outside the 80x25 cells a larger window keeps the terminal's own
+// background. NO_COLOR (set and not empty) draws as on a terminal without colours.
 //
 // Ctrl-C and Ctrl-\ end the program at once with status 130, a hang-up or the end of input
 // with status 1; SIGTERM and the other signals that end a program by default (but SIGPIPE)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace dos {
@@ -79,6 +80,10 @@ void leave_terminal(terminal_leave& how, const screen& s) {
 
     raw_out out(how.fd);
     out.put(how.leave, how.leave_len);
+    winsize ws{};
+    if (how.size_back[0] && ioctl(how.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col == screen_width &&
+        ws.ws_row == screen_height)
+        out.put(how.size_back);
 
     int last = s.where_x() > 1 ? s.where_y() : s.where_y() - 1;
     for (int y = screen_height; y > last; --y)

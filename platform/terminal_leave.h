@@ -27,6 +27,9 @@ struct terminal_leave {
     // Without colours: reverse video for a light background, as on the screen.
     bool mono = false;
     char reverse[32] = {};
+    // Sent after leave while the window is 80x25: gives back the size of a window that the
+    // program asked to grow (empty when it did not ask).
+    char size_back[16] = {};
     std::atomic<bool> done{false};
 };
 

@@ -17,11 +17,12 @@ namespace {
 
 const char* const demo = TEST_BIN_DIR "/tests/term_demo";
 
-// Starts the demo on a new pseudo-terminal of 80x25, as its controlling terminal or not.
-pid_t start_on_pty(int& master, bool controlling) {
+// Starts the demo on a new pseudo-terminal of 80 columns and 25 rows (or rows), as its
+// controlling terminal or not.
+pid_t start_on_pty(int& master, bool controlling, unsigned short rows = 25) {
     int slave = -1;
     winsize ws{};
-    ws.ws_row = 25;
+    ws.ws_row = rows;
     ws.ws_col = 80;
     if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return -1;
     pid_t pid = fork();
@@ -94,6 +95,26 @@ TEST(terminal_pty, a_key_redraws_only_what_changed) {
     // The whole screen is some 2000 cells; one key's echo is a few of them.
     EXPECT_LT(update.size(), 64u) << update;
     ASSERT_EQ(write(master, "q", 1), 1);
+    EXPECT_EQ(wait_end(pid), 0);
+    close(master);
+}
+
+// A window of 80x24 is asked to grow by a row (the window-size request); once it has, the
+// screen is drawn, and at the end the window is asked back to its size.
+TEST(terminal_pty, window_of_80x24_asks_for_a_row_and_gives_it_back) {
+    int master = -1;
+    pid_t pid = start_on_pty(master, true, 24);
+    ASSERT_GT(pid, 0);
+    std::string seen;
+    ASSERT_TRUE(wait_output(master, "\x1b[8;25;80t", seen)) << seen;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0); // the terminal follows
+    ASSERT_TRUE(wait_output(master, "keys:", seen)) << seen;
+    ASSERT_EQ(write(master, "q", 1), 1);
+    std::string end;
+    EXPECT_TRUE(wait_output(master, "\x1b[8;24;80t", end)) << end;
     EXPECT_EQ(wait_end(pid), 0);
     close(master);
 }

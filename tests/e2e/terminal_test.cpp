@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,11 +172,67 @@ TEST(terminal_e2e, last_screen_keeps_its_colours) {
     }
 }
 
-TEST(terminal_e2e, unknown_terminal_type_is_refused) {
-    tty t({"sh", "-c", "TERM=no-such-terminal \"$0\" keys 2>&1; echo \"[status $?]\"", demo});
-    ASSERT_TRUE(t.wait_for("[status")) << t.text();
-    EXPECT_EQ(t.row(1), "term_demo: this terminal type is unknown; set TERM");
-    EXPECT_EQ(t.row(2), "[status 1]");
+// An unknown type, and one that cannot place the cursor: one line, nothing drawn.
+TEST(terminal_e2e, unknown_or_unfit_terminal_type_is_refused) {
+    struct {
+        const char* term;
+        const char* line;
+    } cases[] = {
+        {"no-such-terminal", "term_demo: this terminal type is unknown; set TERM"},
+        {"dumb", "term_demo: terminal type \"dumb\" cannot place the cursor; set TERM"},
+    };
+    for (const auto& c : cases) {
+        tty t({"sh", "-c", "TERM=$1 \"$0\" keys 2>&1; echo \"[status $?]\"", demo, c.term});
+        ASSERT_TRUE(t.wait_for("[status")) << t.text();
+        EXPECT_EQ(t.row(1), c.line);
+        EXPECT_EQ(t.row(2), "[status 1]") << t.text();
+    }
+}
+
+// NO_COLOR draws as on a terminal without colours: every cell as a terminal of no colours
+// (vt100) shows it.
+TEST(terminal_e2e, no_color_draws_as_without_colours) {
+    tty plain({"sh", "-c", "TERM=vt100 exec \"$0\" colours", demo});
+    tty no_color({demo, "colours"}, test_support::tty_options().with("NO_COLOR=1"));
+    tty empty({demo, "colours"}, test_support::tty_options().with("NO_COLOR="));
+    for (const tty* t : {&plain, &no_color, &empty}) ASSERT_TRUE(t->wait_for("end")) << t->text();
+    for (int y = 1; y <= 17; ++y) {
+        EXPECT_EQ(no_color.colour_runs(y), plain.colour_runs(y)) << "row " << y;
+        if (y <= 16) {
+            EXPECT_NE(empty.colour_runs(y), plain.colour_runs(y)) << "an empty NO_COLOR, row " << y;
+        }
+    }
+}
+
+// The part of a larger window outside the 80x25 cells keeps the terminal's own colours: tmux
+// reports no colour change after a row's 80th cell, nor on the rows below the screen.
+TEST(terminal_e2e, larger_window_keeps_its_own_background) {
+    tty t({demo, "colours"}, test_support::tty_options().sized(100, 30));
+    ASSERT_TRUE(t.wait_for("end")) << t.text();
+    const std::string pane = t.tmux({"capture-pane", "-p", "-e", "-N"});
+    std::istringstream lines(pane);
+    int y = 0;
+    for (std::string line; std::getline(lines, line) && y < 30;) {
+        ++y;
+        int cells = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == '\x1b') {
+                const std::size_t end = line.find('m', i);
+                ASSERT_NE(end, std::string::npos) << line;
+                const std::string sgr = line.substr(i + 2, end - i - 2);
+                if (cells >= 80 || y > 25) {
+                    EXPECT_TRUE(sgr == "0" || sgr == "39" || sgr == "49" || sgr == "39;49")
+                        << "row " << y << " after cell " << cells << ": " << sgr;
+                }
+                i = end + 1;
+                continue;
+            }
+            const auto b = static_cast<unsigned char>(line[i]);
+            i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            ++cells;
+        }
+    }
+    EXPECT_EQ(y, 30);
 }
 
 TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
@@ -198,26 +255,36 @@ TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
     }
 }
 
-TEST(terminal_e2e, ctrl_c_ends_at_once_with_status_130) {
-    tty t({demo, "keys"});
-    ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
-    t.send("a");
-    ASSERT_TRUE(t.wait_row(2, "1: 97")) << t.text();
-    t.send(test_support::key::ctrl_c);
-    EXPECT_EQ(t.wait_exit(), 130);
-    EXPECT_EQ(t.row(2), "1: 97");
+TEST(terminal_e2e, ctrl_c_and_ctrl_backslash_end_at_once_with_status_130) {
+    for (const std::string& key : {test_support::key::ctrl_c, std::string("\x1c")}) {
+        tty t({demo, "keys"});
+        ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
+        t.send("a");
+        ASSERT_TRUE(t.wait_row(2, "1: 97")) << t.text();
+        t.send(key);
+        EXPECT_EQ(t.wait_exit(), 130) << int(key[0]);
+        EXPECT_EQ(t.row(2), "1: 97");
+    }
 }
 
 TEST(terminal_e2e, terminal_restored_after_each_signal) {
     struct {
         int sig;
         int status;
-    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 1}, {SIGINT, 130}};
+    } cases[] = {{SIGTERM, 128 + SIGTERM},
+                 {SIGHUP, 1},
+                 {SIGINT, 130},
+                 {SIGQUIT, 130},
+                 {SIGUSR1, 128 + SIGUSR1},
+                 {SIGALRM, 128 + SIGALRM},
+                 {SIGXCPU, 128 + SIGXCPU},
+                 {SIGRTMIN, 128 + SIGRTMIN}};
     for (auto c : cases) {
         temp_dir dir;
+        // Core dumps allowed where the limits let them, so that one would show.
         tty t({"sh", "-c",
-               "stty -g > before; \"$0\" keys; echo \"[status $?]\"; stty -g > after; echo done; "
-               "read x",
+               "ulimit -c unlimited 2>/dev/null; stty -g > before; \"$0\" keys; "
+               "echo \"[status $?]\"; stty -g > after; echo done; read x",
                demo},
               test_support::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_row(2, "1:")) << t.text();
@@ -234,6 +301,9 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
         EXPECT_NE(t.text().find("\n[status " + std::to_string(c.status) + "]\n"), std::string::npos)
             << t.text();
         EXPECT_TRUE(t.cursor_visible());
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("core"))
+                << "signal " << c.sig << " left " << e.path();
     }
 }
 
