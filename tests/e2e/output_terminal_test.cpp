@@ -1,10 +1,12 @@
 // Saving and printing from the real program in a real terminal: F, P and B at the end of a
-// list of the sample database, with a stand-in lp first on PATH that keeps what it gets.
+// list of the sample database, with a stand-in lp first on PATH that keeps what it gets,
+// one that takes its time and one that leaves a child behind.
 #include "support/temp_dir.h"
 #include "support/tty.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +185,42 @@ TEST_F(OutputTerminal, MissingSpoolerIsNotAvailable) {
     to_output_question(t);
     t.send("p");
     ASSERT_TRUE(t.wait_row(25, "Printer not available")) << t.text();
+    leave(t);
+}
+
+// An lp that takes its time: while it works the progress line stands where the output
+// question was, and the dialogue goes on once lp has ended.
+TEST_F(OutputTerminal, ProgressLineIsShownWhileTheSpoolerWorks) {
+    stand_in_lp("cat > \"$d/job\"\nwhile [ ! -e \"$d/go\" ]; do sleep 0.05; done");
+    test_support::tty t(tindral(), options());
+    to_output_question(t);
+    t.send("p");
+    ASSERT_TRUE(t.wait_until([&] { return fs::exists(bin / "job"); })) << t.text();
+    EXPECT_TRUE(t.wait_for(" (Printing)")) << t.text();
+    EXPECT_EQ(t.text().find("Printout, FileSave"), std::string::npos) << t.text();
+    EXPECT_TRUE(t.running());
+    std::ofstream(bin / "go").put('\n');
+    ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    leave(t);
+}
+
+// An lp that takes the job and ends but leaves a child holding its standard error: the
+// print is over when lp ends.
+TEST_F(OutputTerminal, SpoolerLeavingAChildBehindDoesNotHoldTheDialogue) {
+    stand_in_lp("cat > \"$d/job\"\nsleep 1000 &\necho $! > \"$d/child\"\nexit 0");
+    struct child_ender {
+        fs::path file;
+        ~child_ender() {
+            pid_t pid = 0;
+            if (std::ifstream(file) >> pid && pid > 0) ::kill(pid, SIGKILL);
+        }
+    } ender{bin / "child"};
+    test_support::tty t(tindral(), options());
+    to_output_question(t);
+    t.send("p");
+    EXPECT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    EXPECT_EQ(t.row(25), "") << t.text();
+    EXPECT_FALSE(read_file(bin / "job").empty());
     leave(t);
 }
 

@@ -1,6 +1,6 @@
 // tindral when its terminal misbehaves: the terminal hangs up while a key or a line is
-// awaited, SIGTERM arrives while a list is being saved, a burst of window resizes comes
-// while a page is shown.
+// awaited, SIGTERM or SIGQUIT arrives while a list is being saved, a burst of window
+// resizes comes while a page is shown.
 #include "support/temp_dir.h"
 #include "support/tty.h"
 
@@ -146,50 +146,53 @@ TEST(RobustTerminal, HangUpWhileAKeyOrALineIsAwaited) {
     }
 }
 
-// SIGTERM while a list of 6000 words is being written over an earlier saved list: the
-// earlier file stays as it was and no partial file is left behind. The signal is sent the
-// moment the new file's bytes begin to go out.
-TEST(RobustTerminal, SigtermWhileAListIsBeingSaved) {
+// SIGTERM, or SIGQUIT as Ctrl-\ sends it, while a list of 6000 words is being written over
+// an earlier saved list: the earlier file stays as it was and no partial file is left
+// behind. The signal is sent the moment the new file's bytes begin to go out.
+TEST(RobustTerminal, EndingSignalWhileAListIsBeingSaved) {
     data_folder data(6000);
     const fs::path saved = data.path() / "AT-R.TXT";
     const std::string earlier = "the earlier list\r\n";
-    int caught_in_the_act = 0;
-    for (int attempt = 0; attempt < 5 && caught_in_the_act == 0; ++attempt) {
-        std::ofstream(saved, std::ios::binary) << earlier;
-        test_support::tty t({tindral}, test_support::tty_options().at(data.path().string()));
-        ASSERT_TRUE(t.wait_for(menu)) << t.text();
-        t.send("rat" + test_support::key::enter);
-        ASSERT_TRUE(t.wait_for("Do you want to see the list? [Y]/N")) << t.text();
-        t.send(test_support::key::enter);
-        ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
-        t.send(test_support::key::end);
-        ASSERT_TRUE(t.wait_for("6000)")) << t.text();
-        t.send(test_support::key::pgdn);
-        ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
+    for (auto [sig, status] : {std::pair{SIGTERM, 128 + SIGTERM}, std::pair{SIGQUIT, 130}}) {
+        SCOPED_TRACE(sig);
+        int caught_in_the_act = 0;
+        for (int attempt = 0; attempt < 5 && caught_in_the_act == 0; ++attempt) {
+            std::ofstream(saved, std::ios::binary) << earlier;
+            test_support::tty t({tindral}, test_support::tty_options().at(data.path().string()));
+            ASSERT_TRUE(t.wait_for(menu)) << t.text();
+            t.send("rat" + test_support::key::enter);
+            ASSERT_TRUE(t.wait_for("Do you want to see the list? [Y]/N")) << t.text();
+            t.send(test_support::key::enter);
+            ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
+            t.send(test_support::key::end);
+            ASSERT_TRUE(t.wait_for("6000)")) << t.text();
+            t.send(test_support::key::pgdn);
+            ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
 
-        const int watch = inotify_init1(IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_CREATE), 0);
-        const pid_t program = t.pid();
-        t.send("f");
-        pollfd p{watch, POLLIN, 0};
-        ASSERT_EQ(poll(&p, 1, 10000), 1) << "no file was created";
-        ::kill(program, SIGTERM);
-        close(watch);
-        EXPECT_EQ(t.wait_exit(), 128 + SIGTERM) << t.text();
+            const int watch = inotify_init1(IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_CREATE), 0);
+            const pid_t program = t.pid();
+            t.send("f");
+            pollfd p{watch, POLLIN, 0};
+            ASSERT_EQ(poll(&p, 1, 10000), 1) << "no file was created";
+            ::kill(program, sig);
+            close(watch);
+            EXPECT_EQ(t.wait_exit(), status) << t.text();
 
-        const std::string now = slurp(saved);
-        if (now == earlier)
-            ++caught_in_the_act;
-        else
-            EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 6002) << "a partial list";
-        for (const auto& e : fs::directory_iterator(data.path())) {
-            const std::string name = e.path().filename().string();
-            EXPECT_TRUE(name == "AT-R.TXT" || name.find("AT-R") == std::string::npos)
-                << "left behind: " << name;
+            const std::string now = slurp(saved);
+            if (now == earlier)
+                ++caught_in_the_act;
+            else
+                EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 6002) << "a partial list";
+            for (const auto& e : fs::directory_iterator(data.path())) {
+                const std::string name = e.path().filename().string();
+                EXPECT_TRUE(name == "AT-R.TXT" || name.find("AT-R") == std::string::npos)
+                    << "left behind: " << name;
+            }
         }
+        EXPECT_GT(caught_in_the_act, 0) << "the signal never came before the list was complete";
     }
-    EXPECT_GT(caught_in_the_act, 0) << "the signal never came before the list was complete";
 }
 
 // A burst of window resizes, some below 80x25, while a page is shown: once the window is
