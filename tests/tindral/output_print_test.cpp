@@ -2,7 +2,7 @@
 // that refuses the job.
 #include "output_fixture.h"
 #include "platform/spooler.h"
-#include "tindral/present/output.h"
+#include "tindral/present/save_print.h"
 
 namespace {
 

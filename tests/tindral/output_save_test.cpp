@@ -2,7 +2,7 @@
 // that fails without harming an earlier file.
 #include "output_fixture.h"
 #include "support/other_user.h"
-#include "tindral/present/output.h"
+#include "tindral/present/save_print.h"
 
 #include <sys/resource.h>
 

@@ -3,7 +3,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_case.h"
 #include "tindral/frame/conventions.h"
-#include "tindral/present/output.h"
+#include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tindral/frame/conventions.h"
 #include "tindral/present/count_text.h"
-#include "tindral/present/output.h"
+#include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "platform/text_case.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
-#include "tindral/present/output.h"
+#include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
 
 #include <cstdio>
