@@ -63,7 +63,9 @@ struct index_table {
     std::vector<std::string> index_key; // exactly as read, at most 6 characters
     std::vector<std::int16_t> index_size;
     std::vector<std::int16_t> index_start; // 0-based offset of the entry's first word
-    std::vector<std::int16_t> index_words; // rime and suffix: the .NDI integers, 1-based
+    // Rime and suffix: the .NDI integers, each the 0-based number of a word (word_table
+    // holds word n + 1).
+    std::vector<std::int16_t> index_words;
 };
 
 // The running lookup and its current list.
