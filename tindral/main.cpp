@@ -6,7 +6,7 @@
 #include "platform/spooler.h"
 #include "platform/terminal.h"
 #include "tindral/frame/code_positions.h"
-#include "tindral/frame/main_program.h"
+#include "tindral/menu/menu.h"
 
 #include <memory>
 #include <new>

@@ -1,4 +1,4 @@
-#include "tindral/frame/main_program.h"
+#include "tindral/menu/menu.h"
 
 #include "platform/program_end.h"
 #include "platform/text_case.h"

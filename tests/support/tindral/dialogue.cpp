@@ -1,6 +1,6 @@
 #include "support/tindral/dialogue.h"
 
-#include "tindral/frame/main_program.h"
+#include "tindral/menu/menu.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
