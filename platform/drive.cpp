@@ -31,11 +31,22 @@ drive::drive(std::string host_root) {
 
 namespace {
 
-// The working directory as host components below root; none when it lies outside.
-std::vector<std::string> cwd_components(const std::string& root) {
-    std::vector<std::string> out;
+// Where relative names start. named: the working directory as host components below
+// root (none when it lies outside). Otherwise it cannot be named (deleted while the program
+// runs, or deeper than PATH_MAX) and is reached only by relative host paths, which the
+// kernel resolves from the working directory itself, as openat(AT_FDCWD, ...) does.
+struct working_dir {
+    bool named = true;
+    std::vector<std::string> components;
+};
+
+working_dir find_working_dir(const std::string& root) {
+    working_dir out;
     char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return out;
+    if (!getcwd(buf, sizeof buf)) {
+        out.named = false;
+        return out;
+    }
     std::string_view cwd(buf);
     if (root == "/")
         cwd.remove_prefix(1);
@@ -46,7 +57,7 @@ std::vector<std::string> cwd_components(const std::string& root) {
         return out;
     while (!cwd.empty()) {
         const auto slash = cwd.find('/');
-        if (slash != 0) out.emplace_back(cwd.substr(0, slash));
+        if (slash != 0) out.components.emplace_back(cwd.substr(0, slash));
         if (slash == std::string_view::npos) break;
         cwd.remove_prefix(slash + 1);
     }
@@ -56,10 +67,13 @@ std::vector<std::string> cwd_components(const std::string& root) {
 } // namespace
 
 std::string drive::current_dir() const {
+    const working_dir wd = find_working_dir(root_);
+    // A relative name, which every call resolves from the working directory itself.
+    if (!wd.named) return "C:.";
     std::string out = "C:\\";
     std::string dir = root_;
     bool first = true;
-    for (const std::string& c : cwd_components(root_)) {
+    for (const std::string& c : wd.components) {
         std::string name;
         if (dos_name_of(dir, c, name)) name = host_to_dos_text(c);
         if (!first) out += '\\';
@@ -74,11 +88,20 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
                           std::string& last) const {
     dos_path p;
     if (int e = parse_dos_path(dos_path_text, p)) return e;
-    std::vector<std::string> base;
-    if (!p.absolute) base = cwd_components(root_);
-    base.resize(base.size() - std::min(p.ups, base.size()));
     std::string dir = root_;
-    for (const std::string& c : base) dir = host_join(dir, c);
+    if (!p.absolute) {
+        working_dir wd = find_working_dir(root_);
+        if (wd.named) {
+            wd.components.resize(wd.components.size() - std::min(p.ups, wd.components.size()));
+            for (const std::string& c : wd.components) dir = host_join(dir, c);
+        } else {
+            // Whether such a directory lies below another root cannot be told; below "/" it
+            // does, and ".." stops at "/" by itself.
+            if (root_ != "/") return err::path_not_found;
+            dir.assign(1, '.');
+            for (std::size_t i = 0; i < p.ups; ++i) dir.append("/..");
+        }
+    }
     last.clear();
     if (p.components.empty()) {
         host_dir = dir;

@@ -27,10 +27,15 @@ struct fault_plan {
 
 class drive {
   public:
-    // host_root is the host directory that is C:\ ("/" for the programs).
+    // host_root is the host directory that is C:\ ("/" for the programs). Relative DOS
+    // paths start in the working directory. When it cannot be named (deleted while the
+    // program runs, or deeper than PATH_MAX) they are resolved from it all the same, by
+    // relative host paths, never from the root; under a root other than "/" they then fail
+    // with path_not_found.
     explicit drive(std::string host_root);
 
-    // "C:\" at the root, else "C:\" and the components by their DOS names, joined by "\".
+    // "C:\" at the root, else "C:\" and the components by their DOS names, joined by "\";
+    // "C:." for a working directory that cannot be named.
     std::string current_dir() const;
 
     // The host path of an existing file or directory named by a DOS path.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +174,47 @@ TEST(PakpeekNames, AResponseLineOfMegabytesIsReadInBoundedMemory) {
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.status, 1);
 #endif
+}
+
+} // namespace
+
+namespace {
+
+TEST(PakpeekNames, RelativeNamesStartInAWorkingDirectoryThatCannotBeNamed) {
+    temp_dir dir;
+    dir.write("B.EXE", compressed_header());
+    dir.dir("GONE");
+    const std::string gone = dir.file("GONE");
+    const std::vector<std::string> args = {"*.EXE", "..\\B.EXE", "../*.exe", "A.EXE"};
+    const outcome deleted = run_pakpeek_entered(
+        args, [&] { return chdir(gone.c_str()) == 0 && rmdir(gone.c_str()) == 0; });
+    EXPECT_EQ(deleted.out,
+              opening() + line("..\\B.EXE", true) + line("../B.EXE", true) + summary(2));
+    EXPECT_EQ(deleted.err, "pakpeek: A.EXE: no such file\n");
+
+    // Deeper than PATH_MAX: made, entered and filled by the child, taken down from inside.
+    const std::string step(200, 'd'), header = compressed_header();
+    const int depth = 4096 / 200 + 1;
+    const outcome deep = run_pakpeek_entered(args, [&] {
+        if (chdir(dir.path().c_str()) != 0) return false;
+        for (int i = 0; i < depth; ++i)
+            if (mkdir(step.c_str(), 0755) != 0 || chdir(step.c_str()) != 0) return false;
+        const int fd = open("A.EXE", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && write(fd, header.data(), header.size()) == ssize_t(header.size()) &&
+               close(fd) == 0;
+    });
+    EXPECT_EQ(deep.out, opening() + line("A.EXE", true) + line("A.EXE", true) + summary(2));
+    EXPECT_EQ(deep.err, "pakpeek: ..\\B.EXE: no such file\n");
+    const int top = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    for (int i = 0; i < depth; ++i) ASSERT_EQ(chdir(step.c_str()), 0);
+    unlink("A.EXE");
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(chdir(".."), 0);
+        ASSERT_EQ(rmdir(step.c_str()), 0);
+    }
+    ASSERT_EQ(fchdir(top), 0);
+    close(top);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,8 +23,8 @@ namespace pakpeek_test {
 namespace {
 constexpr auto bound = std::chrono::seconds(60);
 
-outcome run(const std::vector<std::string>& args, const std::string& cwd, bool as_other_user,
-            std::size_t memory_limit) {
+outcome run(const std::vector<std::string>& args, const std::function<bool()>& enter,
+            bool as_other_user, std::size_t memory_limit) {
     const std::string program = as_other_user
                                     ? test_support::reachable_copy(TEST_BIN_DIR "/pakpeek")
                                     : std::string(TEST_BIN_DIR "/pakpeek");
@@ -44,7 +45,7 @@ outcome run(const std::vector<std::string>& args, const std::string& cwd, bool a
         close(err_fds[1]);
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, 0);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!enter()) _exit(126);
         const rlimit limit{memory_limit, memory_limit};
         if (memory_limit > 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
         if (as_other_user && !test_support::become_other_user()) _exit(126);
@@ -90,12 +91,19 @@ outcome run(const std::vector<std::string>& args, const std::string& cwd, bool a
 
 outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd,
                     bool as_other_user) {
-    return run(args, cwd, as_other_user, 0);
+    return run(
+        args, [&] { return chdir(cwd.c_str()) == 0; }, as_other_user, 0);
 }
 
 outcome run_pakpeek_limited(const std::vector<std::string>& args, const std::string& cwd,
                             std::size_t memory_limit) {
-    return run(args, cwd, false, memory_limit);
+    return run(
+        args, [&] { return chdir(cwd.c_str()) == 0; }, false, memory_limit);
+}
+
+outcome run_pakpeek_entered(const std::vector<std::string>& args,
+                            const std::function<bool()>& enter) {
+    return run(args, enter, false, 0);
 }
 
 std::string compressed_header() {

@@ -3,6 +3,7 @@
 #include "support/pakpeek_text.h"
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd
 // The same with the child's address space bounded to memory_limit bytes.
 outcome run_pakpeek_limited(const std::vector<std::string>& args, const std::string& cwd,
                             std::size_t memory_limit);
+// The same in the working directory that enter, called in the child, makes (it may remove
+// the directory after entering it); enter returns false when it fails.
+outcome run_pakpeek_entered(const std::vector<std::string>& args,
+                            const std::function<bool()>& enter);
 
 using test_support::pakpeek_text::opening;
 using test_support::pakpeek_text::summary;
