@@ -197,15 +197,13 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     bool replacing = false;
     const int found = find_entry(dir, last, name);
     if (found == 0) {
+        // The file written is always one of this directory: a link of the name is replaced
+        // by the new file, never written through, and the new file takes nothing from what
+        // the link points to.
         final_path = host_join(dir, name);
-        if (stat(final_path.c_str(), &old) == 0) {
+        if (lstat(final_path.c_str(), &old) == 0 && !S_ISLNK(old.st_mode)) {
             if (!S_ISREG(old.st_mode)) return err::access_denied;
             replacing = true;
-            // Replace what a link points to, not the link.
-            if (char* real = realpath(final_path.c_str(), nullptr)) {
-                final_path = real;
-                std::free(real);
-            }
         }
     } else if (found == err::file_not_found) {
         final_path = host_join(dir, dos_text_to_host(last));
@@ -214,10 +212,12 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     }
 
     if (int e = out.start(final_path)) return e;
+    // The old file's permissions, but never its setuid, setgid or sticky bit; a new file
+    // has 0666 less the umask.
     if (replacing) {
         if (fchown(out.fd_, old.st_uid, old.st_gid) != 0) { /* keep our own ownership */
         }
-        fchmod(out.fd_, old.st_mode & 07777);
+        fchmod(out.fd_, old.st_mode & 0777);
     }
     out.write_budget_ = faults_.write_fails_after;
     out.write_fault_ = faults_.write_error;

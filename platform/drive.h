@@ -52,7 +52,10 @@ class drive {
     int open_host(const std::string& host_path, input_file& out) const;
     // Starts writing a file under a DOS name: an existing file that the name resolves to (in
     // any case) is the one replaced, else the new file's host name is the last component as
-    // given.
+    // given. The file is always one of that directory: a symbolic link of the name is
+    // replaced by the new file, not written through; a directory or other special file of
+    // the name is access_denied. The new file has the old one's permissions where that was
+    // a regular file, less any setuid, setgid or sticky bit, else 0666 less the umask.
     int create(std::string_view dos_path, output_file& out) const;
 
     // The DOS name of a host directory entry, as a search or current_dir shows it.

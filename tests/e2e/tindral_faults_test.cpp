@@ -1,7 +1,7 @@
 // tindral in the hands of a hostile or unlucky user, each case a run of the built program in
-// a real terminal: Ctrl-\ at its prompts, a file-size limit while a list is saved, a
-// terminal that cannot place the cursor, NO_COLOR, a current directory deeper than a DOS
-// path reaches.
+// a real terminal: Ctrl-\ at its prompts, a file-size limit while a list is saved, a list
+// and settings file whose names are links to files elsewhere, a terminal that cannot place
+// the cursor, NO_COLOR, a current directory deeper than a DOS path reaches.
 #include "support/temp_dir.h"
 #include "support/tty.h"
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -123,6 +124,68 @@ TEST(TindralFaults, FileSizeLimitEndsTheSaveWithTheErrorReport) {
     for (const std::string& name : data.names())
         EXPECT_TRUE(name == "AT-R.TXT" || name.find("AT-R") == std::string::npos)
             << "left behind: " << name;
+}
+
+// The mode bits of a file.
+unsigned mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A saved list and the settings file whose names in the current directory are links to
+// files elsewhere: the links are replaced by new files of the directory, and the files
+// they pointed to keep their bytes and their modes, setuid bit included.
+TEST(TindralFaults, LinkedListAndSettingsFilesAreReplacedNotWrittenThrough) {
+    temp_dir data("TF"), victim("TV"), home("TH");
+    copy_sample(data.path());
+    victim.write("clean.txt", "clean\n");
+    victim.write("clean.ini", "C:\\NOWHERE\r\n");
+    ASSERT_EQ(::chmod(victim.file("clean.txt").c_str(), 04755), 0);
+    fs::create_symlink(victim / "clean.txt", data / "AIN-R.TXT");
+    fs::create_symlink(victim / "clean.ini", home / "KELVORA.INI");
+
+    {
+        tty t({tindral}, tty_options().at(data.str()));
+        ASSERT_TRUE(t.wait_for(menu)) << t.text();
+        t.send("r");
+        ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
+        t.send("ain" + key::enter);
+        ASSERT_TRUE(t.wait_for("Do you want to see the list?")) << t.text();
+        t.send("y");
+        ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
+        t.send("n");
+        ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
+        t.send("f");
+        ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+        t.send("n");
+        ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
+        t.send(key::enter);
+        ASSERT_TRUE(t.wait_for(menu)) << t.text();
+        t.send("q");
+        EXPECT_EQ(t.wait_exit(), 0) << t.text();
+    }
+    EXPECT_FALSE(fs::is_symlink(data / "AIN-R.TXT"));
+    EXPECT_TRUE(data.read("AIN-R.TXT").starts_with("List of 16 tindral words"));
+    EXPECT_EQ(mode_of(data / "AIN-R.TXT") & 07000, 0u);
+
+    {
+        // The settings name a place without data: the answers are written anew.
+        tty t({tindral}, tty_options().at(home.str()));
+        ASSERT_TRUE(t.wait_for("What drive is KELVORA.DAT on?")) << t.text();
+        t.send(key::enter);
+        ASSERT_TRUE(t.wait_for("What directory is KELVORA.DAT in?")) << t.text();
+        t.send(data.dos_path() + key::enter);
+        ASSERT_TRUE(t.wait_for(menu)) << t.text();
+        t.send("q");
+        EXPECT_EQ(t.wait_exit(), 0) << t.text();
+    }
+    EXPECT_FALSE(fs::is_symlink(home / "KELVORA.INI"));
+    EXPECT_EQ(home.read("KELVORA.INI"), "C:" + data.dos_path() + "\r\n");
+
+    EXPECT_EQ(victim.read("clean.txt"), "clean\n");
+    EXPECT_EQ(mode_of(victim / "clean.txt"), 04755u);
+    EXPECT_EQ(victim.read("clean.ini"), "C:\\NOWHERE\r\n");
+    EXPECT_EQ(victim.names(), (std::vector<std::string>{"clean.ini", "clean.txt"}));
 }
 
 TEST(TindralFaults, TerminalThatCannotPlaceTheCursorIsRefused) {

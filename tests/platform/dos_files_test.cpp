@@ -413,17 +413,72 @@ TEST(DosCreate, FailedOrAbandonedReplaceLeavesTheOldFile) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(DosCreate, ReplacingThroughALinkKeepsTheLink) {
-    temp_dir t;
-    t.write("real/LIST.TXT", "old");
-    fs::create_symlink(t / "real/LIST.TXT", t / "LIST.TXT");
-    dos::drive d(t.str());
-    dos::output_file out;
-    ASSERT_EQ(d.create("\\list.txt", out), 0);
-    ASSERT_EQ(out.write("new"), 0);
-    ASSERT_EQ(out.commit(), 0);
-    EXPECT_TRUE(fs::is_symlink(t / "LIST.TXT"));
-    EXPECT_EQ(t.read("real/LIST.TXT"), "new");
+// A link of the name, wherever it points (a file elsewhere, a setuid file, nothing, a
+// folder), is replaced by a new file of the directory; what it points to stays untouched
+// and lends the new file nothing: its mode is 0666 less the umask.
+TEST(DosCreate, ALinkOfTheNameIsReplacedNotWrittenThrough) {
+    struct {
+        const char* what;
+        const char* target; // relative to the folder, under "elsewhere/"
+        bool make_file, make_dir;
+    } cases[] = {
+        {"a file elsewhere", "elsewhere/clean.txt", true, false},
+        {"a dangling link", "elsewhere/gone.txt", false, false},
+        {"a folder", "elsewhere/folder", false, true},
+    };
+    const mode_t mask = umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir t;
+        t.dir("elsewhere");
+        if (c.make_file) {
+            t.write(c.target, "victim", 0644);
+            chmod((t / c.target).c_str(), 04755); // setuid
+        }
+        if (c.make_dir) t.dir(c.target);
+        fs::create_symlink(t / c.target, t / "LIST.TXT");
+        dos::drive d(t.str());
+        dos::output_file out;
+        ASSERT_EQ(d.create("\\list.txt", out), 0);
+        ASSERT_EQ(out.write("new"), 0);
+        ASSERT_EQ(out.commit(), 0);
+        EXPECT_FALSE(fs::is_symlink(t / "LIST.TXT"));
+        EXPECT_EQ(t.read("LIST.TXT"), "new");
+        struct stat st {};
+        ASSERT_EQ(lstat((t / "LIST.TXT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        if (c.make_file) {
+            EXPECT_EQ(t.read(c.target), "victim");
+            ASSERT_EQ(stat((t / c.target).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 04755u);
+        }
+        EXPECT_EQ(fs::exists(t / c.target), c.make_file || c.make_dir);
+        EXPECT_EQ(names_in(t.path()), (std::vector<std::string>{"LIST.TXT", "elsewhere"}));
+    }
+    umask(mask);
+}
+
+// The old regular file's permissions stay, less the setuid, setgid and sticky bits.
+TEST(DosCreate, TheOldFilesPermissionsWithoutSpecialBits) {
+    struct {
+        mode_t old, now;
+    } cases[] = {{0600, 0600},  {0640, 0640},  {04755, 0755},
+                 {02775, 0775}, {01666, 0666}, {07777, 0777}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old);
+        temp_dir t;
+        t.write("LIST.TXT", "old");
+        ASSERT_EQ(chmod((t / "LIST.TXT").c_str(), c.old), 0);
+        dos::drive d(t.str());
+        dos::output_file out;
+        ASSERT_EQ(d.create("LIST.TXT", out), 0);
+        ASSERT_EQ(out.write("new"), 0);
+        ASSERT_EQ(out.commit(), 0);
+        struct stat st {};
+        ASSERT_EQ(stat((t / "LIST.TXT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.now);
+        EXPECT_EQ(t.read("LIST.TXT"), "new");
+    }
 }
 
 } // namespace
