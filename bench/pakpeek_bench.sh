@@ -75,10 +75,10 @@ printf '  %6d files in one directory        %7s KiB\n' "$small" \
 printf '  %6d files in one directory        %7s KiB\n' "$files" \
     "$(cd "$dir" && "$work/peak_rss" "$pakpeek" '*.EXE')"
 # The same number of files found, in ten directories: what is held is one listing at a time.
-specs=()
+patterns=()
 for ((k = 0; k < 10; k++)); do
     make_files "$work/M10/S$k" "$small"
-    specs+=("S$k\\*.EXE")
+    patterns+=("S$k\\*.EXE")
 done
 printf '  %6d files in 10 directories       %7s KiB\n' "$((small * 10))" \
-    "$(cd "$work/M10" && "$work/peak_rss" "$pakpeek" "${specs[@]}")"
+    "$(cd "$work/M10" && "$work/peak_rss" "$pakpeek" "${patterns[@]}")"

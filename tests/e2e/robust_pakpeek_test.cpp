@@ -91,9 +91,9 @@ std::vector<bad_case> bad_cases() {
          0},
         {"a line of 1 MB of path components",
          [](temp_dir& d) {
-             std::string spec;
-             while (spec.size() < (1 << 20)) spec += "..\\";
-             d.write("LIST", spec + "*.EXE");
+             std::string pattern;
+             while (pattern.size() < (1 << 20)) pattern += "..\\";
+             d.write("LIST", pattern + "*.EXE");
          },
          {"@LIST"},
          "",

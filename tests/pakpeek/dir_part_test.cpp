@@ -17,7 +17,7 @@ TEST(DirPart, EndsAtTheLastColonBackslashOrSlash) {
         {"C:", "C:"},
         {"c:\\tools\\", "c:\\tools\\"},
     };
-    for (const auto& [spec, dir] : rows) EXPECT_EQ(pakpeek::dir_part(spec), dir) << spec;
+    for (const auto& [pattern, dir] : rows) EXPECT_EQ(pakpeek::dir_part(pattern), dir) << pattern;
 }
 
 } // namespace
