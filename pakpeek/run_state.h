@@ -10,7 +10,8 @@
 namespace pakpeek {
 
 struct run_state {
-    run_state(const dos::drive& d, std::ostream& o, std::ostream& e) : disk(d), out(o), err(e) {}
+    run_state(const dos::drive& drive, std::ostream& report, std::ostream& errors)
+        : disk(drive), out(report), err(errors) {}
 
     const dos::drive& disk;
     // Every report byte goes here; lines end in CR LF.

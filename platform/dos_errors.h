@@ -11,6 +11,6 @@ inline constexpr int file_not_found = 2, path_not_found = 3, too_many_open = 4, 
 }
 
 // Maps a POSIX errno to the nearest DOS error number.
-int dos_error_from_errno(int e);
+int dos_error_from_errno(int errno_value);
 
 } // namespace dos

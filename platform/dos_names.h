@@ -26,8 +26,8 @@ std::string dos_text_to_host(std::string_view dos_text);
 // characters that a short name cannot hold removed; the extension is the first 3 characters
 // of the last extension.
 void alias_parts(std::string_view dos_text, std::string& base, std::string& ext);
-// base and ext joined with "~N" so that the part before the dot has at most 8 characters.
-std::string alias_name(std::string_view base, std::string_view ext, unsigned n);
+// base and ext joined with "~number" so that the part before the dot has at most 8 characters.
+std::string alias_name(std::string_view base, std::string_view ext, unsigned number);
 
 enum class entry_type : unsigned char { regular, directory, link, other, unknown };
 

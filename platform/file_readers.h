@@ -12,18 +12,18 @@ namespace dos {
 // Reads a file of 16-bit signed integers, low byte first, from the current position: at most
 // limit of them into out (which is cleared); more tells whether the file holds further bytes
 // behind them. A last odd byte is no integer and is not counted.
-int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
+int read_int16s(input_file& file, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
 
 // Reads the rest of the file into out in a few large reads, at most limit bytes of it; more
 // tells whether the file holds further bytes behind them, so that an oversized file costs
 // no more than limit bytes of memory and time.
-int read_all(input_file& f, std::string& out, std::size_t limit, bool& more);
+int read_all(input_file& file, std::string& out, std::size_t limit, bool& more);
 
 // Text reading over an input_file: lines end at CR LF or LF alone, and a Ctrl-Z (26) ends
 // the text as the physical end does. Buffered; one sequential pass.
 class text_reader {
   public:
-    explicit text_reader(input_file& f) : file_(f) {}
+    explicit text_reader(input_file& file) : file_(file) {}
     // The next byte without taking it, or -1 at the end of the text (or after an error).
     int peek();
     int get();

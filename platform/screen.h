@@ -56,9 +56,11 @@ class screen {
     int where_x() const { return x_; }
     int where_y() const { return y_; }
 
-    void text_color(int c) { attr_ = static_cast<std::uint8_t>((attr_ & 0xf0) | (c & 0x0f)); }
-    void text_background(int c) {
-        attr_ = static_cast<std::uint8_t>((attr_ & 0x0f) | ((c & 0x0f) << 4));
+    void text_color(int colour) {
+        attr_ = static_cast<std::uint8_t>((attr_ & 0xf0) | (colour & 0x0f));
+    }
+    void text_background(int colour) {
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x0f) | ((colour & 0x0f) << 4));
     }
     std::uint8_t attribute() const { return attr_; }
 
@@ -96,7 +98,7 @@ class screen {
     void show() const {
         if (view_) view_->show();
     }
-    void set_view(screen_view* v) { view_ = v; }
+    void set_view(screen_view* view) { view_ = view; }
 
   private:
     static int index(int x, int y) { return (y - 1) * screen_width + (x - 1); }

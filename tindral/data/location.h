@@ -20,6 +20,6 @@ std::string ini_dir(program& p);
 void start_up(program& p);
 
 // Cuts a text to the 80 characters that a name or directory holds.
-std::string cut80(std::string_view s);
+std::string cut80(std::string_view text);
 
 } // namespace tindral

@@ -82,8 +82,9 @@ struct lookup_state {
 };
 
 struct program {
-    program(dos::screen& s, dos::keyboard& k, dos::drive& d, dos::clock& c, dos::printer& p)
-        : scr(s), kbd(k), disk(d), clk(c), prn(p) {}
+    program(dos::screen& screen, dos::keyboard& keyboard, dos::drive& drive, dos::clock& clock,
+            dos::printer& printer)
+        : scr(screen), kbd(keyboard), disk(drive), clk(clock), prn(printer) {}
 
     dos::screen& scr;
     dos::keyboard& kbd;
@@ -101,7 +102,7 @@ struct program {
     // Set by read_key for the key it returns: true for a key without a character.
     bool extended_key = false;
 
-    index_table& index_of(index_kind k) { return indexes[static_cast<int>(k)]; }
+    index_table& index_of(index_kind kind) { return indexes[static_cast<int>(kind)]; }
 };
 
 } // namespace tindral
