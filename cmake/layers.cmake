@@ -148,10 +148,9 @@ function(layer_include_check)
   target_link_libraries(include_check PRIVATE project_options)
   set_target_properties(include_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
-  # The last folder cycles go with the split of tindral/frame; then --folder-cycles-warn goes.
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND include_check --folder-cycles-warn ${rules_file}
+    COMMAND include_check ${rules_file}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS include_check ${rules_file} ${checked}
     COMMENT "Checking the include lines against the layers"
