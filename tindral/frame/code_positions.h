@@ -1,6 +1,6 @@
 #pragma once
 // Code positions of the general error report: each names the operation that failed, so the
-// report tells what went wrong (the README lists them).
+// report tells what went wrong. Users look these numbers up, so a value never changes.
 #include <cstdint>
 
 namespace tindral::pc {
