@@ -3,9 +3,6 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-# What make run needs: the programs and the sample database's indexes, not the tests.
-RUN_TARGETS = tindral pakpeek tindral-index sample
-
 .PHONY: all configure build run check install clean
 
 all: build
@@ -17,7 +14,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cd $(BUILD)/sample && ../tindral
 
 check: build
