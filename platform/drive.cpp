@@ -221,6 +221,9 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     }
     out.write_budget_ = faults_.write_fails_after;
     out.write_fault_ = faults_.write_error;
+    if (!faults_.rename_fails_for.empty() &&
+        final_path.substr(final_path.rfind('/') + 1) == faults_.rename_fails_for)
+        out.rename_fault_ = faults_.rename_error;
     return 0;
 }
 

@@ -23,6 +23,9 @@ struct fault_plan {
     int read_error = err::read_fault;
     std::size_t write_fails_after = static_cast<std::size_t>(-1);
     int write_error = err::disk_full;
+    // The rename that commits a file of this host name fails with rename_error.
+    std::string rename_fails_for = {};
+    int rename_error = err::access_denied;
 };
 
 class drive {

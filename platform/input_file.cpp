@@ -64,6 +64,14 @@ int input_file::stamp(file_stamp& out) const {
     return 0;
 }
 
+int input_file::modified(std::int64_t& ns) const {
+    struct stat st;
+    if (fd_ < 0) return err::invalid_handle;
+    if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+    ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return 0;
+}
+
 int input_file::close() {
     if (fd_ < 0) return err::invalid_handle;
     const int r = ::close(fd_);

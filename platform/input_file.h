@@ -5,6 +5,7 @@
 #include "platform/dos_stamp.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace dos {
 
@@ -27,6 +28,8 @@ class input_file {
     int stamp(packed_stamp& out) const;
     // The modification time as file_stamp fields (the packed stamp unpacked).
     int stamp(file_stamp& out) const;
+    // The host modification time in nanoseconds since the epoch.
+    int modified(std::int64_t& ns) const;
     // Closes the file; err::invalid_handle when it was not open.
     int close();
 

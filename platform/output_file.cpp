@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dos {
@@ -116,14 +118,34 @@ int output_file::write(std::string_view bytes) {
     return failed_;
 }
 
-int output_file::commit() {
+int output_file::finish() {
     if (failed_) return failed_;
     if (fd_ < 0) return err::invalid_handle;
     int e = 0;
-    if (fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
+    if (modified_ns_ >= 0) {
+        struct timespec when;
+        when.tv_sec = static_cast<time_t>(modified_ns_ / 1000000000);
+        when.tv_nsec = static_cast<long>(modified_ns_ % 1000000000);
+        const struct timespec times[2] = {when, when};
+        if (futimens(fd_, times) != 0) e = dos_error_from_errno(errno);
+    }
+    // A file system that cannot sync (EINVAL) still gets the file.
+    if (!e && fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
     if (::close(fd_) != 0 && !e && errno != EINTR) e = dos_error_from_errno(errno);
     fd_ = -1;
-    if (!e && std::rename(temp_path_.c_str(), final_path_.c_str()) != 0)
+    if (e) {
+        failed_ = e;
+        abandon();
+    }
+    return e;
+}
+
+int output_file::commit() {
+    int e = finish();
+    if (e) return e;
+    if (rename_fault_)
+        e = rename_fault_;
+    else if (std::rename(temp_path_.c_str(), final_path_.c_str()) != 0)
         e = dos_error_from_errno(errno);
     if (e) {
         failed_ = e;

@@ -4,6 +4,7 @@
 #include "platform/dos_errors.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,15 @@ class output_file {
     int commit();
     // Drops the temporary file; the old file stays.
     void abandon();
+    // The modification time that the file gets when it is committed, in nanoseconds since
+    // the epoch (else the time of its writing).
+    void set_modified(std::int64_t ns) { modified_ns_ = ns; }
 
   private:
     friend class drive;
+    friend int commit_all(output_file* const* files, std::size_t count);
+    // Stamps, syncs and closes the temporary file, ready to be renamed.
+    int finish();
     // Creates the temporary file beside final_path and notes it for remove_unfinished_files.
     int start(const std::string& final_path);
     int fd_ = -1;
@@ -39,6 +46,8 @@ class output_file {
     std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
     int write_fault_ = 0;
     int unfinished_slot_ = -1; // where remove_unfinished_files finds the temporary file
+    std::int64_t modified_ns_ = -1;
+    int rename_fault_ = 0; // an injected failure of the rename (tests only)
 };
 
 // Removes the temporary files of every output_file not yet committed or abandoned, for a
