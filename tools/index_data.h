@@ -1,9 +1,11 @@
 #pragma once
-// What tindral-index makes of a word data file: its lines read by tindral's own rules, the
-// three indexes built from their key columns, and the bytes of the five index files. Pure
-// functions over bytes; the file handling is the program's (tindral_index.cpp).
+// What tindral-index makes of a word data file, by the shared format rules: the lines it
+// refuses, the assonance runs, the data regrouped, and the bytes of the five index files.
+// Pure functions over bytes; the file handling is the program's (tindral_index.cpp).
+#include "tindral/format/data_file.h"
+#include "tindral/format/index_files.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,45 +13,16 @@
 
 namespace tindral_index {
 
-inline constexpr std::size_t max_words = 6000;
-inline constexpr std::size_t line_width = 25; // columns that tindral reads of each line
+namespace format = tindral::format;
 
-struct data_line {
-    std::string text;    // the whole line as stored, without its line end
-    std::string columns; // its first 25 characters, blank-padded to 25
+// A line that tindral would read otherwise than its writer meant, 1-based.
+struct refusal {
+    std::size_t line = 0;
+    std::string reason;
 };
-
-struct data_file {
-    std::vector<data_line> lines; // line n (1-based) is lines[n - 1], the word numbered n
-    // The first line end met: CR LF (the file format's own) unless the file starts with
-    // lines ended by LF alone. A rewritten file keeps it.
-    bool crlf = true;
-    std::string tail; // from the Ctrl-Z that ends the text on, kept as it is
-};
-
-// Lines end at LF, a CR right before it belonging to the line end; a Ctrl-Z (26) ends the
-// text as the physical end does; a last line without line end is a line, a line end at the
-// very end adds none. Every line, a blank one too, is a word.
-data_file parse_data(std::string_view bytes);
-
-enum class kind { asson, rime, suffix };
-
-// The key of a line for a kind: its column (13-16, 17-22 or 23-25) blank-padded to 6
-// characters, with A-Z lower-cased, as the lookups compare it.
-std::string key_of(const data_line& line, kind k);
-
-struct entry {
-    std::string key; // 6 characters
-    int count = 0;
-    int start = 0; // 0-based: the entry's first word among all entries' words in order
-};
-
-struct key_index {
-    std::vector<entry> entries;       // in the order of each key's first appearance
-    std::vector<std::uint16_t> words; // 0-based word numbers, entry by entry, in file order
-};
-
-key_index build_index(const data_file& f, kind k);
+// Every faulty line, in order; a file of more words than tindral reads is refused at the
+// first line too many.
+std::vector<refusal> refusals(const format::text_lines& text);
 
 // The first line that breaks an assonance run: its key was used before and a line of
 // another key came in between. The assonance index can only name consecutive runs.
@@ -59,17 +32,21 @@ struct broken_run {
     std::size_t run_last = 0;  // last line of it
     std::string key;           // as in the index: 6 characters, lower case
 };
-std::optional<broken_run> find_broken_run(const data_file& f);
+std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& lines);
 
 // The file's lines grouped by assonance key, the groups in the order of their first line,
-// lines in their old order within a group; every line gets the file's line end, and the tail
-// from a Ctrl-Z on follows unchanged. Read again, it gives the same lines.
-std::string regrouped(const data_file& f);
+// lines in their old order within a group; every line gets the file's line end, and the
+// tail from a Ctrl-Z on follows unchanged. Read again, it gives the same lines.
+std::string regrouped(std::string_view bytes, const format::text_lines& text);
 
-// A list file: one line per entry, the key, then its count (and for rime and suffix its
-// start) in decimal, CR LF after each.
-std::string ndx_bytes(const key_index& ix, bool with_start);
-// A word-number file: the word numbers as 16-bit integers, low byte first.
-std::string ndi_bytes(const key_index& ix);
+struct index_file {
+    const char* name;
+    std::string bytes;
+};
+struct index_set {
+    std::vector<index_file> files; // the five, in the order of format::index_file_names
+    std::size_t asson_keys = 0, rime_keys = 0, suffix_keys = 0;
+};
+index_set build_index_files(const std::vector<std::string_view>& lines);
 
 } // namespace tindral_index

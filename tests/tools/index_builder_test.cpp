@@ -37,9 +37,8 @@ std::string line(std::string w, std::string a, std::string r, std::string s) {
 TEST(index_builder, writes_the_five_files_in_the_format_tindral_reads) {
     temp_dir d;
     d.write("KELVORA.DAT", line("cat", "a", "at", "t") + "  \r\n" + line("HAT", "A", "AT", "T") +
-                               "  and further columns\r\n" + line("be", "e", "e", "") +
-                               "\n" +      // LF alone
-                               "\r\n" +    // a blank line: zero keys
+                               "   \r\n" + line("be", "e", "e", "") + "\n" + // LF alone
+                               "x\r\n" +   // a word alone: zero keys
                                "nth\r\n" + // short: zero keys
                                line("bait", "ai", "ait", "t") + "\x1a" + "after the end\r\n");
     run_result r = run_builder({}, d.path());
@@ -65,7 +64,8 @@ TEST(index_builder, help_version_and_usage_errors) {
     temp_dir d;
     run_result help = run_builder({"--help"}, d.path());
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: tindral-index [--regroup] [DIR]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: tindral-index [--check] [--regroup] [DIR]\n", 0), 0u)
+        << help.out;
     run_result version = run_builder({"--version"}, d.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tindral-index 1.0.0\n");
@@ -119,7 +119,7 @@ std::vector<refusal> refusals() {
          [](const temp_dir& d) { ::mkdir(d.file("KELVORA.DAT").c_str(), 0755); },
          {},
          false,
-         {"KELVORA.DAT: cannot read: not a regular file"}},
+         {"KELVORA.DAT: cannot open: Permission denied, or not a regular file"}},
         {"more than 6000 words",
          [too_many](const temp_dir& d) { d.write("KELVORA.DAT", too_many); },
          {},
@@ -131,7 +131,7 @@ std::vector<refusal> refusals() {
          false,
          {"KELVORA.DAT:4: assonance \"a\" again after its run of lines 1-2", "--regroup"}},
         {"zero assonance run broken",
-         [](const temp_dir& d) { d.write("KELVORA.DAT", "\r\nx           a\r\n\r\n"); },
+         [](const temp_dir& d) { d.write("KELVORA.DAT", "w\r\nx           a\r\ny\r\n"); },
          {},
          false,
          {"KELVORA.DAT:3: the zero assonance again after its run of lines 1-1"}},
@@ -185,12 +185,9 @@ TEST(index_builder, regroup_rewrites_the_data_file_grouped_and_keeps_the_old_one
          "junk",
          "w1          a\r\nw3          A\r\nw2          e\r\nw4          e\r\nw5          "
          "o\r\n\x1a junk"},
-        {"a last line without line end that ends in a CR keeps it as a character",
-         "w1          a\nw2          e\nw3          a   a     a  \r",
-         "w1          a\nw3          a   a     a  \r\r\nw2          e\n"},
-        {"LF alone, long lines kept whole",
-         "w1          a   a     ab and more\nw2\nw3          a\n",
-         "w1          a   a     ab and more\nw3          a\nw2\n"},
+        {"LF alone, a last line without line end, trailing blanks kept",
+         "w1          a   a     ab   \nw2\nw3          a",
+         "w1          a   a     ab   \nw3          a\nw2\n"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);

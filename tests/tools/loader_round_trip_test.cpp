@@ -54,7 +54,8 @@ TEST(loader_round_trip, every_key_yields_exactly_its_words) {
         static const char* const assons[] = {"a", "ee", "OU", "", "y"};
         std::string rime = i % 97 == 0 ? "" : std::to_string(i * 7919 % 613);
         std::string suffix = i % 11 == 0 ? "" : (i % 3 ? "st" : "ND");
-        big += line(std::to_string(i), assons[i * 5 / 6000], rime, suffix) + "\r\n";
+        big +=
+            line(std::to_string(i).insert(0, 1, 'w'), assons[i * 5 / 6000], rime, suffix) + "\r\n";
     }
     struct case_ {
         const char* name;
@@ -63,7 +64,7 @@ TEST(loader_round_trip, every_key_yields_exactly_its_words) {
         {"empty file", ""},
         {"only a Ctrl-Z", "\x1a"},
         {"one word", line("one", "o", "one", "n") + "\r\n"},
-        {"zero keys only", "\r\n\r\n   \r\n"},
+        {"zero keys only", "x\r\ny\r\nz   \r\n"},
         {"upper-case keys", line("Rain", "AI", "AIN", "N") + "\r\n" +
                                 line("rain", "ai", "ain", "n") + "\r\n" +
                                 line("RAN", "A", "An", "n") + "\r\n"},

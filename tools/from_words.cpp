@@ -1,0 +1,143 @@
+#include "tools/from_words.h"
+
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace tindral_index {
+
+namespace {
+
+// The next code point of UTF-8 text at pos, or nothing for a malformed sequence.
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    int extra = b < 0x80             ? 0
+                : (b & 0xe0) == 0xc0 ? 1
+                : (b & 0xf0) == 0xe0 ? 2
+                : (b & 0xf8) == 0xf0 ? 3
+                                     : -1;
+    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1u : 0u))
+        return std::nullopt;
+    char32_t cp = extra == 0 ? b : b & (0x3f >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const auto c = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(i)]);
+        if ((c & 0xc0) != 0x80) return std::nullopt;
+        cp = cp << 6 | (c & 0x3f);
+    }
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return std::nullopt;
+    pos += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+char32_t fold(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if (cp >= 0xc0 && cp <= 0xde && cp != 0xd7) return cp + 32;
+    return cp;
+}
+
+// The word of a line in code page 437, case folded, or why there is none.
+std::string word_of(std::string_view line, std::string& why) {
+    std::string out;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const auto cp = next_code_point(line, pos);
+        if (!cp) {
+            why = "not UTF-8 text: save the list as UTF-8 or ASCII";
+            return {};
+        }
+        if (*cp < 32 || *cp == 127) {
+            why = "a control character (code " + std::to_string(*cp) + "): one word a line";
+            return {};
+        }
+        if (*cp == ' ') {
+            why = "a blank inside the word: one word a line";
+            return {};
+        }
+        const auto byte = dos::unicode_to_cp437(fold(*cp));
+        if (!byte || *byte < 32) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*cp));
+            why = std::string("a character outside code page 437 (") + hex + ")";
+            return {};
+        }
+        out += static_cast<char>(*byte);
+    }
+    return out;
+}
+
+std::string too_long(const char* what, const std::string& text, std::size_t width) {
+    return std::string(what) + " \"" + dos::cp437_to_utf8(text) + "\" is longer than the " +
+           std::to_string(width) + " columns of its field";
+}
+
+} // namespace
+
+word_list_data data_from_words(std::string_view list, const keying& key) {
+    word_list_data out;
+    const format::text_lines text = format::split_lines(list);
+    struct row {
+        std::string asson, word, rime, suffix;
+        bool operator<(const row& o) const {
+            return std::tie(asson, word) < std::tie(o.asson, o.word);
+        }
+    };
+    std::vector<row> rows;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        std::string_view line = text.lines[i];
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        std::string why;
+        std::string word = word_of(line, why);
+        if (!why.empty()) {
+            out.refused.push_back({i + 1, why});
+            continue;
+        }
+        if (seen.count(word)) continue;
+        const std::size_t line_no = i + 1;
+        if (word.size() > format::column_of(format::field::word).width) {
+            out.refused.push_back({line_no, too_long("the word", word, 12)});
+            continue;
+        }
+        const keyed k = key(word);
+        if (!k.keys) {
+            out.refused.push_back({line_no, k.why});
+            continue;
+        }
+        if (k.keys->asson.size() > format::column_of(format::field::asson).width) {
+            out.refused.push_back({line_no, too_long("its assonance", k.keys->asson, 4)});
+            continue;
+        }
+        if (k.keys->rime.size() > format::column_of(format::field::rime).width) {
+            out.refused.push_back({line_no, too_long("its rime", k.keys->rime, 6)});
+            continue;
+        }
+        if (k.keys->suffix.size() > format::column_of(format::field::suffix).width) {
+            out.refused.push_back({line_no, too_long("its suffix", k.keys->suffix, 3)});
+            continue;
+        }
+        if (rows.size() == static_cast<std::size_t>(format::max_words)) {
+            out.refused.push_back({line_no, "more than " + std::to_string(format::max_words) +
+                                                " words; tindral reads at most " +
+                                                std::to_string(format::max_words)});
+            break;
+        }
+        seen.insert(word);
+        rows.push_back({k.keys->asson, word, k.keys->rime, k.keys->suffix});
+    }
+    if (!out.refused.empty()) return out;
+    std::sort(rows.begin(), rows.end());
+    out.data.reserve(rows.size() * 27);
+    for (const row& r : rows) {
+        out.data += format::data_line(r.word, r.asson, r.rime, r.suffix);
+        out.data += "\r\n";
+    }
+    out.words = rows.size();
+    return out;
+}
+
+} // namespace tindral_index

@@ -1,0 +1,21 @@
+#pragma once
+// A data file made from a plain list of words, one a line (UTF-8 or ASCII; blank lines
+// and repeated words ignored, case folded), each word keyed by a keying. Pure.
+#include "tools/index_data.h"
+#include "tools/word_keys.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindral_index {
+
+struct word_list_data {
+    std::string data;             // the data file, grouped by assonance; empty if refused
+    std::vector<refusal> refused; // the lines that cannot be keyed, with their numbers
+    std::size_t words = 0;
+};
+
+word_list_data data_from_words(std::string_view list, const keying& key);
+
+} // namespace tindral_index
