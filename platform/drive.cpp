@@ -224,6 +224,7 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     if (!faults_.rename_fails_for.empty() &&
         final_path.substr(final_path.rfind('/') + 1) == faults_.rename_fails_for)
         out.rename_fault_ = faults_.rename_error;
+    out.between_renames_ = faults_.between_renames;
     return 0;
 }
 

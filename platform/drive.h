@@ -26,6 +26,8 @@ struct fault_plan {
     // The rename that commits a file of this host name fails with rename_error.
     std::string rename_fails_for = {};
     int rename_error = err::access_denied;
+    // Called after each rename but the last of commit_all, to send a signal meanwhile.
+    void (*between_renames)() = nullptr;
 };
 
 class drive {

@@ -48,6 +48,7 @@ class output_file {
     int unfinished_slot_ = -1; // where remove_unfinished_files finds the temporary file
     std::int64_t modified_ns_ = -1;
     int rename_fault_ = 0; // an injected failure of the rename (tests only)
+    void (*between_renames_)() = nullptr;
 };
 
 // Removes the temporary files of every output_file not yet committed or abandoned, for a

@@ -66,6 +66,7 @@ int commit_all(output_file* const* files, std::size_t count) {
                 e = dos_error_from_errno(errno);
             else
                 s.renamed = true;
+            if (s.renamed && f.between_renames_ && i + 1 < count) f.between_renames_();
         }
         if (e) {
             for (std::size_t i = count; i-- > 0;) {

@@ -163,6 +163,20 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
     }
 }
 
+// A file larger than any that 6000 entries or word numbers can fill (here 1 GB, sparse) is
+// not read whole: the mismatch stop comes at once.
+TEST(ReadInputFiles, AnOversizedIndexFileIsAMismatchAtOnce) {
+    for (const char* file : {"ASSON.NDX", "RIME.NDI", "SUFFIX.NDX"}) {
+        SCOPED_TRACE(file);
+        dialogue r;
+        EXPECT_EQ(load(r, [&] { std::filesystem::resize_file(r.root / file, 1ull << 30); }), 0);
+        EXPECT_NE(r.scr.text().find(std::string("Index file (") + file +
+                                    ") does not match the data file.  Terminating."),
+                  std::string::npos)
+            << r.scr.text();
+    }
+}
+
 TEST(ReadInputFiles, ACountOrStartThatIsNoNumber) {
     for (const char* asson :
          {"ai     x\r\n", "ai     4x\r\n", "ai     40000\r\n", "ai    \r\n", "ai     -\r\n"}) {

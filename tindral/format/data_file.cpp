@@ -89,6 +89,10 @@ std::optional<std::string> line_fault(std::string_view line) {
     bool letter = false;
     for (char c : word) letter = letter || is_letter(static_cast<unsigned char>(c));
     if (!letter) return std::string("no letter in the word (columns 1-12): ") + columns_hint;
+    const std::size_t word_end = word.find_last_not_of(' ');
+    if (word.find(' ') < word_end)
+        return std::string("a blank before or inside the word (columns 1-12): one word a line; ") +
+               columns_hint;
     for (field f : {field::asson, field::rime, field::suffix}) {
         const std::string key = field_of(line, f);
         const std::size_t last = key.find_last_not_of(' ');
