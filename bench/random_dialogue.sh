@@ -4,14 +4,17 @@
 # the set. The data: 6000 words that all share one rime, so the rime's own list and its
 # random sets hold the whole table.
 #
-# Two measures, each as the median of alternating runs (the goal is on the first):
+# Three measures, each as the median of alternating runs:
 # - typed ahead: the menu is waited for, the whole dialogue is typed at once, and the time
 #   runs from the keys to the end of the program;
 # - step by step: every key waits for the screen it answers, so every screen is drawn on the
 #   terminal, and the cost is the processor time the program spends from the menu before the
 #   dialogue to the menu after it (from /proc/PID/schedstat, in nanoseconds), which the
 #   waits do not inflate; for comparison also for the dialogue that shows the rime's own
-#   list of 6000 in place of a random set, which draws the same page without the draw.
+#   list of 6000 in place of a random set, which draws the same page without the draw;
+# - the page alone, step by step: the processor time from the key that asks for the page
+#   (Y to the random set, or Y to seeing the rime's own list) until its first page is on the
+#   terminal. Goal: the random set's within 1.1 times the list's.
 # Usage: bench/random_dialogue.sh [BUILD_DIR] [RUNS]     (defaults: build, 20 pairs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,24 +89,31 @@ typed() {
     echo $((($(<"$work/end") - start) / 1000))
 }
 
-# Step by step; prints the processor time of the dialogue in microseconds.
+# Step by step; prints the processor time of the dialogue, then of its page alone (0 when it
+# shows none), in microseconds.
 stepwise() {
     start_program stepwise
     wait_for shows "$menu"
-    local pid before after
+    local pid before after page_from page_to page=0
     pid=$(tmux -L "$sock" display-message -p -t bench '#{pane_pid}')
     before=$(cpu_ns "$pid")
     key R && wait_for shows "$prompt"
     key i n g Enter && wait_for shows 'Do you want to see the list?'
     if [[ $1 == list ]]; then
+        page_from=$(cpu_ns "$pid")
         key y && wait_for shows 'Last, Next, or [Q]uit?'
+        page_to=$(cpu_ns "$pid")
+        page=$((page_to - page_from))
         key q && wait_for shows 'Printout, FileSave, Both, or [Q]uit?'
         key q && wait_for shows 'Random equivalent set of 6000?'
     else
         key n && wait_for shows 'Random equivalent set of 6000?'
     fi
     if [[ $1 == draw ]]; then
+        page_from=$(cpu_ns "$pid")
         key y && wait_for shows 'Last, Next, or [Q]uit?'
+        page_to=$(cpu_ns "$pid")
+        page=$((page_to - page_from))
         key q && wait_for shows 'Printout, FileSave, Both, or [Q]uit?'
         key q && wait_for shows 'Another random set of 6000?'
     fi
@@ -112,19 +122,22 @@ stepwise() {
     after=$(cpu_ns "$pid")
     key q
     wait_for gone
-    echo $(((after - before) / 1000))
+    echo "$(((after - before) / 1000)) $((page / 1000))"
 }
 
 decline=(R i n g Enter n n Enter q)
 draw=(R i n g Enter n y q q n Enter q)
 typed "${decline[@]}" > /dev/null # warm the caches once
-t_decline=() t_draw=() c_decline=() c_draw=() c_list=()
+t_decline=() t_draw=() c_decline=() c_draw=() c_list=() p_draw=() p_list=()
 for ((i = 0; i < runs; i++)); do
     t_decline+=("$(typed "${decline[@]}")")
     t_draw+=("$(typed "${draw[@]}")")
-    c_decline+=("$(stepwise decline)")
-    c_draw+=("$(stepwise draw)")
-    c_list+=("$(stepwise list)")
+    read -r whole _ <<< "$(stepwise decline)"
+    c_decline+=("$whole")
+    read -r whole page <<< "$(stepwise draw)"
+    c_draw+=("$whole") p_draw+=("$page")
+    read -r whole page <<< "$(stepwise list)"
+    c_list+=("$whole") p_list+=("$page")
 done
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
@@ -132,10 +145,13 @@ ms() { printf '%d.%02d' $(($1 / 1000)) $(($1 % 1000 / 10)); }
 more() { printf '%+d%%' $((($2 - $1) * 100 / $1)); }
 td=$(median "${t_decline[@]}") ts=$(median "${t_draw[@]}")
 cd=$(median "${c_decline[@]}") cs=$(median "${c_draw[@]}") cl=$(median "${c_list[@]}")
+pd=$(median "${p_draw[@]}") pl=$(median "${p_list[@]}")
 echo "rime of 6000 words, $runs runs of each in tmux 80x25, medians:"
 echo "  typed ahead, keys to end:  declining $(ms "$td") ms, drawing $(ms "$ts") ms ($(more "$td" "$ts"))"
 echo "  step by step, processor time of the dialogue: declining $(ms "$cd") ms," \
      "drawing and showing $(ms "$cs") ms;"
 echo "    showing the key's own list of 6000 instead (the same page, no draw): $(ms "$cl") ms"
-echo "goal: typed ahead, drawing under +25%"
-((ts * 100 < td * 125))
+echo "  the page alone, step by step: the random set drawn and shown $(ms "$pd") ms," \
+     "the rime's own list shown $(ms "$pl") ms ($(more "$pl" "$pd"))"
+echo "goals: typed ahead, drawing under +25%; the random set's page within 1.1 times the list's"
+((ts * 100 < td * 125 && pd * 10 <= pl * 11))
