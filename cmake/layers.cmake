@@ -4,8 +4,7 @@
 # quoted #include line of those folders: a file may include files of its own layer and of the
 # layers that its target links (for a library: what it links publicly, on and on), and no
 # module (a header with its .cpp) and no folder may reach itself through its includes. A
-# finding fails the build; a cycle of folders only warns while tindral/frame still holds
-# both the program state and the menu above everything.
+# finding fails the build.
 #
 #   layer_library(NAME DIR...)            static library of the .cpp files of DIRs, main.cpp aside
 #   layer_program(NAME DIR SOURCE...)     program whose sources live in DIR

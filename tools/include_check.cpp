@@ -3,7 +3,7 @@
 // (a header with its .cpp) and no folder may reach itself through its includes. Run by the
 // build; any finding fails it.
 //
-//   include_check [--folder-cycles-warn] RULES
+//   include_check RULES
 //
 // RULES has one statement a line, folders relative to the root:
 //   root DIR                      the source tree
@@ -167,16 +167,8 @@ class cycle_finder {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --folder-cycles-warn reports the cycles of folders without failing, for a tree that
-    // still has some.
-    bool folder_cycles_fail = true;
-    if (argc == 3 && std::string(argv[1]) == "--folder-cycles-warn") {
-        folder_cycles_fail = false;
-        --argc;
-        ++argv;
-    }
     if (argc != 2) {
-        std::cerr << "usage: include_check [--folder-cycles-warn] RULES\n";
+        std::cerr << "usage: include_check RULES\n";
         return 2;
     }
     rules r;
@@ -229,21 +221,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    auto report = [&](const std::vector<edge>& cycle, const char* what, const std::string& start,
-                      bool fail) {
-        std::cerr << cycle.front().file << ":" << cycle.front().line
-                  << (fail ? ": error: " : ": warning: ") << what << ": " << start;
+    auto report = [&](const std::vector<edge>& cycle, const char* what, const std::string& start) {
+        std::cerr << cycle.front().file << ":" << cycle.front().line << ": error: " << what << ": "
+                  << start;
         for (const edge& e : cycle) std::cerr << " -> " << e.to;
         std::cerr << "\n";
         for (const edge& e : cycle)
             std::cerr << "  " << e.file << ":" << e.line << ": includes " << e.to << "\n";
-        if (fail) ++findings;
+        ++findings;
     };
     for (const auto& cycle : cycle_finder(graph).find())
-        report(cycle, "include cycle", module_of(cycle.front().file), true);
+        report(cycle, "include cycle", module_of(cycle.front().file));
     // Folders too use one another one way only, so that each can be read and tested on what
     // lies below it.
     for (const auto& cycle : cycle_finder(folders).find())
-        report(cycle, "folder cycle", folder_of(cycle.front().file), folder_cycles_fail);
+        report(cycle, "folder cycle", folder_of(cycle.front().file));
     return findings ? 1 : 0;
 }

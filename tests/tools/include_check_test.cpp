@@ -17,7 +17,6 @@ namespace {
 struct check_case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> files;
-    bool warn_only; // --folder-cycles-warn
     int status;
     std::vector<const char*> said; // each somewhere in what the check prints
 };
@@ -31,7 +30,7 @@ struct run_result {
     std::string err; // with what it prints on its standard output
 };
 
-run_result run_check(const temp_dir& dir, bool warn_only) {
+run_result run_check(const temp_dir& dir) {
     std::string rules = "root ";
     rules += dir.str();
     rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
@@ -39,7 +38,6 @@ run_result run_check(const temp_dir& dir, bool warn_only) {
     std::string command = "'";
     command += TEST_BIN_DIR;
     command += "/include_check' ";
-    if (warn_only) command += "--folder-cycles-warn ";
     command += "'";
     command += dir.file("rules");
     command += "' 2>&1";
@@ -59,7 +57,7 @@ TEST_P(include_check, passes_or_names_the_line_at_fault) {
     const check_case& c = GetParam();
     temp_dir dir;
     for (const auto& [name, text] : c.files) dir.write(std::string("tree/") + name, text);
-    run_result r = run_check(dir, c.warn_only);
+    run_result r = run_check(dir);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.said.empty()) {
         EXPECT_EQ(r.err, "");
@@ -74,17 +72,14 @@ const check_case cases[] = {
       {"hi/a.h", "#pragma once\n#include \"lo/b.h\"\n#include \"third/x.h\"\n"},
       {"hi/a.cpp", "#include \"a.h\"\n  #  include \"hi/a.h\"\n"},
       {"third/x.h", "#include \"hi/a.h\"\n"}},
-     false,
      0,
      {}},
     {"upward_include_fails",
      {{"hi/a.h", "#pragma once\n"}, {"lo/b.cpp", "// uses a\n#include \"hi/a.h\"\n"}},
-     false,
      1,
      {"lo/b.cpp:2: error: includes hi/a.h, but files under lo/ may use only lo/\n"}},
     {"upward_include_by_a_relative_path_fails",
      {{"hi/a.h", "#pragma once\n"}, {"lo/deep/b.cpp", "#include \"../../hi/a.h\"\n"}},
-     false,
      1,
      {"lo/deep/b.cpp:1: error: includes hi/a.h"}},
     {"cycle_between_modules_fails",
@@ -92,7 +87,6 @@ const check_case cases[] = {
       {"hi/a.cpp", "#include \"a.h\"\n"},
       {"hi/c.h", "#pragma once\n"},
       {"hi/c.cpp", "#include \"c.h\"\n#include \"hi/a.h\"\n"}},
-     false,
      1,
      {"error: include cycle: hi/a -> hi/c -> hi/a\n", "hi/a.h:1: includes hi/c\n",
       "hi/c.cpp:2: includes hi/a\n"}},
@@ -103,7 +97,6 @@ const check_case cases[] = {
       {"lo/y.cpp", "#include \"lo/z.h\"\n"},
       {"lo/z.cpp", "#include \"lo/x.h\"\n"},
       {"hi/a.cpp", "#include \"lo/x.h\"\n"}},
-     false,
      1,
      {"include cycle: lo/x -> lo/y -> lo/z -> lo/x\n"}},
     {"folders_using_each_other_fail_without_a_module_cycle",
@@ -112,25 +105,9 @@ const check_case cases[] = {
       {"hi/y/c.cpp", "#include \"c.h\"\n#include \"../x/d.h\"\n"},
       {"hi/y/c.h", "#pragma once\n"},
       {"hi/x/d.h", "#pragma once\n"}},
-     false,
      1,
      {"hi/x/a.cpp:1: error: folder cycle: hi/x -> hi/y -> hi/x\n",
       "hi/y/c.cpp:2: includes hi/x\n"}},
-    {"folder_cycle_only_warned_of_on_request",
-     {{"hi/x/a.cpp", "#include \"hi/y/b.h\"\n"},
-      {"hi/y/b.h", "#pragma once\n"},
-      {"hi/y/c.cpp", "#include \"hi/x/d.h\"\n"},
-      {"hi/x/d.h", "#pragma once\n"}},
-     true,
-     0,
-     {"warning: folder cycle: hi/x -> hi/y -> hi/x\n"}},
-    {"module_cycle_fails_even_when_folder_cycles_are_warnings",
-     {{"hi/a.h", "#include \"hi/c.h\"\n"},
-      {"hi/c.h", "#pragma once\n"},
-      {"hi/c.cpp", "#include \"hi/a.h\"\n"}},
-     true,
-     1,
-     {"error: include cycle: hi/a -> hi/c -> hi/a\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(trees, include_check, testing::ValuesIn(cases),
