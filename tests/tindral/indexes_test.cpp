@@ -70,6 +70,27 @@ TEST(ReadInputFiles, WordsThenFiveDotsAndTheTables) {
     EXPECT_EQ(suffix.index_start[2], 3);
 }
 
+// The progress line is on the terminal while the files are read: the view is shown before
+// the word data file and before each index file.
+TEST(ReadInputFiles, ProgressLineIsShownWhileTheFilesAreRead) {
+    struct rows_seen final : dos::screen_view {
+        explicit rows_seen(const dos::screen& s) : scr(s) {}
+        void show() override { row6.push_back(test_support::trimmed(scr, 6)); }
+        const dos::screen& scr;
+        std::vector<std::string> row6;
+    };
+    dialogue r;
+    rows_seen view(r.scr);
+    r.scr.set_view(&view);
+    ASSERT_EQ(load(r), test_support::returned);
+    r.scr.set_view(nullptr);
+    // The rows without their trailing blanks.
+    const std::vector<std::string> shown = {
+        std::string(17, ' ') + "Reading input files:", reading_line("7 Words."),
+        reading_line("7 Words.."), reading_line("7 Words....")};
+    EXPECT_EQ(view.row6, shown);
+}
+
 TEST(ReadInputFiles, ListFileForms) {
     struct form_case {
         const char* name;

@@ -31,6 +31,7 @@ std::string first_line(program& p, dos::input_file& file) {
 }
 
 void write_settings(program& p) {
+    p.scr.show(); // the screen stays current while the file is written and synced
     dos::output_file out;
     int e = p.disk.create("KELVORA.INI", out);
     if (e == 0) e = out.write(p.loc.data_dir + "\r\n");

@@ -125,10 +125,15 @@ void read_input_files(program& p) {
     p.scr.write("Reading input files: ");
     save_pos(p);
     p.words.data_file = p.loc.data_dir + "KELVORA.DAT";
+    // The progress line is on the terminal while each file is read.
+    p.scr.show();
     load_words(p);
     for (index_kind k : {index_kind::rime, index_kind::suffix})
         p.index_of(k).index_words.assign(max_words + 1, 0);
-    for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) get_in(p, k);
+    for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) {
+        p.scr.show();
+        get_in(p, k);
+    }
 }
 
 } // namespace tindral
