@@ -91,6 +91,7 @@ int as_other_user(const std::function<int()>& body) {
 }
 
 std::string reachable_copy(const std::string& path) {
+    other(); // a program is copied to be run by a child that becomes the user
     static shared_folder folder;
     auto [at, added] = folder.copies.try_emplace(path);
     if (added) {
