@@ -1,5 +1,6 @@
-// make install: the programs, the manual pages, and the sample database with fresh indexes
-// that an unprivileged user can read but not change, and that tindral loads as installed.
+// make install: the programs, the manual pages, the pronunciation table, and the two sample
+// databases, each in its own folder with fresh indexes that an unprivileged user can read
+// but not change, and that tindral loads as installed.
 #include "builder_run.h"
 #include "support/other_user.h"
 
@@ -20,31 +21,40 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     for (const char* file :
          {"bin/tindral", "bin/pakpeek", "bin/tindral-index", "share/man/man1/tindral.1",
           "share/man/man1/pakpeek.1", "share/man/man1/tindral-index.1", "share/tindral/README.md",
-          "share/tindral/licences/CMUdict.txt", "share/tindral/licences/SCOWL.txt"})
+          "share/tindral/licences/CMUdict.txt", "share/tindral/licences/SCOWL.txt",
+          "share/tindral/PRONOUNCE.TXT"})
         EXPECT_TRUE(prefix.exists(file)) << file;
+    EXPECT_FALSE(prefix.exists("share/tindral/KELVORA.DAT"));
 
-    const std::string db = prefix.file("share/tindral");
-    std::int64_t data = mtime_ns(db + "/KELVORA.DAT");
-    for (const char* name :
-         {"KELVORA.DAT", "ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"}) {
-        struct stat st;
-        ASSERT_EQ(::stat((db + "/" + name).c_str(), &st), 0) << name;
-        EXPECT_EQ(st.st_mode & 0777, 0444u) << name;
-        EXPECT_GE(mtime_ns(db + "/" + name), data) << name;
-    }
+    const struct {
+        const char* folder;
+        int words;
+    } databases[] = {{"share/tindral/spelling", 5915}, {"share/tindral/sound", 5916}};
+    for (const auto& d : databases) {
+        const std::string db = prefix.file(d.folder);
+        std::int64_t data = mtime_ns(db + "/KELVORA.DAT");
+        for (const char* name :
+             {"KELVORA.DAT", "ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"}) {
+            struct stat st;
+            ASSERT_EQ(::stat((db + "/" + name).c_str(), &st), 0) << d.folder << "/" << name;
+            EXPECT_EQ(st.st_mode & 0777, 0444u) << d.folder << "/" << name;
+            EXPECT_GE(mtime_ns(db + "/" + name), data) << d.folder << "/" << name;
+        }
 
-    // An unprivileged user starts tindral on it: no question, every word loaded. An ordinary
-    // user running the tests is one already; root acts as the other user.
-    if (::geteuid() != 0) {
-        EXPECT_EQ(load_with_tindral(db).word_count, 5915);
-        return;
+        // An unprivileged user starts tindral on it: no question, every word loaded. An
+        // ordinary user running the tests is one already; root acts as the other user.
+        if (::geteuid() != 0) {
+            EXPECT_EQ(load_with_tindral(db).word_count, d.words) << d.folder;
+            continue;
+        }
+        SKIP_UNLESS_OTHER_USER();
+        EXPECT_EQ(test_support::as_other_user([&] {
+                      loaded got = load_with_tindral(db);
+                      return got.word_count == d.words ? 0 : 1;
+                  }),
+                  0)
+            << d.folder;
     }
-    SKIP_UNLESS_OTHER_USER();
-    EXPECT_EQ(test_support::as_other_user([&] {
-                  loaded got = load_with_tindral(db);
-                  return got.word_count == 5915 ? 0 : 1;
-              }),
-              0);
 }
 
 // The pages name the database where it went, under a prefix given only at install time, in
@@ -61,6 +71,7 @@ TEST(install, manual_pages_name_the_database_under_the_prefix_installed_to) {
     for (const char* page : {"tindral.1", "tindral-index.1"}) {
         std::string text = scratch.read(std::string("my-prefix/share/man/man1/") + page);
         EXPECT_NE(text.find("\n.I " + roff_prefix + "/share/tindral\n"), std::string::npos) << page;
+        EXPECT_EQ(text.find("/share/tindral/KELVORA"), std::string::npos) << page;
         EXPECT_EQ(text.find("/usr/local"), std::string::npos) << page;
     }
 }
