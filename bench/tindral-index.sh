@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Times tindral-index on a data file of 6000 words (the bundled sample filled up to the
-# limit with words of one more assonance): whole runs of the built program from start to
-# exit, wall-clock time per run and CPU time (user and system) per run, the latter being
-# what a busy machine inflates least. Fails when the median wall-clock time is 50 ms or more.
+# Times tindral-index against `sort` of the same file, runs alternating, whole processes from
+# start to exit: the builder over a data file of 6000 words (the bundled sample filled up to
+# the limit with words of one more assonance), and --from-words over a plain list of 6000
+# words (the sample's words and made-up ones). Prints the medians and their ratio; fails when
+# either ratio is 1.5 or more.
 # Usage: bench/tindral-index.sh [BUILD_DIR] [RUNS]     (defaults: build, 50)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,37 +14,44 @@ builder=$build/tindral-index
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp data/sample/KELVORA.DAT "$work/KELVORA.DAT"
-have=$(wc -l < "$work/KELVORA.DAT")
+mkdir "$work/db" "$work/made"
+cp data/sample/KELVORA.DAT "$work/db/KELVORA.DAT"
+cut -c1-12 data/sample/KELVORA.DAT | tr -d ' ' > "$work/words"
+have=$(wc -l < "$work/db/KELVORA.DAT")
+letters=(b c d f g h k l m n p r s t)
 for ((i = have; i < 6000; i++)); do
-    printf '%-12s%-4s%-6s%-3s\r\n' "zz$i" zz "zz$((i % 50))" "$((i % 7))" >> "$work/KELVORA.DAT"
+    printf '%-12s%-4s%-6s%-3s\r\n' "zz$i" zz "zz$((i % 50))" "$((i % 7))" >> "$work/db/KELVORA.DAT"
+    echo "${letters[i % 14]}${letters[i / 14 % 14]}o${letters[i / 196 % 14]}${letters[i / 2744 % 14]}" \
+        >> "$work/words"
 done
-"$builder" "$work" > /dev/null   # warm the cache once
+sort -u "$work/words" -o "$work/words.u"
+[[ $(wc -l < "$work/words.u") -ge 6000 ]] || { echo "the word list has repeats" >&2; exit 2; }
+"$builder" "$work/db" > /dev/null             # warm the cache once
+"$builder" --from-words "$work/words" "$work/made" > /dev/null
 
-# Children's user + system time so far, in microseconds (from the shell's `times`).
-# `times` runs in this shell (in a pipeline it would see a subshell's children).
-children_cpu_us() {
-    times > "$work/times"
-    tail -1 "$work/times" | awk '{ n = 0
-        for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); n += p[1] * 60 + p[2] }
-        printf "%d\n", n * 1000000 }'
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
+
+# compare NAME FILE COMMAND...: COMMAND against sort of FILE, alternating; the ratio of the
+# medians in hundredths goes to $ratio.
+compare() {
+    local name=$1 file=$2
+    shift 2
+    local own=() base=() t
+    for ((i = 0; i < runs; i++)); do
+        t=$(now_us); "$@" > /dev/null; own+=($(( $(now_us) - t )))
+        t=$(now_us); sort "$file" > "$work/sorted"; base+=($(( $(now_us) - t )))
+    done
+    local m=$(median "${own[@]}") b=$(median "${base[@]}")
+    ratio=$(( m * 100 / b ))
+    echo "$name: median $(ms "$m") ms; sort of the same file $(ms "$b") ms;" \
+         "ratio $((ratio / 100)).$(printf '%02d' $((ratio % 100))) (goal: under 1.5)"
 }
 
-wall=()
-for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$builder" "$work" > /dev/null
-    end=$(date +%s%N)
-    wall+=($(( (end - start) / 1000 )))
-done
-children_cpu_us > "$work/cpu"; cpu_before=$(< "$work/cpu")
-for ((i = 0; i < runs; i++)); do "$builder" "$work" > /dev/null; done
-children_cpu_us > "$work/cpu"; cpu_after=$(< "$work/cpu")
-
-sorted=($(printf '%s\n' "${wall[@]}" | sort -n))
-ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
-median=${sorted[$((runs / 2))]}
-echo "tindral-index, 6000 words, $runs runs: wall-clock median $(ms "$median") ms," \
-     "min $(ms "${sorted[0]}") ms, max $(ms "${sorted[$((runs - 1))]}") ms;" \
-     "CPU $(ms $(( (cpu_after - cpu_before) / runs ))) ms a run (goal: under 50 ms)"
-(( median < 50000 ))
+compare "tindral-index, 6000 words, $runs runs" "$work/db/KELVORA.DAT" "$builder" "$work/db"
+r1=$ratio
+compare "tindral-index --from-words, 6000 words, $runs runs" "$work/words" \
+    "$builder" --from-words "$work/words" "$work/made"
+r2=$ratio
+(( r1 < 150 && r2 < 150 ))

@@ -8,7 +8,7 @@ namespace dos {
 int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
     out.clear();
     more = false;
-    std::size_t chunk = 1 << 16;
+    std::size_t chunk = 1 << 18;
     while (out.size() < limit) {
         const std::size_t want = std::min(chunk, limit - out.size());
         const std::size_t had = out.size();

@@ -53,8 +53,12 @@ int commit_all(output_file* const* files, std::size_t count) {
             struct stat st;
             if (lstat(s.final_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
                 s.backup = f.temp_path_ + ".old";
-                unlink(s.backup.c_str());
-                if (link(s.final_path.c_str(), s.backup.c_str()) != 0) {
+                int linked = link(s.final_path.c_str(), s.backup.c_str());
+                if (linked != 0 && errno == EEXIST) { // left by a crash of an earlier run
+                    unlink(s.backup.c_str());
+                    linked = link(s.final_path.c_str(), s.backup.c_str());
+                }
+                if (linked != 0) {
                     e = dos_error_from_errno(errno);
                     s.backup.clear();
                     break;

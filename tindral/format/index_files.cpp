@@ -1,5 +1,6 @@
 #include "tindral/format/index_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -45,15 +46,16 @@ std::string index_key(std::string_view key) {
 list_reader::list_reader(std::string_view bytes) : s_(bytes.substr(0, bytes.find(ctrl_z))) {}
 
 bool list_reader::at_end() const {
-    return s_.find_first_not_of("\r\n", pos_) == std::string_view::npos;
+    for (std::size_t i = pos_; i < s_.size(); ++i)
+        if (s_[i] != '\r' && s_[i] != '\n') return false;
+    return true;
 }
 
 std::string list_reader::key() {
-    std::size_t end = s_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) end = s_.size();
-    std::string k(s_.substr(pos_, std::min(key_width, end - pos_)));
-    pos_ += k.size();
-    return k;
+    const std::size_t begin = pos_;
+    const std::size_t stop = std::min(s_.size(), pos_ + key_width);
+    while (pos_ < stop && s_[pos_] != '\r' && s_[pos_] != '\n') ++pos_;
+    return std::string(s_.substr(begin, pos_ - begin));
 }
 
 std::optional<int> list_reader::number() {

@@ -7,6 +7,7 @@
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tindral {
@@ -96,6 +97,11 @@ void get_in(program& p, index_kind kind) {
     t.index_key.assign(1, std::string());
     t.index_size.assign(1, 0);
     t.index_start.assign(2, 0);
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const std::size_t room = std::min<std::size_t>(lines, max_entries) + 2;
+    t.index_key.reserve(room);
+    t.index_size.reserve(room);
+    t.index_start.reserve(room + 1);
     int total = 0; // asson: words of all entries so far
     while (!list.at_end()) {
         if (t.index_count == max_entries) mismatch(p, name);
