@@ -1,10 +1,12 @@
-// The bundled sample database: its data file keeps the documented form and key rules, and
-// the build leaves it in build/sample with fresh indexes.
+// The bundled sample databases: their data files keep the documented form and key rules,
+// and the build leaves them in build/sample and build/sound with fresh indexes.
 #include "builder_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -41,10 +43,24 @@ std::string trimmed(const std::string& s) {
 
 const std::string sample = std::string(TEST_SRC_DIR) + "/data/sample/KELVORA.DAT";
 
+struct database {
+    const char* source; // under data/
+    const char* built;  // under the build folder
+    bool spelt;         // keyed by spelling: the rime is the end of the word
+};
+void PrintTo(const database& d, std::ostream* os) {
+    *os << d.source;
+}
+const database databases[] = {{"sample/KELVORA.DAT", "sample", true},
+                              {"sound/KELVORA.DAT", "sound", false}};
+
+class bundled_database : public ::testing::TestWithParam<database> {};
+
 } // namespace
 
-TEST(sample_database, data_file_has_fixed_columns_grouped_by_assonance) {
-    std::vector<std::string> lines = split_crlf(read_file(sample));
+TEST_P(bundled_database, data_file_has_fixed_columns_grouped_by_assonance) {
+    std::vector<std::string> lines =
+        split_crlf(read_file(std::string(TEST_SRC_DIR) + "/data/" + GetParam().source));
     ASSERT_GT(lines.size(), 5800u);
     ASSERT_LE(lines.size(), 6000u);
     std::set<std::string> words, closed_groups;
@@ -55,11 +71,14 @@ TEST(sample_database, data_file_has_fixed_columns_grouped_by_assonance) {
         std::string word = trimmed(l.substr(0, 12)), asson = l.substr(12, 4);
         ASSERT_EQ(l.find_first_not_of("abcdefghijklmnopqrstuvwxyz "), std::string::npos) << l;
         EXPECT_TRUE(words.insert(word).second) << "twice: " << word;
-        // The rime runs from the assonance to the end of the word.
-        EXPECT_EQ(word.substr(word.size() - trimmed(l.substr(16, 6)).size()),
-                  trimmed(l.substr(16, 6)))
-            << l;
-        EXPECT_EQ(trimmed(l.substr(16, 6)).rfind(trimmed(asson), 0), 0u) << l;
+        // The rime runs from the assonance to the end of the word, and ends in the suffix.
+        const std::string rime = trimmed(l.substr(16, 6)), suffix = trimmed(l.substr(22, 3));
+        if (GetParam().spelt)
+            EXPECT_EQ(word.substr(word.size() - std::min(word.size(), rime.size())), rime) << l;
+        else
+            EXPECT_EQ(rime.substr(rime.size() - std::min(rime.size(), suffix.size())), suffix) << l;
+        EXPECT_FALSE(trimmed(asson).empty()) << l;
+        EXPECT_EQ(rime.rfind(trimmed(asson), 0), 0u) << l;
         if (asson != group) {
             EXPECT_TRUE(closed_groups.insert(asson).second) << "group split at " << l;
             group = asson;
@@ -96,10 +115,14 @@ TEST(sample_database, readme_examples_are_its_lines) {
     EXPECT_GE(examples, 10);
 }
 
-TEST(sample_database, build_folder_holds_it_with_fresh_indexes) {
-    const std::string dir = std::string(TEST_BIN_DIR) + "/sample";
-    EXPECT_EQ(read_file(dir + "/KELVORA.DAT"), read_file(sample));
+TEST_P(bundled_database, build_folder_holds_it_with_fresh_indexes) {
+    const std::string dir = std::string(TEST_BIN_DIR) + "/" + GetParam().built;
+    EXPECT_EQ(read_file(dir + "/KELVORA.DAT"),
+              read_file(std::string(TEST_SRC_DIR) + "/data/" + GetParam().source));
     std::int64_t data = mtime_ns(dir + "/KELVORA.DAT");
     for (const char* name : {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"})
         EXPECT_GE(mtime_ns(dir + "/" + name), data) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(both, bundled_database, ::testing::ValuesIn(databases),
+                         [](const auto& info) { return std::string(info.param.built); });
