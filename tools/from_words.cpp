@@ -99,11 +99,17 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
         }
         if (seen.count(word)) continue;
         const std::size_t line_no = i + 1;
+        const keyed k = key(word);
+        if (!k.keys && k.unknown) {
+            out.unknown.push_back(
+                {line_no, "\"" + dos::cp437_to_utf8(word) + "\": " + k.why + "; left out"});
+            seen.insert(word);
+            continue;
+        }
         if (word.size() > format::column_of(format::field::word).width) {
             out.refused.push_back({line_no, too_long("the word", word, 12)});
             continue;
         }
-        const keyed k = key(word);
         if (!k.keys) {
             out.refused.push_back({line_no, k.why});
             continue;

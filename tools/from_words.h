@@ -1,6 +1,7 @@
 #pragma once
 // A data file made from a plain list of words, one a line (UTF-8 or ASCII; blank lines
-// and repeated words ignored, case folded), each word keyed by a keying. Pure.
+// and repeated words ignored, case folded), each word keyed by a keying; the words that it
+// does not know are left out and listed. Pure.
 #include "tools/index_data.h"
 #include "tools/word_keys.h"
 
@@ -13,6 +14,7 @@ namespace tindral_index {
 struct word_list_data {
     std::string data;             // the data file, grouped by assonance; empty if refused
     std::vector<refusal> refused; // the lines that cannot be keyed, with their numbers
+    std::vector<refusal> unknown; // the lines left out: words the keying does not know
     std::size_t words = 0;
 };
 

@@ -8,6 +8,7 @@
 // check passes for them.
 #include "tools/from_words.h"
 #include "tools/index_data.h"
+#include "tools/sound_keys.h"
 
 #include "platform/drive.h"
 #include "platform/file_readers.h"
@@ -18,7 +19,11 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,12 +33,13 @@ using namespace tindral_index;
 constexpr const char* program_name = "tindral-index";
 constexpr const char* version = "1.0.0";
 
-const char* const usage_text = "Usage: tindral-index [--check] [--regroup] [DIR]\n"
-                               "       tindral-index [--check] --from-words FILE [DIR]\n";
+const char* const usage_text =
+    "Usage: tindral-index [--check] [--regroup] [DIR]\n"
+    "       tindral-index [--check] --from-words FILE [--by-sound] [DIR]\n";
 
 const char* const help_text =
     "Usage: tindral-index [--check] [--regroup] [DIR]\n"
-    "       tindral-index [--check] --from-words FILE [DIR]\n"
+    "       tindral-index [--check] --from-words FILE [--by-sound] [DIR]\n"
     "Build the index files of the tindral word database in DIR (default: the current\n"
     "directory): ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX, from KELVORA.DAT.\n"
     "\n"
@@ -44,6 +50,9 @@ const char* const help_text =
     "                     KELVORA.BAK\n"
     "  --from-words FILE  write KELVORA.DAT from FILE, a list of words one a line, each\n"
     "                     keyed by its spelling, then its indexes\n"
+    "  --by-sound         with --from-words: key each word by its pronunciation instead,\n"
+    "                     as the bundled sound database is; words that the pronunciation\n"
+    "                     table does not know are named on standard error and left out\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -83,8 +92,9 @@ std::string error_text(int e) {
 struct options {
     bool regroup = false, check = false;
     std::string words; // --from-words
-    bool from_words = false;
+    bool from_words = false, by_sound = false;
     std::string dir = ".";
+    std::string program_dir = "."; // the folder of this program, where --by-sound looks
 };
 
 std::string plural(std::size_t n, const char* word) {
@@ -146,14 +156,32 @@ class file_set {
     std::vector<std::string> names_;
 };
 
-void print_refusals(const std::string& shown, const std::vector<refusal>& refused) {
+void print_refusals(const std::string& shown, const std::vector<refusal>& refused,
+                    const char* more = "lines refused") {
     constexpr std::size_t shown_at_most = 50;
     for (std::size_t i = 0; i < refused.size() && i < shown_at_most; ++i)
         std::fprintf(stderr, "%s: %s:%zu: %s\n", program_name, shown.c_str(), refused[i].line,
                      refused[i].reason.c_str());
     if (refused.size() > shown_at_most)
-        std::fprintf(stderr, "%s: %s: %zu more lines refused\n", program_name, shown.c_str(),
-                     refused.size() - shown_at_most);
+        std::fprintf(stderr, "%s: %s: %zu more %s\n", program_name, shown.c_str(),
+                     refused.size() - shown_at_most, more);
+}
+
+// The pronunciation table, from the first of its places that holds one.
+pronunciation_table read_pronunciation_table(const dos::drive& here,
+                                             const std::string& program_dir) {
+    const std::vector<std::string> places = pronunciation_table_places(program_dir);
+    for (const std::string& place : places) {
+        struct stat st;
+        if (::stat(place.c_str(), &st) != 0) continue;
+        const read_file table = read_whole(here, place, place);
+        std::string why;
+        std::optional<pronunciation_table> t = pronunciation_table::parse(table.bytes, why);
+        if (!t) fail(place + ":" + why);
+        return std::move(*t);
+    }
+    fail(std::string("--by-sound: no pronunciation table: neither ") + places[0] + " nor " +
+         places[1] + " exists");
 }
 
 struct refused_lines {};
@@ -178,7 +206,13 @@ int build(const options& opt) {
     if (opt.from_words) {
         const dos::drive here("/");
         const read_file list = read_whole(here, opt.words, opt.words);
-        word_list_data made = data_from_words(list.bytes, spelling_keys);
+        std::optional<pronunciation_table> sounds;
+        if (opt.by_sound) sounds = read_pronunciation_table(here, opt.program_dir);
+        word_list_data made =
+            sounds
+                ? data_from_words(list.bytes, [&](std::string_view w) { return sounds->keys(w); })
+                : data_from_words(list.bytes, spelling_keys);
+        print_refusals(opt.words, made.unknown, "words left out");
         if (!made.refused.empty()) {
             print_refusals(opt.words, made.refused);
             throw refused_lines{};
@@ -241,6 +275,17 @@ extern "C" void remove_unfinished_and_die(int sig) {
     std::raise(sig);
 }
 
+// The folder of the running program, from the system's link to it, else from argv[0].
+std::string program_folder(const char* argv0) {
+    std::string path(4096, '\0');
+    ssize_t got = ::readlink("/proc/self/exe", path.data(), path.size());
+    path = got > 0 && static_cast<std::size_t>(got) < path.size()
+               ? path.substr(0, static_cast<std::size_t>(got))
+               : std::string(argv0);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +313,8 @@ int main(int argc, char** argv) {
             }
             opt.from_words = true;
             opt.words = argv[++i];
+        } else if (!options_end && a == "--by-sound") {
+            opt.by_sound = true;
         } else if (!options_end && a == "--") {
             options_end = true;
         } else if (!options_end && a.size() > 1 && a[0] == '-') {
@@ -281,6 +328,12 @@ int main(int argc, char** argv) {
             have_dir = true;
         }
     }
+    if (opt.by_sound && !opt.from_words) {
+        std::fprintf(stderr, "%s: --by-sound keys a word list: it needs --from-words FILE\n%s",
+                     program_name, usage_text);
+        return 2;
+    }
+    opt.program_dir = program_folder(argv[0]);
     if (opt.from_words && opt.regroup) {
         std::fprintf(stderr,
                      "%s: --from-words writes the data grouped; --regroup is not for it\n%s",

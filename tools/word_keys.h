@@ -16,7 +16,8 @@ struct word_keys {
 
 struct keyed {
     std::optional<word_keys> keys;
-    std::string why; // when there are none
+    std::string why;      // when there are none
+    bool unknown = false; // the keying does not know the word: left out, not refused
 };
 
 using keying = std::function<keyed(std::string_view word)>;

@@ -25,6 +25,18 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
           "share/tindral/PRONOUNCE.TXT"})
         EXPECT_TRUE(prefix.exists(file)) << file;
     EXPECT_FALSE(prefix.exists("share/tindral/KELVORA.DAT"));
+    // The installed builder finds the installed pronunciation table for --by-sound.
+    prefix.write("words", "pause\npaws\n");
+    prefix.dir("mine");
+    std::string by_sound;
+    for (const std::string& part :
+         {prefix.file("bin/tindral-index"), std::string("--from-words"), prefix.file("words"),
+          std::string("--by-sound"), prefix.file("mine")})
+        by_sound.append("'").append(part).append("' ");
+    by_sound.append("> /dev/null");
+    EXPECT_EQ(std::system(by_sound.c_str()), 0) << by_sound;
+    EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        aw  awz   z  \r\n"),
+              std::string::npos);
 
     const struct {
         const char* folder;

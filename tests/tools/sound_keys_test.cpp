@@ -1,0 +1,101 @@
+// Keying a word list by sound: the pronunciation table's reader, and tindral-index
+// --from-words --by-sound, which keys the bundled words as the sound database has them and
+// leaves out, naming them, the words that the table does not know.
+#include "builder_run.h"
+#include "tools/sound_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tools_test;
+using tindral_index::pronunciation_table;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+const std::string table_path = std::string(TEST_SRC_DIR) + "/data/PRONOUNCE.TXT";
+
+} // namespace
+
+TEST(pronunciation_table, gives_each_word_the_keys_of_its_line) {
+    std::string why;
+    auto t = pronunciation_table::parse("ayt ay t eight great late\now ow - cow how\n", why);
+    ASSERT_TRUE(t) << why;
+    EXPECT_EQ(t->size(), 5u);
+    auto great = t->keys("great");
+    ASSERT_TRUE(great.keys);
+    EXPECT_EQ(great.keys->asson, "ay");
+    EXPECT_EQ(great.keys->rime, "ayt");
+    EXPECT_EQ(great.keys->suffix, "t");
+    auto cow = t->keys("cow");
+    ASSERT_TRUE(cow.keys);
+    EXPECT_EQ(cow.keys->suffix, ""); // "-" is the zero suffix
+    auto fire = t->keys("fire");
+    EXPECT_FALSE(fire.keys);
+    EXPECT_TRUE(fire.unknown);
+}
+
+TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
+    const struct {
+        const char *text, *why;
+    } cases[] = {
+        {"ayt ay t great\now ow - cow", "2: the last line has no line end"},
+        {"ayt ay t great\nayt ay t\n", "2: not RIME ASSONANCE SUFFIX WORD..."},
+        {"ayt ay great\n", "1: not RIME ASSONANCE SUFFIX WORD..."},
+        {"ayt  ay t great\n", "1: not RIME ASSONANCE SUFFIX WORD..."},
+        {"ayt ay t great\noh oh - great\n", "2: \"great\" again"},
+        {"ayt ay t Great\n", "1: \"Great\" is not a word of the letters a to z"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(pronunciation_table::parse(c.text, why)) << c.text;
+        EXPECT_EQ(why, c.why) << c.text;
+    }
+}
+
+TEST(pronunciation_table, bundled_one_is_compact) {
+    EXPECT_LT(std::filesystem::file_size(table_path), 1u << 20);
+    std::string why;
+    auto t = pronunciation_table::parse(read_file(table_path), why);
+    ASSERT_TRUE(t) << why;
+    EXPECT_GT(t->size(), 10000u);
+}
+
+// The bundled sound database's words, in another order, with words the table does not know
+// among them: the data file made is the bundled one byte for byte, and those words are named
+// on standard error with their lines.
+TEST(builder_by_sound, keys_the_bundled_words_as_the_sound_database_has_them) {
+    const std::string sound = read_file(std::string(TEST_SRC_DIR) + "/data/sound/KELVORA.DAT");
+    std::string list = "Fire\nxyzzy\n";
+    std::istringstream lines(sound);
+    for (std::string l; std::getline(lines, l);) list.insert(0, l.substr(0, l.find(' ')) + "\n");
+    list += "antidisestablishment\n";
+    temp_dir d;
+    d.write("words", list);
+    run_result r = run_builder({"--from-words", "words", "--by-sound"}, d.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(d.read("KELVORA.DAT") == sound);
+    const std::size_t n = std::count(list.begin(), list.end(), '\n');
+    const std::string unknown =
+        ": not a one-syllable word of the pronouncing dictionary; left out\n";
+    EXPECT_EQ(r.err, "tindral-index: words:" + std::to_string(n - 2) + ": \"fire\"" + unknown +
+                         "tindral-index: words:" + std::to_string(n - 1) + ": \"xyzzy\"" + unknown +
+                         "tindral-index: words:" + std::to_string(n) +
+                         ": \"antidisestablishment\"" + unknown);
+}
+
+TEST(builder_by_sound, is_for_a_word_list_only) {
+    temp_dir d;
+    run_result r = run_builder({"--by-sound"}, d.str());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--by-sound keys a word list"), std::string::npos) << r.err;
+}

@@ -1,0 +1,79 @@
+#include "tools/sound_keys.h"
+
+#include <utility>
+
+namespace tindral_index {
+
+namespace {
+
+// The next field of a line parted by single blanks; empty at the line's end.
+std::string_view next_field(std::string_view& line) {
+    const std::size_t end = line.find(' ');
+    std::string_view field = line.substr(0, end);
+    line = end == std::string_view::npos ? std::string_view{} : line.substr(end + 1);
+    return field;
+}
+
+bool lower_letters(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<pronunciation_table> pronunciation_table::parse(std::string_view text,
+                                                              std::string& why) {
+    pronunciation_table t;
+    t.text_ = std::string(text);
+    std::string_view rest = t.text_;
+    t.words_.reserve(rest.size() / 6);
+    for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) {
+            why = std::to_string(line_no) + ": the last line has no line end";
+            return std::nullopt;
+        }
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        word_keys k;
+        k.rime = std::string(next_field(line));
+        k.asson = std::string(next_field(line));
+        k.suffix = std::string(next_field(line));
+        if (k.suffix == "-") k.suffix.clear();
+        if (!lower_letters(k.rime) || !lower_letters(k.asson) ||
+            (!k.suffix.empty() && !lower_letters(k.suffix)) || line.empty()) {
+            why = std::to_string(line_no) + ": not RIME ASSONANCE SUFFIX WORD...";
+            return std::nullopt;
+        }
+        const auto rime = static_cast<std::uint32_t>(t.rimes_.size());
+        t.rimes_.push_back(std::move(k));
+        while (!line.empty()) {
+            std::string_view word = next_field(line);
+            if (!lower_letters(word) || !t.words_.emplace(word, rime).second) {
+                why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
+                      (lower_letters(word) ? "again" : "is not a word of the letters a to z");
+                return std::nullopt;
+            }
+        }
+    }
+    return t;
+}
+
+keyed pronunciation_table::keys(std::string_view word) const {
+    auto it = words_.find(word);
+    if (it == words_.end()) {
+        keyed k{std::nullopt, "not a one-syllable word of the pronouncing dictionary"};
+        k.unknown = true;
+        return k;
+    }
+    return {rimes_[it->second], {}};
+}
+
+std::vector<std::string> pronunciation_table_places(const std::string& program_dir) {
+    return {program_dir + "/../share/tindral/" + pronunciation_table_name,
+            program_dir + "/" + pronunciation_table_name};
+}
+
+} // namespace tindral_index

@@ -1,0 +1,40 @@
+#pragma once
+// Keys from how a word is said: the pronunciation table (PRONOUNCE.TXT) gives, for every
+// one-syllable word of the pronouncing dictionary, its assonance, rime and suffix in the
+// respelling of data/README.md. A second keying beside the spelling rules.
+#include "tools/word_keys.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tindral_index {
+
+inline constexpr const char* pronunciation_table_name = "PRONOUNCE.TXT";
+
+class pronunciation_table {
+  public:
+    // The table from its text: one line a rime, "RIME ASSONANCE SUFFIX WORD...", the zero
+    // suffix written "-", fields parted by single blanks. Nothing, with the 1-based line
+    // and what is wrong in why, for a text not of that form.
+    static std::optional<pronunciation_table> parse(std::string_view text, std::string& why);
+
+    // The keys of a word (lower case); a word not in the table is unknown, to be left out.
+    keyed keys(std::string_view word) const;
+    std::size_t size() const { return words_.size(); }
+
+  private:
+    std::vector<word_keys> rimes_;
+    std::unordered_map<std::string_view, std::uint32_t> words_; // views into text_
+    std::string text_;
+};
+
+// Where the program looks for the table, in order: the data folder of the installation
+// whose bin folder holds the program (PREFIX/share/tindral), then the program's own
+// folder (the build folder).
+std::vector<std::string> pronunciation_table_places(const std::string& program_dir);
+
+} // namespace tindral_index
