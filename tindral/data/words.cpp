@@ -21,10 +21,10 @@ namespace {
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
-    rec.col_a = format::field_of(line, format::field::word);
-    rec.col_b = format::field_of(line, format::field::asson);
-    rec.col_c = format::field_of(line, format::field::rime);
-    rec.col_d = format::field_of(line, format::field::suffix);
+    format::assign_field(rec.col_a, line, format::field::word);
+    format::assign_field(rec.col_b, line, format::field::asson);
+    format::assign_field(rec.col_c, line, format::field::rime);
+    format::assign_field(rec.col_d, line, format::field::suffix);
 }
 
 void load_words(program& p) {

@@ -26,10 +26,15 @@ text_lines split_lines(std::string_view bytes) {
     return out;
 }
 
-std::string field_of(std::string_view line, field f) {
+void assign_field(std::string& out, std::string_view line, field f) {
     const column c = column_of(f);
-    std::string out(line.substr(std::min(c.from, line.size()), c.width));
+    out.assign(line.substr(std::min(c.from, line.size()), c.width));
     out.resize(c.width, ' ');
+}
+
+std::string field_of(std::string_view line, field f) {
+    std::string out;
+    assign_field(out, line, f);
     return out;
 }
 

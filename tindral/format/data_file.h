@@ -48,6 +48,8 @@ text_lines split_lines(std::string_view bytes);
 // A field of a line as tindral stores it: its columns of the line's first 25 characters,
 // padded with blanks to the field's width.
 std::string field_of(std::string_view line, field f);
+// The same into out, reusing its storage.
+void assign_field(std::string& out, std::string_view line, field f);
 
 // A data line of the four fields, each cut or padded to its width.
 std::string data_line(std::string_view word, std::string_view asson, std::string_view rime,
