@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 using namespace tools_test;
 
@@ -90,6 +91,53 @@ TEST(loader_round_trip, every_key_yields_exactly_its_words) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(got.by_kind[k], want[k]) << names[k];
             EXPECT_EQ(got.keys[k], keys[k]) << names[k];
+        }
+    }
+}
+
+// Random data that the builder accepts: words and keys of letters in either case, of every
+// length their columns take (a blank column is the zero key), CR LF or LF, grouped by
+// assonance. Whatever the builder writes, tindral loads the same tables as the columns say.
+TEST(loader_round_trip, random_data_loads_as_its_columns_say) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 gen(seed);
+        auto pick = [&](int n) { return int(gen() % unsigned(n)); };
+        auto letters = [&](int most) {
+            std::string out(std::size_t(pick(most + 1)), 'a');
+            for (char& c : out) c = "abAB\x82z"[pick(6)];
+            return out;
+        };
+        const int groups = 1 + pick(12);
+        std::string data;
+        const bool crlf = pick(2);
+        for (int g = 0; g < groups; ++g) {
+            // One key per group, each line of it in its own mix of cases.
+            const std::string asson = letters(4);
+            const int lines = 1 + pick(seed % 3 == 0 ? 480 : 30);
+            for (int l = 0; l < lines; ++l) {
+                std::string a = asson;
+                for (char& c : a)
+                    if (pick(2) && c >= 'a' && c <= 'z') c = char(c - 32);
+                std::string word = letters(11).insert(0, 1, 'w');
+                data += line(word, a, letters(6), letters(3)) + (crlf ? "\r\n" : "\n");
+            }
+        }
+        temp_dir d;
+        d.write("KELVORA.DAT", data);
+        run_result r = run_builder({"--regroup"}, d.str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string grouped = d.read("KELVORA.DAT");
+        loaded got = load_with_tindral(d.str());
+        key_words want[3];
+        std::vector<std::string> keys[3];
+        expected_from_columns(grouped, want, keys);
+        int words = 0;
+        for (const auto& [key, list] : want[0]) words += int(list.size());
+        EXPECT_EQ(got.word_count, words);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.by_kind[k], want[k]) << k;
+            EXPECT_EQ(got.keys[k], keys[k]) << k;
         }
     }
 }
