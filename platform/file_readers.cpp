@@ -27,36 +27,6 @@ int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
     return 0;
 }
 
-int read_int16s(input_file& f, std::vector<std::int16_t>& out, std::size_t limit, bool& more) {
-    out.clear();
-    more = false;
-    unsigned char buf[8192];
-    int carry = -1; // the low byte of an integer whose high byte is still to come
-    while (out.size() < limit) {
-        const std::size_t rem = limit - out.size();
-        std::size_t want = rem >= sizeof buf / 2 ? sizeof buf : rem * 2;
-        if (carry >= 0 && want == rem * 2) --want;
-        std::size_t got = 0;
-        if (int e = f.read(buf, want, got)) return e;
-        if (got == 0) return 0;
-        std::size_t i = 0;
-        auto take = [&](unsigned lo, unsigned hi) {
-            out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)));
-        };
-        if (carry >= 0) {
-            take(static_cast<unsigned>(carry), buf[0]);
-            carry = -1;
-            i = 1;
-        }
-        for (; i + 1 < got; i += 2) take(buf[i], buf[i + 1]);
-        if (i < got) carry = buf[i];
-    }
-    std::size_t got = 0;
-    if (int e = f.read(buf, 1, got)) return e;
-    more = got > 0;
-    return 0;
-}
-
 bool text_reader::fill() {
     if (ended_) return false;
     std::size_t got = 0;

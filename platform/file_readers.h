@@ -1,5 +1,5 @@
 #pragma once
-// Readers over an input_file: text lines as DOS writes them, and 16-bit integer files.
+// Readers over an input_file: text lines as DOS writes them, and whole files.
 #include "platform/input_file.h"
 
 #include <cstddef>
@@ -8,11 +8,6 @@
 #include <vector>
 
 namespace dos {
-
-// Reads a file of 16-bit signed integers, low byte first, from the current position: at most
-// limit of them into out (which is cleared); more tells whether the file holds further bytes
-// behind them. A last odd byte is no integer and is not counted.
-int read_int16s(input_file& file, std::vector<std::int16_t>& out, std::size_t limit, bool& more);
 
 // Reads the rest of the file into out in a few large reads, at most limit bytes of it; more
 // tells whether the file holds further bytes behind them, so that an oversized file costs

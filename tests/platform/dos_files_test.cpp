@@ -307,37 +307,45 @@ TEST(DosText, ReadFailureEndsTheTextWithItsError) {
     EXPECT_EQ(r.error(), dos::err::read_fault);
 }
 
-TEST(DosInts, ReadsLowByteFirstUpToALimit) {
+TEST(DosReadAll, ReadsTheRestUpToALimitAndTellsWhetherMoreFollows) {
     temp_dir t;
-    std::string bytes = {'\x01', '\x00', '\xff', '\xff', '\x34', '\x12', '\x07'};
-    t.write("N.NDI", bytes);
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big += char('a' + i % 26); // crosses the reading blocks
+    t.write("BIG.DAT", big);
+    t.write("SMALL.DAT", "abc");
+    t.write("EMPTY.DAT", "");
     dos::drive d(t.str());
     struct {
+        const char* name;
         std::size_t limit;
-        std::vector<std::int16_t> want;
+        std::string want;
         bool more;
-    } cases[] = {{100, {1, -1, 0x1234}, false}, {3, {1, -1, 0x1234}, true}, {2, {1, -1}, true}};
+    } cases[] = {
+        {"SMALL.DAT", 100, "abc", false},
+        {"SMALL.DAT", 3, "abc", false},
+        {"SMALL.DAT", 2, "ab", true},
+        {"EMPTY.DAT", 10, "", false},
+        {"BIG.DAT", std::size_t(-1), big, false},
+        {"BIG.DAT", 270000, big.substr(0, 270000), true},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
         dos::input_file f;
-        ASSERT_EQ(d.open_read("N.NDI", f), 0);
-        std::vector<std::int16_t> got;
-        bool more = false;
-        EXPECT_EQ(dos::read_int16s(f, got, c.limit, more), 0);
-        EXPECT_EQ(got, c.want) << c.limit;
-        EXPECT_EQ(more, c.more) << c.limit;
+        ASSERT_EQ(d.open_read(c.name, f), 0);
+        std::string got = "stale";
+        bool more = !c.more;
+        EXPECT_EQ(dos::read_all(f, got, c.limit, more), 0);
+        EXPECT_TRUE(got == c.want) << got.size();
+        EXPECT_EQ(more, c.more);
     }
-    // Many integers cross the reading chunks, also with an odd carry.
-    std::string many;
-    for (int i = 0; i < 20000; ++i) many += {char(i & 0xff), char(i >> 8)};
-    t.write("M.NDI", many);
+    // A failed read returns its error with the bytes read before it.
+    d.set_faults({.read_fails_after = 70000});
     dos::input_file f;
-    ASSERT_EQ(d.open_read("M.NDI", f), 0);
-    std::vector<std::int16_t> got;
+    ASSERT_EQ(d.open_read("BIG.DAT", f), 0);
+    std::string got;
     bool more = false;
-    ASSERT_EQ(dos::read_int16s(f, got, 6000, more), 0);
-    ASSERT_EQ(got.size(), 6000u);
-    EXPECT_EQ(got[4097], 4097);
-    EXPECT_TRUE(more);
+    EXPECT_EQ(dos::read_all(f, got, std::size_t(-1), more), dos::err::read_fault);
+    EXPECT_LE(got.size(), 70000u);
 }
 
 std::vector<std::string> names_in(const fs::path& dir) {

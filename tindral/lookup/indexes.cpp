@@ -130,7 +130,7 @@ void read_input_files(program& p) {
     p.scr.clr_eol();
     p.scr.write("Reading input files: ");
     save_pos(p);
-    p.words.data_file = p.loc.data_dir + "KELVORA.DAT";
+    p.words.data_file = p.loc.data_dir + format::data_name;
     // The progress line is on the terminal while each file is read.
     p.scr.show();
     load_words(p);
