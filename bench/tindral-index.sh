@@ -2,8 +2,9 @@
 # Times tindral-index against `sort` of the same file, runs alternating, whole processes from
 # start to exit: the builder over a data file of 6000 words (the bundled sample filled up to
 # the limit with words of one more assonance), and --from-words over a plain list of 6000
-# words (the sample's words and made-up ones). Prints the medians and their ratio; fails when
-# either ratio is 1.5 or more.
+# words (the sample's words and made-up ones), and --from-words --by-sound over 6000 words of
+# the pronunciation table. Prints the medians and their ratio; fails when any ratio is 1.5 or
+# more.
 # Usage: bench/tindral-index.sh [BUILD_DIR] [RUNS]     (defaults: build, 50)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,9 @@ for ((i = have; i < 6000; i++)); do
     echo "${letters[i % 14]}${letters[i / 14 % 14]}o${letters[i / 196 % 14]}${letters[i / 2744 % 14]}" \
         >> "$work/words"
 done
+cut -d' ' -f4- data/PRONOUNCE.TXT | tr ' ' '\n' | awk 'NR % 2 == 0 && n++ < 6000' > "$work/said"
+[[ $(wc -l < "$work/said") -eq 6000 ]] || { echo "fewer than 6000 words to key by sound" >&2; exit 2; }
+mkdir "$work/said-db"
 sort -u "$work/words" -o "$work/words.u"
 [[ $(wc -l < "$work/words.u") -ge 6000 ]] || { echo "the word list has repeats" >&2; exit 2; }
 "$builder" "$work/db" > /dev/null             # warm the cache once
@@ -54,4 +58,7 @@ r1=$ratio
 compare "tindral-index --from-words, 6000 words, $runs runs" "$work/words" \
     "$builder" --from-words "$work/words" "$work/made"
 r2=$ratio
-(( r1 < 150 && r2 < 150 ))
+compare "tindral-index --from-words --by-sound, 6000 words, $runs runs" "$work/said" \
+    "$builder" --from-words "$work/said" --by-sound "$work/said-db"
+r3=$ratio
+(( r1 < 150 && r2 < 150 && r3 < 150 ))
