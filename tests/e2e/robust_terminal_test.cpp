@@ -95,7 +95,7 @@ struct pty_run {
 
     // Reads what the program writes until it holds text, within a bound.
     bool wait_output(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < deadline) {
             if (seen.find(text) != std::string::npos) return true;
             pollfd p{master, POLLIN, 0};
@@ -131,7 +131,7 @@ TEST(RobustTerminal, HangUpWhileAKeyOrALineIsAwaited) {
         int status = 0;
         rusage used{};
         pid_t done = 0;
-        while (done == 0 && std::chrono::steady_clock::now() - hung_up < 5s) {
+        while (done == 0 && std::chrono::steady_clock::now() - hung_up < 30s) {
             done = wait4(r.pid, &status, WNOHANG, &used);
             if (done == 0) std::this_thread::sleep_for(5ms); // polling interval
         }

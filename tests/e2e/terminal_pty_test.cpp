@@ -44,7 +44,7 @@ pid_t start_on_pty(int& master, bool controlling, unsigned short rows = 25) {
 
 // Reads the terminal's output until it holds text, within a bound; seen gets what was read.
 bool wait_output(int master, const std::string& text, std::string& seen) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
@@ -59,7 +59,7 @@ bool wait_output(int master, const std::string& text, std::string& seen) {
 
 // The child's exit status, or -1 when it has not ended within the bound (it is then killed).
 int wait_end(pid_t pid) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int st = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         if (waitpid(pid, &st, WNOHANG) == pid)

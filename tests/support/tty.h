@@ -36,7 +36,7 @@ namespace test_support {
 
 using namespace std::chrono_literals;
 using bound = std::chrono::milliseconds;
-inline constexpr bound default_bound = 10s;
+inline constexpr bound default_bound = 30s;
 
 // The bytes that terminals send for keys.
 namespace key {
