@@ -1,6 +1,7 @@
 #include "pakpeek/checker.h"
 
 #include "pakpeek/command_line.h"
+#include "pakpeek/options.h"
 #include "pakpeek/report.h"
 #include "pakpeek/response_file.h"
 #include "pakpeek/run_state.h"
@@ -12,10 +13,19 @@ namespace pakpeek {
 int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
         std::ostream& err) {
     run_state state(disk, out, err);
-    write_opening(out);
-    const std::vector<std::string> patterns = command_patterns(args);
-    if (patterns.empty()) {
+    const run_options opt = parse_options(args);
+    if (opt.version && !opt.help) {
+        write_version(out);
+        return 0;
+    }
+    state.recursive = opt.recursive;
+    state.format = opt.format;
+    const bool text = opt.format == output_format::text;
+    const std::vector<std::string> patterns = command_patterns(opt.rest);
+    if (text || opt.help || patterns.empty()) write_opening(out);
+    if (opt.help || patterns.empty()) {
         write_help(out);
+        if (opt.help) write_usage(out);
         return 0;
     }
     for (const std::string& pattern : patterns) {
@@ -24,7 +34,8 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         else
             check_pattern(state, dos::upper_case(pattern), pattern);
     }
-    return finish_run(state);
+    // The reports for other programs have no summary; the exit status is the same.
+    return text ? finish_run(state) : exit_status(state.lz_count);
 }
 
 } // namespace pakpeek

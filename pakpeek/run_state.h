@@ -9,6 +9,10 @@
 
 namespace pakpeek {
 
+// How each tested file is reported: the DOS report of lines in CR LF between the opening and
+// the summary, or one line a file for other programs to read (see formats.h).
+enum class output_format { text, tsv, json };
+
 struct run_state {
     run_state(const dos::drive& drive, std::ostream& report, std::ostream& errors)
         : disk(drive), out(report), err(errors) {}
@@ -24,6 +28,9 @@ struct run_state {
     std::int64_t lz_count = 0;
     // Set once any pattern was searched, whatever it found.
     int pattern_examined = 0;
+    output_format format = output_format::text;
+    // Each pattern applies in its directory and in every directory below it.
+    bool recursive = false;
 };
 
 } // namespace pakpeek

@@ -2,6 +2,7 @@
 
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
+#include "pakpeek/tree.h"
 #include "platform/text_case.h"
 
 #include <algorithm>
@@ -85,15 +86,22 @@ bool has_wildcards(std::string_view pattern) {
     return pattern.substr(dir_part(pattern).size()).find_first_of("*?") != std::string_view::npos;
 }
 
-void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
+bool check_in_dir(run_state& state, std::string_view pattern, std::string_view as_given) {
     state.pattern_examined = 1;
     const std::string_view dir = dir_part(pattern);
     // The search, like DOS's, sees the path up to its first NUL.
     const std::string_view path = pattern.substr(0, pattern.find('\0'));
     as_given = as_given.substr(0, as_given.find('\0'));
-    const bool wild = has_wildcards(path);
-    if (!wild && check_named_file(state, path, as_given)) return;
-    if (!search_pattern(state, path, dir) && !wild) write_not_found(state.err, as_given);
+    if (!has_wildcards(path) && check_named_file(state, path, as_given)) return true;
+    return search_pattern(state, path, dir);
+}
+
+void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
+    const bool found = state.recursive ? check_tree(state, pattern, as_given, check_in_dir)
+                                       : check_in_dir(state, pattern, as_given);
+    const std::string_view path = pattern.substr(0, pattern.find('\0'));
+    if (!found && !has_wildcards(path))
+        write_not_found(state.err, as_given.substr(0, as_given.find('\0')));
 }
 
 } // namespace pakpeek

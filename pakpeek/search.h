@@ -24,6 +24,13 @@ bool has_wildcards(std::string_view pattern);
 // their order. Either way only a file whose joined name (directory part, then the DOS name)
 // holds ".EXE" is tested. A pattern without wildcards that finds no file at all gets one line
 // on err.
+//
+// In a recursive run the pattern applies in every directory below its own as well (see
+// tree.h), and the line on err comes when no directory of the tree held such a file.
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given);
+
+// check_pattern in the pattern's own directory alone, without the line on err; true when
+// it found a file.
+bool check_in_dir(run_state& state, std::string_view pattern, std::string_view as_given);
 
 } // namespace pakpeek

@@ -1,6 +1,6 @@
 #include "pakpeek/signature.h"
 
-#include "pakpeek/report.h"
+#include "pakpeek/formats.h"
 
 #include <string_view>
 
@@ -30,7 +30,10 @@ void check_file(run_state& state, const found_file& found, dos::input_file& file
         v = holds_lz_mark(buffer) ? verdict::lzexe : verdict::regular;
     file.close();
     if (v == verdict::lzexe) ++state.lz_count;
-    write_report_line(state.out, found.joined_name, v);
+    const std::string line =
+        found_line(state.format, {found.host_path, found.dos_name, found.joined_name,
+                                  std::string_view(buffer.data(), buffer.size()), v});
+    state.out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 } // namespace pakpeek

@@ -1,0 +1,211 @@
+// pakpeek's options over a tree of folders: the recursive walk, the reports for other
+// programs (read back by a real JSON reader), --help, --version, and where the options end.
+#include "pakpeek_process.h"
+#include "support/other_user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace pakpeek_test;
+namespace fs = std::filesystem;
+
+std::string header_with(std::string_view tag) {
+    std::string h = regular_header();
+    h.replace(28, 4, tag);
+    return h;
+}
+
+// Nested folders, a long folder name, a name that is no UTF-8, a link back up (a loop), a
+// name starting with "-", and files of each version tag.
+void fill(const temp_dir& d) {
+    d.write("a.exe", header_with("LZ91"));
+    d.write("-x.exe", regular_header());
+    d.write("bad\xff.exe", regular_header());
+    d.write("notes.txt", header_with("LZ91"));
+    d.write("sub/B.EXE", header_with("LZ09"));
+    d.write("sub/deep/c.exe", regular_header());
+    d.write("Long Folder/weird name.exe", "MZ LZ"); // the mark, but no tag at 1Ch
+    fs::create_directory_symlink("..", d / "sub/loop");
+    d.write("list", "sub\\*.exe\r\n");
+}
+
+std::string text_report(const std::string& lines, int count) {
+    return opening() + lines + summary(count);
+}
+
+TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
+    temp_dir d;
+    fill(d);
+    const std::string p = d.str() + "/";
+    struct row {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    };
+    const std::string all_text = "-X.EXE        Is a regular file\r\n"
+                                 "A.EXE         Is an LZEXE file\r\n"
+                                 "BAD~1.EXE     Is a regular file\r\n";
+    const std::string tree_text = all_text + "LONGFO~1\\WEIRDN~1.EXE  Is an LZEXE file\r\n"
+                                             "SUB\\B.EXE         Is an LZEXE file\r\n"
+                                             "SUB\\DEEP\\C.EXE         Is a regular file\r\n";
+    const row rows[] = {
+        // Without options, today's report.
+        {{"*.EXE"}, text_report(all_text, 1), "", 1},
+        {{"-r", "*.EXE"}, text_report(tree_text, 3), "", 3},
+        {{"--recursive", "*.exe"}, text_report(tree_text, 3), "", 3},
+        {{"--format=tsv", "-r", "*.exe"},
+         p + "-x.exe\t-X.EXE\tregular\t-\n" + p + "a.exe\tA.EXE\tlzexe\t0.91\n" + p +
+             "bad\\xff.exe\tBAD~1.EXE\tregular\t-\n" + p +
+             "Long Folder/weird name.exe\tWEIRDN~1.EXE\tlzexe\tunknown\n" + p +
+             "sub/B.EXE\tB.EXE\tlzexe\t0.90\n" + p + "sub/deep/c.exe\tC.EXE\tregular\t-\n",
+         "",
+         3},
+        {{"-r", "--format=json", "sub\\*.EXE"},
+         "{\"path\":\"" + p +
+             "sub/B.EXE\",\"dos_name\":\"B.EXE\",\"verdict\":\"lzexe\",\"version\":\"0.90\"}\n"
+             "{\"path\":\"" +
+             p +
+             "sub/deep/c.exe\",\"dos_name\":\"C.EXE\",\"verdict\":\"regular\",\"version\":"
+             "null}\n",
+         "",
+         1},
+        {{"--format=json", "bad\xff.exe"},
+         "{\"path\":\"" + p +
+             "bad\\udcff.exe\",\"dos_name\":\"BAD~1.EXE\",\"verdict\":\"regular\",\"version\":"
+             "null}\n",
+         "",
+         0},
+        // A response file's lines are walked too, and shown as written.
+        {{"-r", "@list"},
+         text_report("sub\\B.EXE         Is an LZEXE file\r\n"
+                     "sub\\DEEP\\C.EXE         Is a regular file\r\n",
+                     1),
+         "",
+         1},
+        // A name without wildcards is looked for in every folder; the line on stderr comes
+        // once, when no folder holds it.
+        {{"-r", "c.exe"}, text_report("SUB\\DEEP\\C.EXE         Is a regular file\r\n", 0), "", 0},
+        {{"-r", "nosuch.exe"}, text_report("", 0), "pakpeek: nosuch.exe: no such file\n", 0},
+        // Where the options end: "--", the first pattern, and an argument that is no option.
+        {{"--", "-x.exe"}, text_report("-X.EXE        Is a regular file\r\n", 0), "", 0},
+        {{"-x.exe"}, text_report("-X.EXE        Is a regular file\r\n", 0), "", 0},
+        {{"a.exe", "-r"},
+         text_report("A.EXE         Is an LZEXE file\r\n", 1),
+         "pakpeek: -r: no such file\n",
+         1},
+        {{"--", "--", "a.exe"},
+         text_report("A.EXE         Is an LZEXE file\r\n", 1),
+         "pakpeek: --: no such file\n",
+         1},
+        {{"--format=xml", "a.exe"},
+         text_report("A.EXE         Is an LZEXE file\r\n", 1),
+         "pakpeek: --format=xml: no such file\n",
+         1},
+        {{"-R", "a.exe"},
+         text_report("A.EXE         Is an LZEXE file\r\n", 1),
+         "pakpeek: -R: no such file\n",
+         1},
+        // --help after other options, and whatever patterns follow.
+        {{"-r", "--help", "*.EXE"},
+         opening() + test_support::pakpeek_text::help() +
+             "Usage: pakpeek [OPTION]... PATTERN...\r\n"
+             "Options, given before the first pattern:\r\n"
+             "  -r, --recursive    check each pattern in its directory and in every one "
+             "below\r\n"
+             "      --format=tsv   one line a file: host path, DOS name, verdict, version\r\n"
+             "      --format=json  one JSON object a file with the same fields (JSON "
+             "Lines)\r\n"
+             "      --help         show this text and exit\r\n"
+             "      --version      show the version and exit\r\n"
+             "      --             end the options: every argument after it is a pattern\r\n"
+             "The exit status is the number of compressed files found, at most 255.\r\n",
+         "",
+         0},
+        // Options and no pattern: the help as without arguments.
+        {{"--format=json"}, opening() + test_support::pakpeek_text::help(), "", 0},
+    };
+    for (const row& r : rows) {
+        std::string name;
+        for (const std::string& a : r.args) name += "[" + a + "]";
+        SCOPED_TRACE(name);
+        const outcome o = run_pakpeek(r.args, d.str());
+        EXPECT_EQ(o.out, r.out);
+        EXPECT_EQ(o.err, r.err);
+        EXPECT_EQ(o.status, r.status);
+    }
+}
+
+TEST(PakpeekOptions, VersionIsOneLine) {
+    temp_dir d;
+    const outcome o = run_pakpeek({"--version", "*.EXE"}, d.str());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.rfind("pakpeek ", 0), 0u) << o.out;
+    EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
+    EXPECT_EQ(o.out.find('\r'), std::string::npos);
+}
+
+// The JSON lines as python3's reader takes them: each line one object, the path given back
+// byte for byte (a byte that is no UTF-8 included) by the file system's encoding.
+TEST(PakpeekOptions, JsonLinesReadByAJsonReader) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+    temp_dir d;
+    fill(d);
+    d.write("ctl\x1b[2J\t\"q\\.exe", header_with("LZ91"));
+    const outcome o = run_pakpeek({"--format=json", "-r", "*.EXE"}, d.str());
+    ASSERT_EQ(o.status, 4);
+    d.write("out.json", o.out);
+    const std::string script = d.file("read.py");
+    d.write("read.py", "import json, os, sys\n"
+                       "for line in open(sys.argv[1], encoding='utf-8'):\n"
+                       "    o = json.loads(line)\n"
+                       "    assert sorted(o) == ['dos_name', 'path', 'verdict', 'version']\n"
+                       "    p = os.fsencode(o['path'])\n"
+                       "    assert os.path.isfile(p), p\n"
+                       "    print(p.hex(), o['dos_name'], o['verdict'], o['version'])\n");
+    const std::string cmd = "cd '" + d.str() + "' && python3 read.py out.json > got 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << d.read("got");
+    const auto hex = [&](const std::string& rel) {
+        std::string h;
+        for (unsigned char c : d.file(rel)) {
+            static const char digits[] = "0123456789abcdef";
+            h += digits[c >> 4];
+            h += digits[c & 15];
+        }
+        return h;
+    };
+    EXPECT_EQ(d.read("got"),
+              hex("-x.exe") + " -X.EXE regular None\n" + hex("a.exe") + " A.EXE lzexe 0.91\n" +
+                  hex("bad\xff.exe") + " BAD~1.EXE regular None\n" + hex("ctl\x1b[2J\t\"q\\.exe") +
+                  " CTL2JQ~1.EXE lzexe 0.91\n" + hex("Long Folder/weird name.exe") +
+                  " WEIRDN~1.EXE lzexe unknown\n" + hex("sub/B.EXE") + " B.EXE lzexe 0.90\n" +
+                  hex("sub/deep/c.exe") + " C.EXE regular None\n");
+}
+
+// As a user that cannot read them: a folder is passed over with a line on stderr, the walk
+// goes on, and a file it cannot open is reported as not readable.
+TEST(PakpeekOptions, UnreadableFolderAndFileAsAnotherUser) {
+    SKIP_UNLESS_OTHER_USER();
+    temp_dir d;
+    fill(d);
+    d.write("locked/z.exe", header_with("LZ91"));
+    d.write("sub/shut.exe", header_with("LZ91"), 0);
+    ASSERT_EQ(chmod(d.file("locked").c_str(), 0), 0);
+    const outcome o = run_pakpeek({"-r", "--format=tsv", "*.EXE"}, d.str(), true);
+    chmod(d.file("locked").c_str(), 0755);
+    const std::string p = d.str() + "/";
+    EXPECT_EQ(o.err, "pakpeek: " + p + "locked: directory not readable, passed over\n");
+    EXPECT_EQ(o.out, p + "-x.exe\t-X.EXE\tregular\t-\n" + p + "a.exe\tA.EXE\tlzexe\t0.91\n" + p +
+                         "bad\\xff.exe\tBAD~1.EXE\tregular\t-\n" + p +
+                         "Long Folder/weird name.exe\tWEIRDN~1.EXE\tlzexe\tunknown\n" + p +
+                         "sub/B.EXE\tB.EXE\tlzexe\t0.90\n" + p +
+                         "sub/shut.exe\tSHUT.EXE\tunreadable\t-\n" + p +
+                         "sub/deep/c.exe\tC.EXE\tregular\t-\n");
+    EXPECT_EQ(o.status, 3);
+}
+
+} // namespace
