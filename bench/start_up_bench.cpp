@@ -20,12 +20,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -178,5 +180,29 @@ BENCHMARK(whole_start_in_pty)
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
+
+// The two starts side by side: each iteration starts the program on the 7 words and then
+// on the largest data, so that a machine whose load drifts slows both alike. The counters
+// give the medians of each and the ratio of the medians.
+void start_side_by_side(benchmark::State& state) {
+    std::vector<double> tiny, largest;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        start_in_pty(data().dir(0), a);
+        start_in_pty(data().dir(1), b);
+        tiny.push_back(a);
+        largest.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double mt = median(tiny), ml = median(largest);
+    state.counters["tiny_ms"] = mt * 1000;
+    state.counters["largest_ms"] = ml * 1000;
+    state.counters["ratio"] = mt > 0 ? ml / mt : 0;
+}
+BENCHMARK(start_side_by_side)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

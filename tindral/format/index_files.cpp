@@ -59,19 +59,22 @@ std::string list_reader::key() {
 }
 
 std::optional<int> list_reader::number() {
-    while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) <= 32) ++pos_;
-    const std::size_t begin = pos_;
-    while (pos_ < s_.size() && static_cast<unsigned char>(s_[pos_]) > 32) ++pos_;
-    const std::string_view tok = s_.substr(begin, pos_ - begin);
-    std::size_t i = !tok.empty() && (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
-    const bool negative = i == 1 && tok[0] == '-';
-    if (i == tok.size()) return std::nullopt;
+    const char* p = s_.data() + pos_;
+    const char* const end = s_.data() + s_.size();
+    while (p < end && static_cast<unsigned char>(*p) <= 32) ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const digits = p;
     long v = 0;
-    for (; i < tok.size(); ++i) {
-        if (tok[i] < '0' || tok[i] > '9') return std::nullopt;
-        v = v * 10 + (tok[i] - '0');
-        if (v > 32768) return std::nullopt;
+    bool bad = false;
+    for (; p<end&& static_cast<unsigned char>(*p)> 32; ++p) {
+        if (*p < '0' || *p > '9')
+            bad = true;
+        else if (!bad && (v = v * 10 + (*p - '0')) > 32768)
+            bad = true;
     }
+    pos_ = static_cast<std::size_t>(p - s_.data());
+    if (bad || p == digits) return std::nullopt;
     if (negative) v = -v;
     if (v > 32767) return std::nullopt;
     return static_cast<int>(v);
