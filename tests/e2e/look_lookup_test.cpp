@@ -41,7 +41,7 @@ class data_folder {
     std::string path() const { return dir_.string(); }
 
   private:
-    test_support::temp_dir tmp_{"look-e2e-"};
+    test_support::temp_dir tmp_{"LK"};
     fs::path dir_;
 };
 

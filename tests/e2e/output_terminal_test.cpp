@@ -99,7 +99,7 @@ class OutputTerminal : public ::testing::Test {
         EXPECT_EQ(t.wait_exit(), 0) << t.text();
     }
 
-    test_support::temp_dir tmp{"oe2e"};
+    test_support::temp_dir tmp{"OE"};
     fs::path dir, bin;
 };
 
