@@ -88,8 +88,7 @@ std::string ini_dir(program& p) {
     return current_dir(p);
 }
 
-void start_up(program& p) {
-    title_screen(p);
+void name_indexes(program& p) {
     auto& names = p.loc.index_names;
     names[static_cast<int>(index_kind::asson)][ndx] = format::list_name(format::field::asson);
     names[static_cast<int>(index_kind::rime)][ndi] = format::word_numbers_name(format::field::rime);
@@ -97,6 +96,22 @@ void start_up(program& p) {
     names[static_cast<int>(index_kind::suffix)][ndi] =
         format::word_numbers_name(format::field::suffix);
     names[static_cast<int>(index_kind::suffix)][ndx] = format::list_name(format::field::suffix);
+}
+
+void check_data_stamps(program& p, dos::input_file& data) {
+    if (get_stamp(data, p.loc.data_stamp) != 0) {
+        p.scr.line_break();
+        p.scr.write("Data File (KELVORA.DAT) damaged.  Terminating.");
+        p.scr.line_break();
+        dos::end_program(0);
+    }
+    data.close();
+    check_indexes(p);
+}
+
+void start_up(program& p) {
+    title_screen(p);
+    name_indexes(p);
     p.quit = false;
     p.scr.go_to(18, 6);
     save_pos(p);
@@ -115,14 +130,7 @@ void start_up(program& p) {
     if (dir.size() == 2 && dir[1] == ':') dir = current_dir(p);
     if (dir.empty() || dir.back() != '\\') dir = cut80(dir + '\\');
 
-    if (get_stamp(data, p.loc.data_stamp) != 0) {
-        p.scr.line_break();
-        p.scr.write("Data File (KELVORA.DAT) damaged.  Terminating.");
-        p.scr.line_break();
-        dos::end_program(0);
-    }
-    data.close();
-    check_indexes(p);
+    check_data_stamps(p, data);
 }
 
 } // namespace tindral

@@ -13,6 +13,12 @@ namespace tindral {
 // read from a settings file holds at most 80 characters; the current directory is whole.
 std::string ini_dir(program& p);
 
+// Fills index_names with the names of the five index files.
+void name_indexes(program& p);
+// Reads the stamp of the opened data file (a failure ends the program with the notice of a
+// damaged data file), closes it and checks that every index file in data_dir is fresh.
+void check_data_stamps(program& p, dos::input_file& data);
+
 // Draws the title block, fills index_names, finds the data directory (asking for it and
 // writing the settings file when the data file is not where they say), reads the data
 // file's stamp and checks that every index file is fresh. Returns with saved_pos at

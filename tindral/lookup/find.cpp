@@ -2,6 +2,7 @@
 
 #include "tindral/format/index_files.h"
 #include "tindral/frame/conventions.h"
+#include "tindral/lookup/indexes.h"
 #include "tindral/lookup/lists.h"
 #include "tindral/lookup/occurs.h"
 #include "tindral/present/display.h"
@@ -80,14 +81,6 @@ std::string ask_key(program& p, const lookup_texts& t) {
     }
     const auto room = static_cast<std::size_t>(dos::screen_width - p.scr.where_x());
     return dos::read_line(p.scr, p.kbd, room).substr(0, 6);
-}
-
-// The last entry whose key equals the padded key, or 0.
-int search(const index_table& t, const std::string& padded) {
-    int found = 0;
-    for (int i = 1; i <= t.index_count; ++i)
-        if (t.index_key[static_cast<std::size_t>(i)] == padded) found = i;
-    return found;
 }
 
 // One turn: prompt, key, heading, search, report, lists. False when the key was empty.

@@ -125,6 +125,13 @@ void get_in(program& p, index_kind kind) {
     p.scr.write(".");
 }
 
+int search(const index_table& t, const std::string& padded) {
+    int found = 0;
+    for (int i = 1; i <= t.index_count; ++i)
+        if (t.index_key[static_cast<std::size_t>(i)] == padded) found = i;
+    return found;
+}
+
 void read_input_files(program& p) {
     go_to(p, p.conv.saved_pos);
     p.scr.clr_eol();

@@ -3,6 +3,8 @@
 // suffix indexes, read once at start-up, each file in one sequential pass.
 #include "tindral/frame/program.h"
 
+#include <string>
+
 namespace tindral {
 
 // Writes "Reading input files: " at saved_pos, loads the words and then the three
@@ -14,5 +16,9 @@ void read_input_files(program& p);
 // (beyond the tables, or out of step with the words) ends the program with the fatal stop;
 // a read error or a count or start that is not a number with the general error report.
 void get_in(program& p, index_kind kind);
+
+// The last entry of t whose key equals the padded key (6 characters, as index_key makes
+// it), or 0.
+int search(const index_table& t, const std::string& padded);
 
 } // namespace tindral
