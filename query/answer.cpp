@@ -1,0 +1,147 @@
+#include "query/answer.h"
+
+#include "platform/cp437.h"
+#include "tindral/format/index_files.h"
+
+#include <algorithm>
+
+namespace query {
+
+namespace {
+
+std::string cut_trailing_blanks(std::string_view field) {
+    const auto end = field.find_last_not_of(' ');
+    return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string utf8_field(std::string_view field) {
+    return dos::cp437_to_utf8(cut_trailing_blanks(field));
+}
+
+std::string csv_field(const std::string& f) {
+    if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
+    std::string out = "\"";
+    for (char c : f) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string json_string(const std::string& f) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : f) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + '"';
+}
+
+// Rows of named fields in one of the formats; text shows the first field only.
+class table {
+  public:
+    table(std::vector<std::string> names, output_format format)
+        : names_(std::move(names)), format_(format) {
+        if (format_ == output_format::tsv || format_ == output_format::csv) add(names_);
+        if (format_ == output_format::json) out_.push_back('[');
+    }
+
+    void add(const std::vector<std::string>& fields) {
+        switch (format_) {
+        case output_format::text:
+            out_ += fields.front();
+            break;
+        case output_format::tsv:
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i) out_ += '\t';
+                out_ += fields[i];
+            }
+            break;
+        case output_format::csv:
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i) out_ += ',';
+                out_ += csv_field(fields[i]);
+            }
+            break;
+        case output_format::json:
+            out_ += rows_ ? ",\n {" : "\n {";
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i) out_ += ", ";
+                out_ += json_string(names_[i]);
+                out_ += ": ";
+                out_ += fields[i];
+            }
+            out_ += '}';
+            break;
+        }
+        if (format_ != output_format::json) out_ += '\n';
+        ++rows_;
+    }
+
+    // A field that is a JSON string (or a number) as each format shows it.
+    std::string text(const std::string& f) const {
+        return format_ == output_format::json ? json_string(f) : f;
+    }
+
+    std::string done() {
+        if (format_ == output_format::json) out_ += rows_ ? "\n]\n" : "]\n";
+        return std::move(out_);
+    }
+
+  private:
+    std::vector<std::string> names_;
+    output_format format_;
+    std::string out_;
+    int rows_ = 0;
+};
+
+} // namespace
+
+std::string lookup_key(std::string_view typed) {
+    std::string key = dos::utf8_to_cp437(typed).substr(0, tindral::format::key_width);
+    if (key == " " || key == "0") key.clear();
+    return tindral::format::index_key(tindral::format::fold_case(key));
+}
+
+std::string word_rows(const tindral::program& p, const std::vector<int>& numbers,
+                      output_format format) {
+    table t({"word", "assonance", "rime", "suffix"}, format);
+    for (int n : numbers) {
+        const tindral::word_rec& w = p.words.word_table[static_cast<std::size_t>(n)];
+        if (format == output_format::text) {
+            t.add({utf8_field(w.col_a)});
+            continue;
+        }
+        t.add({t.text(utf8_field(w.col_a)), t.text(utf8_field(w.col_b)),
+               t.text(utf8_field(w.col_c)), t.text(utf8_field(w.col_d))});
+    }
+    return t.done();
+}
+
+std::string key_rows(const tindral::program& p, tindral::index_kind kind, output_format format) {
+    const tindral::index_table& index = p.indexes[static_cast<std::size_t>(kind)];
+    table t({"key", "count"}, format);
+    for (int e = 1; e <= index.index_count; ++e) {
+        std::string key = cut_trailing_blanks(index.index_key[static_cast<std::size_t>(e)]);
+        if (key.empty()) key.push_back('0');
+        const std::string count = std::to_string(index.index_size[static_cast<std::size_t>(e)]);
+        if (format == output_format::text) {
+            key.resize(std::max(key.size(), tindral::format::key_width), ' ');
+            t.add({dos::cp437_to_utf8(key) + ' ' + count});
+        } else {
+            t.add({t.text(dos::cp437_to_utf8(key)), count});
+        }
+    }
+    return t.done();
+}
+
+} // namespace query

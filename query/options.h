@@ -1,0 +1,41 @@
+#pragma once
+// The command line of tindral-query: what is asked, of which data, in which form. Parsing
+// is a pure function of the arguments; a usage error is a text for the user.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tindral/frame/program.h"
+
+namespace query {
+
+enum class output_format { text, tsv, csv, json };
+
+struct options {
+    bool help = false;
+    bool version = false;
+    bool count = false;
+    std::optional<tindral::index_kind> keys_of; // --keys KIND
+    std::optional<int> random;                  // --random N, N >= 1
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> data_dir; // --data DIR, a host path
+    output_format format = output_format::text;
+    std::optional<tindral::index_kind> kind; // with key: the lookup asked for
+    std::string key;                         // as given, UTF-8
+};
+
+struct parsed {
+    options opts;
+    std::string error; // empty when the command line is good
+};
+
+parsed parse_command_line(const std::vector<std::string>& args);
+
+// rime, assonance, suffix, or their first letters.
+std::optional<tindral::index_kind> kind_named(const std::string& name);
+
+extern const char* const usage_text;
+extern const char* const help_text;
+
+} // namespace query
