@@ -1,0 +1,295 @@
+// tindral-query as a process: its answers, formats and refusals on a small database that
+// each test writes and indexes with the built tindral-index.
+#include "support/case_name.h"
+#include "support/temp_dir.h"
+
+#include "tindral/format/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using test_support::temp_dir;
+
+struct result {
+    int status = -1; // exit status, or 128 + signal
+    std::string out, err;
+};
+
+std::string slurp(int fd) {
+    std::string s;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, got);
+    ::close(fd);
+    return s;
+}
+
+int scratch_fd() {
+    char name[] = "/tmp/tindral-query-out.XXXXXX";
+    int fd = ::mkstemp(name);
+    ::unlink(name);
+    return fd;
+}
+
+result run_program(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& cwd) {
+    std::string program = std::string(TEST_BIN_DIR) + "/" + name;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv{program.data()};
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out = scratch_fd(), err = scratch_fd();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int ws = 0;
+    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {}
+    result r;
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+// Ten words, grouped by assonance: a zero suffix (ai), a zero rime (the word with a comma
+// and a quote), a zero assonance (hmm), a letter of code page 437 (e grave, 0x8A) and a
+// rime of the whole 6 characters (strengths).
+const char* const words[][4] = {
+    {"bright", "i", "ight", "ght"},   {"fight", "i", "ight", "ght"},
+    {"sigh", "i", "igh", "gh"},       {"ai", "ai", "ai", ""},
+    {"rain", "ai", "ain", "n"},       {"main", "ai", "ain", "n"},
+    {"cr\x8Ame", "e", "\x8Ame", "m"}, {"strengths", "e", "engths", "ths"},
+    {"a,b\"c", "a", "", "c"},         {"hmm", "", "mm", "mm"},
+};
+constexpr int word_total = 10;
+
+class query_run : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string data;
+        for (const auto& w : words)
+            data += tindral::format::data_line(w[0], w[1], w[2], w[3]) + "\r\n";
+        db.write("KELVORA.DAT", data);
+        const result built = run_program("tindral-index", {db.str()}, db.str());
+        ASSERT_EQ(built.status, 0) << built.err;
+    }
+
+    result query(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data", db.str()});
+        return run_program("tindral-query", args, elsewhere.str());
+    }
+
+    temp_dir db{"tq"};
+    temp_dir elsewhere{"tq"};
+};
+
+struct answer_case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* out;
+};
+
+class query_answers : public query_run, public testing::WithParamInterface<answer_case> {};
+
+TEST_P(query_answers, print_the_known_answer) {
+    const answer_case& c = GetParam();
+    const result r = query(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    kinds_keys_and_formats, query_answers,
+    testing::Values(
+        answer_case{"rime in index order", {"rime", "ight"}, "bright\nfight\n"},
+        answer_case{"kind by first letter, key case folded", {"r", "IGHT"}, "bright\nfight\n"},
+        answer_case{"trailing blanks of a key ignored", {"rime", "ain   "}, "rain\nmain\n"},
+        answer_case{"key cut to its first 6 characters", {"rime", "engthsxyz"}, "strengths\n"},
+        answer_case{"assonance", {"assonance", "ai"}, "ai\nrain\nmain\n"},
+        answer_case{"suffix", {"s", "n"}, "rain\nmain\n"},
+        answer_case{"zero suffix as a blank", {"suffix", " "}, "ai\n"},
+        answer_case{"zero suffix as 0", {"suffix", "0"}, "ai\n"},
+        answer_case{"zero rime", {"rime", "0"}, "a,b\"c\n"},
+        answer_case{"zero assonance", {"a", " "}, "hmm\n"},
+        answer_case{"key and word in UTF-8", {"rime", "\xC3\xA8me"}, "cr\xC3\xA8me\n"},
+        answer_case{"count of a key", {"--count", "assonance", "ai"}, "3\n"},
+        answer_case{"count of the database", {"--count"}, "10\n"},
+        answer_case{"tsv with header",
+                    {"--format", "tsv", "suffix", "0"},
+                    "word\tassonance\trime\tsuffix\nai\tai\tai\t\n"},
+        answer_case{"csv quotes a comma and a quote",
+                    {"--format=csv", "rime", "0"},
+                    "word,assonance,rime,suffix\n\"a,b\"\"c\",a,,c\n"},
+        answer_case{"csv in UTF-8",
+                    {"--format", "csv", "rime", "\xC3\xA8me"},
+                    "word,assonance,rime,suffix\ncr\xC3\xA8me,e,\xC3\xA8me,m\n"},
+        answer_case{"json escapes a quote",
+                    {"--format", "json", "r", "0"},
+                    "[\n {\"word\": \"a,b\\\"c\", \"assonance\": \"a\", \"rime\": \"\", "
+                    "\"suffix\": \"c\"}\n]\n"},
+        answer_case{"json of two words",
+                    {"--format", "json", "rime", "ain"},
+                    "[\n {\"word\": \"rain\", \"assonance\": \"ai\", \"rime\": \"ain\", "
+                    "\"suffix\": \"n\"},\n {\"word\": \"main\", \"assonance\": \"ai\", "
+                    "\"rime\": \"ain\", \"suffix\": \"n\"}\n]\n"},
+        answer_case{"keys with counts, zero key as 0",
+                    {"--keys", "assonance"},
+                    "i      3\nai     3\ne      2\na      1\n0      1\n"},
+        answer_case{"keys as csv",
+                    {"--keys", "s", "--format", "csv"},
+                    "key,count\nght,2\ngh,1\n0,1\nn,2\nm,1\nths,1\nc,1\nmm,1\n"},
+        answer_case{"number of keys", {"--keys", "rime", "--count"}, "8\n"}),
+    test_support::named_by(&answer_case::what));
+
+TEST_F(query_run, key_not_found_prints_nothing_and_fails) {
+    for (const char* key : {"zzz", "ightx", "gh "}) {
+        const result r = query({"rime", key});
+        EXPECT_EQ(r.out, "") << key;
+        EXPECT_EQ(r.err, "") << key;
+        EXPECT_EQ(r.status, 1) << key;
+    }
+    const result counted = query({"--count", "rime", "zzz"});
+    EXPECT_EQ(counted.out, "");
+    EXPECT_EQ(counted.status, 1);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(query_run, a_seed_gives_the_same_set_and_another_seed_another) {
+    const result first = query({"--random", "10", "--seed", "7"});
+    const result again = query({"--random", "10", "--seed", "7"});
+    const result other = query({"--seed", "8", "--random", "10"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out, other.out);
+    // Each word at most once: all ten, in some order.
+    std::vector<std::string> drawn = lines_of(first.out);
+    std::set<std::string> distinct(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn.size(), 10u);
+    EXPECT_EQ(distinct.size(), 10u);
+    // An equivalent set after a found key: as many words as asked, from the whole table.
+    const result equivalent = query({"--random", "5", "--seed", "7", "rime", "ight"});
+    EXPECT_EQ(equivalent.status, 0);
+    EXPECT_EQ(lines_of(equivalent.out).size(), 5u);
+    EXPECT_EQ(query({"--random", "2", "rime", "zzz"}).status, 1);
+}
+
+TEST_F(query_run, more_random_words_than_the_data_hold_are_refused) {
+    EXPECT_EQ(query({"--random", std::to_string(word_total)}).status, 0);
+    const result r = query({"--random", std::to_string(word_total + 1), "--seed", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--random 11"), std::string::npos) << r.err;
+}
+
+TEST_F(query_run, stale_or_mismatched_indexes_are_refused_with_tindrals_notice) {
+    struct refusal {
+        const char* what;
+        void (*spoil)(const temp_dir&);
+        const char* notice;
+    } const refusals[] = {
+        {"an index older than the data",
+         [](const temp_dir& d) {
+             struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
+             ::utimensat(AT_FDCWD, d.file("SUFFIX.NDI").c_str(), old, 0);
+         },
+         "Index Files need updating.  You must run INDEX.COM to recreate them.\n"
+         "Then you can run this program again with the updated indices.\n"},
+        {"an index count beyond the words",
+         [](const temp_dir& d) { d.write("RIME.NDX", "ight       99     0\r\n"); },
+         "Index file (RIME.NDX) does not match the data file.  Terminating.\n"
+         "Can't get here from there!\n"},
+        {"a missing index", [](const temp_dir& d) { std::filesystem::remove(d / "RIME.NDI"); },
+         "Index Files need updating.  You must run INDEX.COM to recreate them.\n"
+         "Then you can run this program again with the updated indices.\n"},
+    };
+    for (const refusal& c : refusals) {
+        SetUp();
+        c.spoil(db);
+        const result r = query({"rime", "ight"});
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(r.err, c.notice) << c.what;
+    }
+}
+
+TEST_F(query_run, data_are_found_as_tindral_finds_them) {
+    // In the current directory.
+    EXPECT_EQ(run_program("tindral-query", {"rime", "ain"}, db.str()).out, "rain\nmain\n");
+    // Where the settings file of the current directory says.
+    elsewhere.write("KELVORA.INI", "C:" + db.dos_path() + "\r\n");
+    EXPECT_EQ(run_program("tindral-query", {"rime", "ain"}, elsewhere.str()).out, "rain\nmain\n");
+    // A --data directory without the data file.
+    const result none =
+        run_program("tindral-query", {"--data", elsewhere.str(), "r", "ain"}, elsewhere.str());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "Data file (KELVORA.DAT) not found.  Terminating.\n"
+                        "Can't get here from there!\n");
+}
+
+struct usage_case {
+    const char* what;
+    std::vector<std::string> args;
+};
+
+class query_usage : public query_run, public testing::WithParamInterface<usage_case> {};
+
+TEST_P(query_usage, is_refused_with_the_usage) {
+    const result r = query(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: tindral-query"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    errors, query_usage,
+    testing::Values(usage_case{"nothing asked", {}}, usage_case{"unknown kind", {"vowel", "a"}},
+                    usage_case{"kind without key", {"rime"}},
+                    usage_case{"too many arguments", {"rime", "a", "b"}},
+                    usage_case{"empty key", {"rime", ""}},
+                    usage_case{"unknown option", {"--colour", "rime", "a"}},
+                    usage_case{"unknown format", {"--format", "xml", "rime", "a"}},
+                    usage_case{"random of no words", {"--random", "0"}},
+                    usage_case{"random not a number", {"--random", "many"}},
+                    usage_case{"seed without random", {"--seed", "3", "rime", "a"}},
+                    usage_case{"keys with a key", {"--keys", "rime", "rime", "a"}},
+                    usage_case{"keys of an unknown kind", {"--keys", "vowel"}},
+                    usage_case{"option without its value", {"rime", "a", "--format"}}),
+    test_support::named_by(&usage_case::what));
+
+TEST_F(query_run, help_and_version_go_to_stdout) {
+    const result help = query({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tindral-query", 0), 0u);
+    const result version = query({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tindral-query 1.0.0\n");
+}
+
+} // namespace
