@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace tindral_index {
@@ -85,7 +85,8 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
         }
     };
     std::vector<row> rows;
-    std::set<std::string> seen;
+    rows.reserve(std::min<std::size_t>(text.lines.size(), format::max_words));
+    std::unordered_set<std::string> seen(rows.capacity() * 2);
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         std::string_view line = text.lines[i];
         const std::size_t first = line.find_first_not_of(" \t");
@@ -136,9 +137,14 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
         rows.push_back({k.keys->asson, word, k.keys->rime, k.keys->suffix});
     }
     if (!out.refused.empty()) return out;
-    std::sort(rows.begin(), rows.end());
+    // Sorted by position, so that the rows themselves are never moved.
+    std::vector<const row*> order;
+    order.reserve(rows.size());
+    for (const row& r : rows) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const row* a, const row* b) { return *a < *b; });
     out.data.reserve(rows.size() * 27);
-    for (const row& r : rows) {
+    for (const row* rp : order) {
+        const row& r = *rp;
         out.data += format::data_line(r.word, r.asson, r.rime, r.suffix);
         out.data += "\r\n";
     }
