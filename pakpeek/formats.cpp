@@ -116,14 +116,12 @@ std::string json_string(std::string_view bytes) {
 std::string found_line(output_format format, const found_report& found) {
     const verdict v = found.v;
     const std::string_view header = found.header;
+    if (format == output_format::text) return report_line(found.joined_name, v) + "\r\n";
     // DOS names are code page 437 text; the reports for other programs are UTF-8.
     const std::string dos_name = dos::dos_text_to_host(found.dos_name);
     const bool packed = v == verdict::lzexe;
     std::string line;
-    switch (format) {
-    case output_format::text:
-        return report_line(found.joined_name, v) + "\r\n";
-    case output_format::tsv:
+    if (format == output_format::tsv) {
         line = tsv_field(found.host_path);
         line += '\t';
         line += tsv_field(dos_name);
@@ -131,8 +129,7 @@ std::string found_line(output_format format, const found_report& found) {
         line += verdict_word(v);
         line += '\t';
         line += packed ? lzexe_version(header) : "-";
-        break;
-    case output_format::json:
+    } else {
         line = "{\"path\":";
         line += json_string(found.host_path);
         line += ",\"dos_name\":";
@@ -148,7 +145,6 @@ std::string found_line(output_format format, const found_report& found) {
             line += "null";
         }
         line += '}';
-        break;
     }
     return line + '\n';
 }
