@@ -19,10 +19,11 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     for (const char* file :
-         {"bin/tindral", "bin/pakpeek", "bin/tindral-index", "share/man/man1/tindral.1",
-          "share/man/man1/pakpeek.1", "share/man/man1/tindral-index.1", "share/tindral/README.md",
-          "share/tindral/licences/CMUdict.txt", "share/tindral/licences/SCOWL.txt",
-          "share/tindral/PRONOUNCE.TXT"})
+         {"bin/tindral", "bin/pakpeek", "bin/tindral-index", "bin/tindral-query",
+          "share/bash-completion/completions/tindral-query", "share/man/man1/tindral-query.1",
+          "share/man/man1/tindral.1", "share/man/man1/pakpeek.1", "share/man/man1/tindral-index.1",
+          "share/tindral/README.md", "share/tindral/licences/CMUdict.txt",
+          "share/tindral/licences/SCOWL.txt", "share/tindral/PRONOUNCE.TXT"})
         EXPECT_TRUE(prefix.exists(file)) << file;
     EXPECT_FALSE(prefix.exists("share/tindral/KELVORA.DAT"));
     // The installed builder finds the installed pronunciation table for --by-sound.
@@ -37,6 +38,20 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     EXPECT_EQ(std::system(by_sound.c_str()), 0) << by_sound;
     EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        aw  awz   z  \r\n"),
               std::string::npos);
+    // The installed query reads the installed spelling database from a folder without data,
+    // and its completion offers the kinds.
+    const std::string counted = prefix.file("counted");
+    const std::string query = "cd '" + prefix.file("mine") + "' && rm -f KELVORA.DAT && '" +
+                              prefix.file("bin/tindral-query") + "' --count > '" + counted + "'";
+    EXPECT_EQ(std::system(query.c_str()), 0) << query;
+    EXPECT_EQ(prefix.read("counted"), "5915\n");
+    const std::string complete =
+        "bash -c \". '" + prefix.file("share/bash-completion/completions/tindral-query") +
+        "' && COMP_WORDS=(tindral-query r) COMP_CWORD=1 && _tindral_query && "
+        "echo \\${COMPREPLY[*]}\" > '" +
+        prefix.file("completed") + "'";
+    EXPECT_EQ(std::system(complete.c_str()), 0) << complete;
+    EXPECT_EQ(prefix.read("completed"), "rime\n");
 
     const struct {
         const char* folder;
