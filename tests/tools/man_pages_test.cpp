@@ -36,6 +36,8 @@ TEST(man_pages, format_cleanly_with_their_sections) {
         {"pakpeek.1", {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLES"}},
         {"tindral-index.1",
          {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "FILES", "EXAMPLES"}},
+        {"tindral-query.1",
+         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "FILES", "EXAMPLES"}},
     };
     for (const page& p : pages) {
         SCOPED_TRACE(p.name);
