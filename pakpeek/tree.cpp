@@ -21,6 +21,7 @@ struct walk {
     dir_check check;
     std::string_view name, given_name; // the pattern's last component, searched and as given
     std::string dir, given_dir;        // the directory part walked so far, both ways
+    char separator;                    // the one that the pattern uses
 
     bool visit() {
         bool found = check(state, dir + std::string(name), given_dir + std::string(given_name));
@@ -38,9 +39,9 @@ struct walk {
         for (const dos::subdir& sub : subs) {
             const std::size_t dir_size = dir.size(), given_size = given_dir.size();
             dir += sub.dos;
-            dir += '\\';
+            dir += separator;
             given_dir += sub.dos;
-            given_dir += '\\';
+            given_dir += separator;
             found = visit() || found;
             dir.resize(dir_size);
             given_dir.resize(given_size);
@@ -62,7 +63,8 @@ bool check_tree(run_state& state, std::string_view pattern, std::string_view as_
            pattern.substr(dir.size()),
            as_given.substr(given_dir.size()),
            std::string(dir),
-           std::string(given_dir)};
+           std::string(given_dir),
+           dir.ends_with('/') ? '/' : '\\'};
     return w.visit();
 }
 

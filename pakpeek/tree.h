@@ -2,8 +2,9 @@
 // The walk of a recursive run: a pattern applies in its own directory and then in each
 // directory below it, depth first, the directories of each level in byte order of their
 // DOS names. A found file's report line names it by the whole path walked ("SUB\DEEP\A.EXE"
-// for "*.EXE"). Links to directories are not followed, so no walk enters a loop; the walk
-// holds the listings of the directories on the path it is in, no more.
+// for "*.EXE"), joined by "/" where the pattern's directory part ends in one. Links to directories
+// are not followed, so no walk enters a loop; the walk holds the listings of the directories on the
+// path it is in, no more.
 #include "pakpeek/run_state.h"
 
 #include <string_view>
