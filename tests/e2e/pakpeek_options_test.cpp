@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +81,13 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "null}\n",
          "",
          0},
+        // The folders below are joined with the separator that the pattern uses.
+        {{"-r", "sub/*.exe"},
+         text_report("SUB/B.EXE         Is an LZEXE file\r\n"
+                     "SUB/DEEP/C.EXE         Is a regular file\r\n",
+                     1),
+         "",
+         1},
         // A response file's lines are walked too, and shown as written.
         {{"-r", "@list"},
          text_report("sub\\B.EXE         Is an LZEXE file\r\n"
@@ -186,16 +194,22 @@ TEST(PakpeekOptions, JsonLinesReadByAJsonReader) {
                   hex("sub/deep/c.exe") + " C.EXE regular None\n");
 }
 
-// As a user that cannot read them: a folder is passed over with a line on stderr, the walk
-// goes on, and a file it cannot open is reported as not readable.
-TEST(PakpeekOptions, UnreadableFolderAndFileAsAnotherUser) {
-    SKIP_UNLESS_OTHER_USER();
+// As a user that cannot read them (the other user when run as root, else this one): a
+// folder is passed over with a line on stderr, the walk goes on, and a file it cannot open
+// is reported as not readable.
+TEST(PakpeekOptions, UnreadableFolderAndFile) {
+    const bool root = geteuid() == 0;
+    if (root) SKIP_UNLESS_OTHER_USER();
     temp_dir d;
     fill(d);
     d.write("locked/z.exe", header_with("LZ91"));
     d.write("sub/shut.exe", header_with("LZ91"), 0);
     ASSERT_EQ(chmod(d.file("locked").c_str(), 0), 0);
-    const outcome o = run_pakpeek({"-r", "--format=tsv", "*.EXE"}, d.str(), true);
+    if (!root && access(d.file("locked").c_str(), R_OK) == 0) {
+        chmod(d.file("locked").c_str(), 0755);
+        GTEST_SKIP() << "this user reads folders without permission";
+    }
+    const outcome o = run_pakpeek({"-r", "--format=tsv", "*.EXE"}, d.str(), root);
     chmod(d.file("locked").c_str(), 0755);
     const std::string p = d.str() + "/";
     EXPECT_EQ(o.err, "pakpeek: " + p + "locked: directory not readable, passed over\n");
