@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Times tindral-query against `grep -c ight KELVORA.DAT` over the same data file, runs
+# alternating, whole processes from start to exit, on the bundled sample: the rime ight, the
+# count of an assonance, a seeded random set and every suffix key. Prints the medians, their
+# ratios and each query's peak resident memory; fails when a ratio is 1.5 or more or a peak
+# is 8 MiB or more.
+# Usage: bench/tindral-query.sh [BUILD_DIR] [RUNS]     (defaults: build, 100)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${2:-100}
+query=$build/tindral-query
+db=$build/sample
+[[ -x $query && -f $db/RIME.NDX ]] || { echo "no $query or $db: run make first" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/peak_rss" bench/pakpeek_peak_rss.c
+data=$db/KELVORA.DAT
+"$query" --data "$db" rime ight > /dev/null # warm the cache once
+grep -c ight "$data" > /dev/null
+
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
+
+failed=0
+# compare NAME QUERY-ARGS...: tindral-query against grep of the data file, alternating.
+compare() {
+    local name=$1
+    shift
+    local own=() base=() t
+    for ((i = 0; i < runs; i++)); do
+        t=$(now_us); "$query" --data "$db" "$@" > /dev/null; own+=($(( $(now_us) - t )))
+        t=$(now_us); grep -c ight "$data" > /dev/null; base+=($(( $(now_us) - t )))
+    done
+    local m=$(median "${own[@]}") b=$(median "${base[@]}")
+    local ratio=$(( m * 100 / b ))
+    local peak=$("$work/peak_rss" "$query" --data "$db" "$@")
+    echo "$name: median $(ms "$m") ms; grep -c ight $(ms "$b") ms;" \
+         "ratio $((ratio / 100)).$(printf '%02d' $((ratio % 100))) (goal: under 1.5);" \
+         "peak $peak KiB (goal: under 8192)"
+    (( ratio < 150 && peak < 8192 )) || failed=1
+}
+
+compare "rime ight, $runs runs" rime ight
+compare "--count assonance ai, $runs runs" --count assonance ai
+compare "--random 15 --seed 7 rime ight, $runs runs" --random 15 --seed 7 rime ight
+compare "--keys suffix --format csv, $runs runs" --keys suffix --format csv
+exit $failed
