@@ -64,7 +64,7 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string_view t
 keyed pronunciation_table::keys(std::string_view word) const {
     auto it = words_.find(word);
     if (it == words_.end()) {
-        keyed k{std::nullopt, "not a one-syllable word of the pronouncing dictionary"};
+        keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;
         return k;
     }

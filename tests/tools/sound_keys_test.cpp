@@ -86,7 +86,7 @@ TEST(builder_by_sound, keys_the_bundled_words_as_the_sound_database_has_them) {
     EXPECT_TRUE(d.read("KELVORA.DAT") == sound);
     const std::size_t n = std::count(list.begin(), list.end(), '\n');
     const std::string unknown =
-        ": not a one-syllable word of the pronouncing dictionary; left out\n";
+        ": not in the pronunciation table of one-syllable words; left out\n";
     EXPECT_EQ(r.err, "tindral-index: words:" + std::to_string(n - 2) + ": \"fire\"" + unknown +
                          "tindral-index: words:" + std::to_string(n - 1) + ": \"xyzzy\"" + unknown +
                          "tindral-index: words:" + std::to_string(n) +
