@@ -102,6 +102,15 @@ TEST(builder_check, says_what_it_would_write_and_changes_nothing) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("would write the data regrouped by assonance"), std::string::npos);
     expect_unchanged(d, before);
+
+    d.write("words", "rain\nbe\n");
+    const auto with_list = d.names();
+    r = run_builder({"--check", "--from-words", "words"}, d.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "KELVORA.DAT: would write the data file, and the indexes: 2 words, 2 "
+                     "assonance keys, 2 rime keys, 2 suffix keys\n");
+    EXPECT_EQ(d.names(), with_list);
+    EXPECT_EQ(d.read("KELVORA.DAT"), good + line("be", "e", "e", "") + "\r\n" + good);
 }
 
 // The set of five is replaced whole or not at all: one file that cannot be replaced keeps
