@@ -92,8 +92,11 @@ bool check_in_dir(run_state& state, std::string_view pattern, std::string_view a
     // The search, like DOS's, sees the path up to its first NUL.
     const std::string_view path = pattern.substr(0, pattern.find('\0'));
     as_given = as_given.substr(0, as_given.find('\0'));
-    if (!has_wildcards(path) && check_named_file(state, path, as_given)) return true;
-    return search_pattern(state, path, dir);
+    const bool wild = has_wildcards(path);
+    if (!wild && check_named_file(state, path, as_given)) return true;
+    // The search can find what the lookup did not only where DOS cuts a longer name to 8.3.
+    const bool cut = !dos::is_short_name(path.substr(dir_part(path).size()));
+    return (wild || cut) && search_pattern(state, path, dir);
 }
 
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {

@@ -1,10 +1,14 @@
-// The drive's listing of one directory, kept between calls, and the lookups of DOS names in
-// it. Opening every file that a search found must not read the directory once per file.
+// The drive's listings of the directories it used last, kept between calls and checked
+// against their stamps on every use, and the lookups of DOS names in them. Opening every
+// file that a search found, several patterns over one directory, and the paths that climb
+// through the same ancestors must not read a directory more than once.
 #include "platform/drive.h"
 #include "platform/text_case.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -17,12 +21,22 @@ struct drive::listing_cache {
     // tick of its file system's clock, unseen by its stamps; such a listing is used once.
     bool settled = false;
     std::vector<dir_entry> entries;
-    // Made on the first lookup: a search only walks the entries.
+    // The DOS names, given on the first need: a lookup of a short name in a crowded
+    // directory only compares the names of the same length.
+    bool named = false;
+    // Made on the first lookup of an alias: a search only walks the entries.
     bool indexed = false;
     std::unordered_map<std::string, std::size_t> by_dos, by_upper, by_host;
 
+    void name() {
+        if (named) return;
+        assign_dos_names(entries);
+        named = true;
+    }
+
     void index() {
         if (indexed) return;
+        name();
         by_dos.reserve(entries.size());
         by_host.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -36,6 +50,28 @@ struct drive::listing_cache {
             }
         }
         indexed = true;
+    }
+
+    // For a short name up (upper case, no "~", so no alias can be it), without the DOS
+    // names: owner, the entry whose DOS name up is (the byte-smallest short name of that
+    // form), and any, the byte-smallest entry whose name or DOS text equals up ignoring
+    // case; entries.size() for none. The same answers as by_dos and by_upper give.
+    void case_variants(std::string_view up, std::size_t& owner, std::size_t& any) const {
+        owner = any = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string& host = entries[i].host;
+            const bool ascii = std::all_of(host.begin(), host.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 128;
+            });
+            if (ascii && host.size() != up.size()) continue;
+            const std::string text = ascii ? host : host_to_dos_text(host);
+            const bool as_text = upper_case(text) == up;
+            if (!as_text && !(!ascii && upper_case(host) == up)) continue;
+            if (any == entries.size() || host < entries[any].host) any = i;
+            if (as_text && is_short_name(text) &&
+                (owner == entries.size() || host < entries[owner].host))
+                owner = i;
+        }
     }
 };
 
@@ -57,9 +93,53 @@ bool settled(const timespec& stamp, const timespec& now) {
     return age_ns > margin_ns;
 }
 
+// The byte-smallest case variant of an ASCII name with at most 6 letters that exists in dir,
+// found by trying each variant (at most 64 of them): far cheaper than reading a crowded
+// directory. False when the name is no such name; smallest is empty when none exists.
+bool probe_case_variants(const std::string& dir, std::string_view name, std::string& smallest) {
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 128) return false;
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') letters.push_back(i);
+    }
+    if (letters.size() > 6) return false;
+    smallest.clear();
+    std::string v(name);
+    const std::string base = host_join(dir, "");
+    struct stat st;
+    for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            char& c = v[letters[k]];
+            c = static_cast<char>(mask >> k & 1 ? c & ~0x20 : c | 0x20);
+        }
+        if ((smallest.empty() || v < smallest) && lstat((base + v).c_str(), &st) == 0) smallest = v;
+    }
+    return true;
+}
+
 } // namespace
 
-int drive::load_listing(const std::string& host_dir, bool fresh, bool& loaded) const {
+// The listings kept, the one used last first. A few directories are what a program works
+// in at a time (the working directory, the data directory and their ancestors); the bound
+// on their entries keeps a run over many crowded directories from holding them all.
+struct drive::listing_store {
+    static constexpr std::size_t most_listings = 16, most_entries = 200000;
+    std::vector<std::unique_ptr<listing_cache>> kept;
+    std::size_t reads = 0;
+
+    void keep(std::unique_ptr<listing_cache> c) {
+        kept.insert(kept.begin(), std::move(c));
+        std::size_t entries = 0, n = 0;
+        while (n < kept.size() && n < most_listings &&
+               (n == 0 || entries + kept[n]->entries.size() <= most_entries))
+            entries += kept[n++]->entries.size();
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(n), kept.end());
+    }
+};
+
+int drive::load_listing(const std::string& host_dir, bool fresh, listing_cache*& out,
+                        bool& loaded) const {
     loaded = false;
     struct stat st;
     if (stat(host_dir.c_str(), &st) != 0) {
@@ -67,53 +147,85 @@ int drive::load_listing(const std::string& host_dir, bool fresh, bool& loaded) c
         return e == err::file_not_found ? err::path_not_found : e;
     }
     if (!S_ISDIR(st.st_mode)) return err::path_not_found;
-    if (!fresh && cache_ && cache_->settled && cache_->dir == host_dir &&
-        same_state(cache_->st, st))
-        return 0;
+    if (!store_) store_ = std::make_shared<listing_store>();
+    auto& kept = store_->kept;
+    const auto it =
+        std::find_if(kept.begin(), kept.end(), [&](const auto& c) { return c->dir == host_dir; });
+    if (it != kept.end()) {
+        if (!fresh && (*it)->settled && same_state((*it)->st, st)) {
+            std::rotate(kept.begin(), it, it + 1);
+            out = kept.front().get();
+            return 0;
+        }
+        kept.erase(it); // stale: not held while the new listing is read
+    }
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    cache_.reset(); // one listing at a time, also while the next is read
-    auto c = std::make_shared<listing_cache>();
-    if (int e = read_listing(host_dir, c->entries)) return e;
+    auto c = std::make_unique<listing_cache>();
+    ++store_->reads;
+    if (int e = read_listing(host_dir, c->entries, false)) return e;
     c->dir = host_dir;
     c->st = st;
     c->settled = settled(st.st_mtim, now) && settled(st.st_ctim, now);
-    cache_ = std::move(c);
+    out = c.get();
+    store_->keep(std::move(c));
     loaded = true;
     return 0;
 }
 
+std::size_t drive::listings_read() const {
+    return store_ ? store_->reads : 0;
+}
+
 int drive::listing(const std::string& host_dir, bool fresh,
                    const std::vector<dir_entry>*& out) const {
+    listing_cache* c = nullptr;
     bool loaded = false;
-    if (int e = load_listing(host_dir, fresh, loaded)) return e;
-    out = &cache_->entries;
+    if (int e = load_listing(host_dir, fresh, c, loaded)) return e;
+    c->name();
+    out = &c->entries;
     return 0;
 }
 
-int drive::find_entry(const std::string& dir, std::string_view comp, std::string& host_name) const {
+int drive::find_entry(const std::string& dir, std::string_view comp, std::string& host_name,
+                      bool exact_first) const {
     struct stat st;
-    if (lstat(host_join(dir, comp).c_str(), &st) == 0) {
+    if (exact_first && lstat(host_join(dir, comp).c_str(), &st) == 0) {
         host_name = comp;
         return 0;
     }
     const std::string up = upper_case(comp);
-    for (bool fresh = false;; fresh = true) {
-        bool loaded = false;
-        if (int e = load_listing(dir, fresh, loaded)) return e;
-        listing_cache& c = *cache_;
-        c.index();
-        std::size_t i = c.entries.size();
-        if (auto a = c.by_dos.find(up); a != c.by_dos.end())
-            i = a->second;
-        else if (auto b = c.by_upper.find(up); b != c.by_upper.end())
-            i = b->second;
-        if (i == c.entries.size()) {
-            if (loaded) return err::file_not_found;
-            continue; // perhaps made since the listing was read
+    // A short name is owned by the byte-smallest of its case variants; when a few tries find
+    // them all, the directory need not be read. Only an alias, which holds "~", can be a
+    // name that no variant owns.
+    std::string variant;
+    if (is_short_name(up) && probe_case_variants(dir, up, variant)) {
+        if (!variant.empty()) {
+            host_name = variant;
+            return 0;
         }
-        const std::string& host = c.entries[i].host;
+        if (up.find('~') == std::string::npos) return err::file_not_found;
+    }
+    for (bool fresh = false;; fresh = true) {
+        listing_cache* c = nullptr;
+        bool loaded = false;
+        if (int e = load_listing(dir, fresh, c, loaded)) return e;
+        std::size_t i = c->entries.size();
+        if (up.find('~') == std::string::npos && is_short_name(up) && !c->indexed) {
+            std::size_t owner = 0, any = 0;
+            c->case_variants(up, owner, any);
+            i = owner < c->entries.size() ? owner : any;
+        } else {
+            c->index();
+            if (auto a = c->by_dos.find(up); a != c->by_dos.end())
+                i = a->second;
+            else if (auto b = c->by_upper.find(up); b != c->by_upper.end())
+                i = b->second;
+        }
+        // A kept listing passed its stamps: a name it lacks is not there.
+        if (i == c->entries.size()) return err::file_not_found;
+        const std::string& host = c->entries[i].host;
         if (!loaded && lstat(host_join(dir, host).c_str(), &st) != 0) continue; // gone since
         host_name = host;
         return 0;
@@ -129,17 +241,30 @@ int drive::dos_name_of(const std::string& host_dir, const std::string& host_name
         out = text;
         return 0;
     }
-    for (bool fresh = false;; fresh = true) {
-        bool loaded = false;
-        if (int e = load_listing(host_dir, fresh, loaded)) return e;
-        cache_->index();
-        const auto it = cache_->by_host.find(host_name);
-        if (it != cache_->by_host.end()) {
-            out = cache_->entries[it->second].dos;
+    std::string variant;
+    if (is_short_name(text) && probe_case_variants(host_dir, host_name, variant) &&
+        variant == host_name) {
+        out = upper_case(text);
+        return 0;
+    }
+    listing_cache* c = nullptr;
+    bool loaded = false;
+    if (int e = load_listing(host_dir, false, c, loaded)) return e;
+    if (is_short_name(text) && !c->indexed) {
+        // A short name keeps its upper-cased form unless a byte-smaller one of that form
+        // has it; only then is it an alias, which needs every DOS name.
+        std::size_t owner = 0, any = 0;
+        c->case_variants(upper_case(text), owner, any);
+        if (owner < c->entries.size() && c->entries[owner].host == host_name) {
+            out = upper_case(text);
             return 0;
         }
-        if (loaded) return err::file_not_found;
     }
+    c->index();
+    const auto it = c->by_host.find(host_name);
+    if (it == c->by_host.end()) return err::file_not_found;
+    out = c->entries[it->second].dos;
+    return 0;
 }
 
 } // namespace dos

@@ -169,7 +169,7 @@ std::string host_join(const std::string& dir, std::string_view name) {
     return p;
 }
 
-int read_listing(const std::string& host_dir, std::vector<dir_entry>& out) {
+int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
     out.clear();
     DIR* d = opendir(host_dir.c_str());
     if (!d)
@@ -200,7 +200,7 @@ int read_listing(const std::string& host_dir, std::vector<dir_entry>& out) {
     const int failed = errno;
     closedir(d);
     if (failed) return dos_error_from_errno(failed);
-    assign_dos_names(out);
+    if (with_dos_names) assign_dos_names(out);
     return 0;
 }
 

@@ -44,8 +44,10 @@ void assign_dos_names(std::vector<dir_entry>& entries);
 // A host path of a directory and a name in it, with one "/" between them.
 std::string host_join(const std::string& dir, std::string_view name);
 
-// Reads a host directory's entries ("." and ".." left out) with their DOS names, in one
-// pass. Returns a DOS error number (0 on success).
-int read_listing(const std::string& host_dir, std::vector<dir_entry>& out);
+// Reads a host directory's entries ("." and ".." left out) in one pass, with their DOS names
+// unless with_dos_names is false (their dos fields then stay empty). Returns a DOS error
+// number (0 on success).
+int read_listing(const std::string& host_dir, std::vector<dir_entry>& out,
+                 bool with_dos_names = true);
 
 } // namespace dos

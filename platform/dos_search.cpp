@@ -109,10 +109,10 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     // A mask of the volume bit alone asks for the volume label, which this drive has none of.
     if (!name_template(name, tmpl) || attributes == attr_volume) return err::no_more_files;
 
-    // A fresh listing: the search sees the directory as it is now. The drive keeps it, so
-    // that opening the files found does not read the directory again.
+    // The drive's listing, read again only when the directory's stamps have changed, so
+    // that several patterns over one directory, and opening the files found, read it once.
     const std::vector<dir_entry>* listing = nullptr;
-    if (int e = drive_.listing(host_dir, true, listing)) return e;
+    if (int e = drive_.listing(host_dir, false, listing)) return e;
     const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
     for (const dir_entry& e : *listing) {
         if (e.type == entry_type::other) continue;

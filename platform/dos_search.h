@@ -28,11 +28,12 @@ bool name_template(std::string_view pattern, std::array<char, 11>& out);
 // Whether an 8.3 DOS name ("README.TXT") matches a template.
 bool template_matches(const std::array<char, 11>& tmpl, std::string_view dos_name);
 
-// One search at a time. find_first reads the directory's listing once, in one pass, and keeps
-// the matching names in byte order of their DOS names; find_next walks them. A found name is
-// written as DOS writes it: the 8.3 name, upper case, then one NUL, at the start of the name
-// field; the bytes behind the NUL are left as they were. The attribute, time, date and size
-// fields are filled as well; the reserved bytes are left alone.
+// One search at a time. find_first takes the directory's listing from the drive (which reads
+// it again only once its stamps have changed) and keeps the matching names in byte order of their
+// DOS names; find_next walks them. A found name is written as DOS writes it: the 8.3 name, upper
+// case, then one NUL, at the start of the name field; the bytes behind the NUL are left as they
+// were. The attribute, time, date and size fields are filled as well; the reserved bytes are left
+// alone.
 //
 // Attributes: regular files (and links to them) are always found, read-only ones (no write
 // permission for anyone) included; hidden ones (host dot-files) only with attr_hidden in the

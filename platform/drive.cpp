@@ -148,11 +148,14 @@ int drive::find_file(std::string_view dos_path_text, std::string& host_dir,
     std::string dir, last;
     if (int e = resolve_parent(dos_path_text, dir, last)) return e;
     if (last.empty()) return err::file_not_found;
-    std::string name;
-    if (int e = find_entry(dir, last, name)) return e;
+    // The exact host name first; when that is no regular file, the name as a DOS name.
+    std::string name = last;
     struct stat st;
-    if (stat(host_join(dir, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return err::file_not_found;
+    if (stat(host_join(dir, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (int e = find_entry(dir, last, name, false)) return e;
+        if (stat(host_join(dir, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return err::file_not_found;
+    }
     host_dir = std::move(dir);
     host_name = std::move(name);
     return 0;

@@ -66,11 +66,16 @@ class drive {
     // The DOS name of a host directory entry, as a search or current_dir shows it.
     int dos_name_of(const std::string& host_dir, const std::string& host_name,
                     std::string& out) const;
-    // The entries of a host directory with their DOS names. The drive keeps the last listing
-    // that it read and gives it again while the directory is unchanged, so that opening the
-    // files of one directory one after the other reads it once; fresh reads it anew. out
-    // stays valid until the next call.
+    // The entries of a host directory with their DOS names. The drive keeps the listings of
+    // the last few directories that it read and gives each again while its stamps show the
+    // directory unchanged, so that opening the files of a directory one after the other, or
+    // searching it for several patterns, reads it once; fresh reads it anew. out stays valid
+    // until the next call.
     int listing(const std::string& host_dir, bool fresh, const std::vector<dir_entry>*& out) const;
+
+    // How many directory listings this drive and its copies have read (for tests and
+    // benchmarks of the cache).
+    std::size_t listings_read() const;
 
     // Files opened or created from here on meet these failures (tests only).
     void set_faults(const fault_plan& plan) { faults_ = plan; }
@@ -80,16 +85,21 @@ class drive {
     // The host path of the directory that holds the last component of a DOS path, and that
     // component (empty when the path names a directory itself, as "C:\" or "..").
     int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;
-    // One DOS path component in a host directory: its exact host name, else the entry whose
-    // DOS name is the component upper-cased, else the first entry (in byte order) whose name
-    // equals it ignoring case.
-    int find_entry(const std::string& dir, std::string_view comp, std::string& host_name) const;
+    // One DOS path component in a host directory: its exact host name (unless exact_first
+    // is false), else the entry whose DOS name is the component upper-cased, else the first
+    // entry (in byte order) whose name equals it ignoring case.
+    int find_entry(const std::string& dir, std::string_view comp, std::string& host_name,
+                   bool exact_first = true) const;
     struct listing_cache;
-    int load_listing(const std::string& host_dir, bool fresh, bool& loaded) const;
+    struct listing_store;
+    // The kept listing of host_dir while its stamps match (unless fresh), else a new one;
+    // loaded tells which. out stays valid until the next call.
+    int load_listing(const std::string& host_dir, bool fresh, listing_cache*& out,
+                     bool& loaded) const;
 
     std::string root_;
     fault_plan faults_;
-    mutable std::shared_ptr<listing_cache> cache_; // shared by copies; checked on every use
+    mutable std::shared_ptr<listing_store> store_; // shared by copies; checked on every use
 };
 
 } // namespace dos
