@@ -188,6 +188,8 @@ TEST_F(query_run, a_seed_gives_the_same_set_and_another_seed_another) {
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, again.out);
     EXPECT_NE(first.out, other.out);
+    // Without a seed, from the clock: two runs draw two orders.
+    EXPECT_NE(query({"--random", "10"}).out, query({"--random", "10"}).out);
     // Each word at most once: all ten, in some order.
     std::vector<std::string> drawn = lines_of(first.out);
     std::set<std::string> distinct(drawn.begin(), drawn.end());
@@ -245,6 +247,11 @@ TEST_F(query_run, data_are_found_as_tindral_finds_them) {
     // Where the settings file of the current directory says.
     elsewhere.write("KELVORA.INI", "C:" + db.dos_path() + "\r\n");
     EXPECT_EQ(run_program("tindral-query", {"rime", "ain"}, elsewhere.str()).out, "rain\nmain\n");
+    // A relative --data directory.
+    EXPECT_EQ(run_program("tindral-query", {"--data", db.path().filename().string(), "r", "ain"},
+                          db.path().parent_path().string())
+                  .out,
+              "rain\nmain\n");
     // A --data directory without the data file.
     const result none =
         run_program("tindral-query", {"--data", elsewhere.str(), "r", "ain"}, elsewhere.str());
