@@ -3,6 +3,7 @@
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 #include "pakpeek/tree.h"
+#include "platform/dos_names.h"
 #include "platform/text_case.h"
 
 #include <algorithm>
@@ -22,9 +23,12 @@ bool holds_exe(std::string_view dir, std::string_view dos_name) {
 // The file that a pattern without wildcards names in full; false when it names none.
 bool check_named_file(run_state& state, std::string_view path, std::string_view as_given) {
     std::string host_dir, host_name;
-    if (state.disk.find_file(as_given, host_dir, host_name) != 0) return false;
+    dos::input_file file;
+    int open_error = 0;
+    if (state.disk.find_file(as_given, host_dir, host_name, &file, &open_error) != 0) return false;
     found_file f;
     f.host_path = dos::host_join(host_dir, host_name);
+    if (state.format != output_format::text) f.host_path = dos::drive::absolute(f.host_path);
     const std::string text = dos::host_to_dos_text(host_name);
     const bool dos_named = state.disk.dos_name_of(host_dir, host_name, f.dos_name) == 0 &&
                            f.dos_name == dos::upper_case(text);
@@ -41,8 +45,6 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
     const std::size_t name_size = f.joined_name.size() - dir.size();
     if (name_size < dos::find_record::name_size)
         f.joined_name.append(dos::find_record::name_size - name_size, ' ');
-    dos::input_file file;
-    const int open_error = state.disk.open_host(f.host_path, file);
     check_file(state, f, file, open_error);
     return true;
 }
@@ -65,6 +67,8 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
             const auto* name = reinterpret_cast<const char*>(name_field);
             f.dos_name.assign(name, std::find(name, name + name_size, '\0'));
             f.host_path = search.found_host_path();
+            if (state.format != output_format::text)
+                f.host_path = dos::drive::absolute(f.host_path);
             dos::input_file file;
             const int open_error = search.open_found(file);
             check_file(state, f, file, open_error);

@@ -32,7 +32,8 @@ struct walk {
         // A directory that is not there was searched for nothing, as without the walk.
         if (e == dos::err::path_not_found || e == dos::err::file_not_found) return found;
         if (e != 0) {
-            state.err << "pakpeek: " << printable(host_dir.empty() ? dir : host_dir)
+            state.err << "pakpeek: "
+                      << printable(host_dir.empty() ? dir : dos::drive::absolute(host_dir))
                       << ": directory not readable, passed over\n";
             return found;
         }

@@ -90,16 +90,18 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
     if (int e = parse_dos_path(dos_path_text, p)) return e;
     std::string dir = root_;
     if (!p.absolute) {
-        working_dir wd = find_working_dir(root_);
-        if (wd.named) {
-            wd.components.resize(wd.components.size() - std::min(p.ups, wd.components.size()));
-            for (const std::string& c : wd.components) dir = host_join(dir, c);
-        } else {
-            // Whether such a directory lies below another root cannot be told; below "/" it
-            // does, and ".." stops at "/" by itself.
-            if (root_ != "/") return err::path_not_found;
+        // Below the host's own root the working directory is reached most directly by
+        // relative host paths, which the kernel resolves from it without naming it (also
+        // when it cannot be named), and ".." stops at "/" by itself. Below another root,
+        // a directory that cannot be named may lie outside the drive.
+        if (root_ == "/") {
             dir.assign(1, '.');
             for (std::size_t i = 0; i < p.ups; ++i) dir.append("/..");
+        } else {
+            working_dir wd = find_working_dir(root_);
+            if (!wd.named) return err::path_not_found;
+            wd.components.resize(wd.components.size() - std::min(p.ups, wd.components.size()));
+            for (const std::string& c : wd.components) dir = host_join(dir, c);
         }
     }
     last.clear();
@@ -110,6 +112,10 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
     last = p.components.back();
     p.components.pop_back();
 
+    if (p.components.empty()) {
+        host_dir = std::move(dir);
+        return 0;
+    }
     // The usual case, every component given by its exact host name, takes one stat.
     std::string exact = dir;
     for (const std::string& c : p.components) exact = host_join(exact, c);
@@ -128,6 +134,16 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
     return 0;
 }
 
+std::string drive::absolute(const std::string& host_path) {
+    if (host_path.empty() || host_path.front() == '/') return host_path;
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return host_path;
+    std::string_view rest(host_path);
+    if (rest == ".") return buf;
+    if (rest.substr(0, 2) == "./") rest.remove_prefix(2);
+    return host_join(buf, rest);
+}
+
 int drive::resolve(std::string_view dos_path_text, std::string& host_path) const {
     std::string dir, last;
     if (int e = resolve_parent(dos_path_text, dir, last)) return e;
@@ -143,8 +159,8 @@ int drive::resolve(std::string_view dos_path_text, std::string& host_path) const
     return 0;
 }
 
-int drive::find_file(std::string_view dos_path_text, std::string& host_dir,
-                     std::string& host_name) const {
+int drive::find_file(std::string_view dos_path_text, std::string& host_dir, std::string& host_name,
+                     input_file* open, int* open_error) const {
     std::string dir, last;
     if (int e = resolve_parent(dos_path_text, dir, last)) return e;
     if (last.empty()) return err::file_not_found;
@@ -156,6 +172,10 @@ int drive::find_file(std::string_view dos_path_text, std::string& host_dir,
         if (stat(host_join(dir, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return err::file_not_found;
     }
+    if (open) {
+        open->close();
+        *open_error = open_regular(host_join(dir, name), *open);
+    }
     host_dir = std::move(dir);
     host_name = std::move(name);
     return 0;
@@ -165,23 +185,24 @@ int drive::open_read(std::string_view dos_path_text, input_file& out) const {
     out.close();
     std::string host;
     if (int e = resolve(dos_path_text, host)) return e;
-    return open_host(host, out);
-}
-
-int drive::open_host(const std::string& host, input_file& out) const {
-    out.close();
     // Refuse what is no regular file before opening it: opening a device can have effects
     // of its own, and a FIFO would block.
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno);
     if (!S_ISREG(st.st_mode)) return err::access_denied;
+    return open_regular(host, out);
+}
+
+int drive::open_regular(const std::string& host, input_file& out) const {
+    // O_NONBLOCK keeps a FIFO put in the file's place since its stat from blocking, and
+    // the fstat refuses it; to a regular file O_NONBLOCK means nothing, so it stays set.
+    struct stat st;
     const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return dos_error_from_errno(errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // replaced since the stat
         ::close(fd);
         return err::access_denied;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     out.fd_ = fd;
     out.read_budget_ = faults_.read_fails_after;
     out.read_fault_ = faults_.read_error;

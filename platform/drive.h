@@ -43,7 +43,12 @@ class drive {
     // "C:." for a working directory that cannot be named.
     std::string current_dir() const;
 
-    // The host path of an existing file or directory named by a DOS path.
+    // A host path that this drive gives relative to the working directory, made absolute;
+    // unchanged when it is absolute already or the working directory cannot be named.
+    static std::string absolute(const std::string& host_path);
+
+    // The host path of an existing file or directory named by a DOS path; relative to the
+    // working directory for a relative DOS path on a drive over "/".
     int resolve(std::string_view dos_path, std::string& host_path) const;
     // Opens a regular file for reading. A directory, FIFO, socket or device is refused with
     // access denied, so no read can block.
@@ -52,9 +57,10 @@ class drive {
     // directories as resolve finds them, its last component by its exact host name first
     // (of any length, with blanks, dots or any other bytes but "\" and "/"), else as
     // resolve finds it. file_not_found when there is none or it is no regular file.
-    int find_file(std::string_view dos_path, std::string& host_dir, std::string& host_name) const;
-    // Opens a regular file by its host path, as open_read does.
-    int open_host(const std::string& host_path, input_file& out) const;
+    // With open given, the file is opened for reading as well, as open_read opens it, and
+    // open_error tells why it could not be (it is found all the same).
+    int find_file(std::string_view dos_path, std::string& host_dir, std::string& host_name,
+                  input_file* open = nullptr, int* open_error = nullptr) const;
     // Starts writing a file under a DOS name: an existing file that the name resolves to (in
     // any case) is the one replaced, else the new file's host name is the last component as
     // given. The file is always one of that directory: a symbolic link of the name is
@@ -90,6 +96,8 @@ class drive {
     // entry (in byte order) whose name equals it ignoring case.
     int find_entry(const std::string& dir, std::string_view comp, std::string& host_name,
                    bool exact_first = true) const;
+    // Opens a file that a stat has just shown to be a regular file.
+    int open_regular(const std::string& host_path, input_file& out) const;
     struct listing_cache;
     struct listing_store;
     // The kept listing of host_dir while its stamps match (unless fresh), else a new one;
