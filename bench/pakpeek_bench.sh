@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # pakpeek over a directory of .EXE files (half of them compressed), side by side with the
 # minimal C loop that lists the directory and reads 40 bytes of each file, and with `file`;
-# then pakpeek's peak memory for a small and a large directory.
+# the same files named one by one, as the shell expands F*.EXE, against the quoted pattern;
+# how often 100 patterns over the folder read its listing; then pakpeek's peak memory for a
+# small and a large directory.
 #
 #   bench/pakpeek_bench.sh [build-dir] [files] [runs]      (defaults: build 20000 7)
 set -euo pipefail
@@ -60,12 +62,45 @@ printf '  pakpeek / C loop: best to best %s, median of the paired runs %s\n' \
     "$(awk -v a="$pak" -v b="$base" 'BEGIN { printf "%.2f", a / b }')" "$(median "${ratios[@]}")"
 if command -v file >/dev/null; then
     fl_t=()
-    for ((r = 0; r < 3; r++)); do fl_t+=("$(run_ms sh -c 'file -- *.EXE')"); done
+    for ((r = 0; r < 3; r++)); do fl_t+=("$(run_ms sh -c 'file -- F*.EXE')"); done
     fl=$(least "${fl_t[@]}")
-    printf '  file -- *.EXE                 best %8s ms  pakpeek is %s x faster\n' "$fl" \
+    printf '  file -- F*.EXE                best %8s ms  pakpeek is %s x faster\n' "$fl" \
         "$(awk -v a="$fl" -v b="$pak" 'BEGIN { printf "%.1f", a / b }')"
 fi
 { "$pakpeek" '*.EXE' || true; } | tail -1 | tr -d '\r'
+
+# Every name given by itself: each is looked up by its exact host name, no listing read.
+names=(F*.EXE)
+one_t=() wild_t=() one_ratios=()
+for ((r = 0; r < runs; r++)); do
+    o=$(run_ms "$pakpeek" "${names[@]}")
+    w=$(run_ms "$pakpeek" '*.EXE')
+    one_t+=("$o") wild_t+=("$w")
+    one_ratios+=("$(awk -v a="$o" -v b="$w" 'BEGIN { printf "%.3f", a / b }')")
+done
+one=$(median "${one_t[@]}")
+printf '  pakpeek F*.EXE (%d names)     median %8s ms; pakpeek *.EXE median %s ms\n' \
+    "${#names[@]}" "$one" "$(median "${wild_t[@]}")"
+printf '  names one by one / *.EXE: median of the paired runs %s\n' "$(median "${one_ratios[@]}")"
+if [[ -n ${fl_t+x} ]]; then
+    printf '  file -- F*.EXE median %s ms: pakpeek with the same names is %s x faster\n' \
+        "$(median "${fl_t[@]}")" \
+        "$(awk -v a="$(median "${fl_t[@]}")" -v b="$one" 'BEGIN { printf "%.1f", a / b }')"
+fi
+{ "$pakpeek" "${names[@]}" || true; } | tail -1 | tr -d '\r'
+
+if command -v strace >/dev/null; then
+    # Directory reads, counted as getdents64 calls: one pattern against 100 over the folder.
+    patterns=()
+    for ((k = 0; k < 100; k++)); do patterns+=("F$((k % 10))*.EXE"); done
+    reads() {
+        strace -f -e trace=getdents64 -o "$work/trace" "$@" >/dev/null 2>&1 || true
+        grep -c 'getdents64(' "$work/trace"
+    }
+    printf '  getdents64 calls: 1 pattern %s, 100 patterns %s, %d names one by one %s\n' \
+        "$(reads "$pakpeek" '*.EXE')" "$(reads "$pakpeek" "${patterns[@]}")" "${#names[@]}" \
+        "$(reads "$pakpeek" "${names[@]}")"
+fi
 
 echo "peak memory of pakpeek (KiB):"
 small=$((files / 10))
@@ -74,7 +109,7 @@ printf '  %6d files in one directory        %7s KiB\n' "$small" \
     "$(cd "$work/M1" && "$work/peak_rss" "$pakpeek" '*.EXE')"
 printf '  %6d files in one directory        %7s KiB\n' "$files" \
     "$(cd "$dir" && "$work/peak_rss" "$pakpeek" '*.EXE')"
-# The same number of files found, in ten directories: what is held is one listing at a time.
+# The same number of files found, in ten directories, whose listings the drive keeps.
 patterns=()
 for ((k = 0; k < 10; k++)); do
     make_files "$work/M10/S$k" "$small"

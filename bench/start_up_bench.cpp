@@ -1,5 +1,6 @@
 // The start-up with the smallest and the largest data: a database of 7 words against one of
-// 6000 words whose every index has 6000 entries. Two measures: read_input_files in-process
+// 6000 words whose every index has 6000 entries; and the smallest data in a folder whose
+// parent is crowded against one whose parent is not. Two measures: read_input_files in-process
 // (words and the five index files read into memory), and the whole start of the built
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
 // program's peak resident memory.
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,15 @@ struct databases {
         root = fs::temp_directory_path() / ("tindral-start-bench-" + std::to_string(getpid()));
         write_database(root / "TINY", 7);
         write_database(root / "LARGEST", 6000);
+        // The smallest data in a folder whose parent holds 20,000 other entries (a crowded
+        // Downloads folder or /tmp), and in one whose parent holds nothing else.
+        write_database(root / "CALM" / "data", 7);
+        write_database(root / "CROWD" / "data", 7);
+        for (int i = 0; i < 20000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "download-%05d.bin", i);
+            put(root / "CROWD" / name, "");
+        }
     }
     ~databases() {
         std::error_code ec;
@@ -173,6 +184,22 @@ void whole_start_in_pty(benchmark::State& state) {
     }
     state.counters["peak_rss_kB"] = static_cast<double>(peak);
 }
+void start_in_crowded_parent(benchmark::State& state) {
+    const fs::path dir = data().root / (state.range(0) ? "CROWD" : "CALM") / "data";
+    for (auto _ : state) {
+        double seconds = 0;
+        start_in_pty(dir, seconds);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(start_in_crowded_parent)
+    ->ArgName("crowded")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(whole_start_in_pty)
     ->ArgName("largest")
     ->Arg(0)
