@@ -57,12 +57,21 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
 // A host directory may lie deeper than a DOS path of 80 characters: where the data
 // directory stands for the current directory (no settings, or a bare drive in them or in
 // the answers) it is taken whole, and the indexes are looked for beside the data.
-TEST(StartUp, ADeepCurrentDirectoryIsTakenWhole) {
-    std::string deep = "DEEPDIR0", dos_deep = "C:\\DEEPDIR0\\";
-    for (char i = '1'; i <= '9'; ++i) {
-        deep.append("/DEEPDIR").push_back(i);
-        dos_deep.append("DEEPDIR").append(1, i).append("\\");
+// Ten folders deep: the host path, and its DOS path (93 characters, ending in a backslash).
+struct deep_folder {
+    std::string host = "DEEPDIR0", dos = "C:\\DEEPDIR0\\";
+    deep_folder() {
+        for (char i = '1'; i <= '9'; ++i) {
+            host.append("/DEEPDIR").push_back(i);
+            dos.append("DEEPDIR").append(1, i).append("\\");
+        }
     }
+};
+
+TEST(StartUp, ADeepCurrentDirectoryIsTakenWhole) {
+    const deep_folder folder;
+    const std::string& deep = folder.host;
+    const std::string& dos_deep = folder.dos;
     ASSERT_GT(dos_deep.size(), 80u);
     struct {
         const char* settings; // nullptr: none
@@ -86,6 +95,37 @@ TEST(StartUp, ADeepCurrentDirectoryIsTakenWhole) {
         if (c.settings_after) {
             EXPECT_EQ(r.read_file(deep + "/KELVORA.INI"), c.settings_after);
         }
+    }
+}
+
+// A data directory read from the settings file or typed keeps the DOS limit of 80
+// characters: a deeper one is cut there, the data file is not found, and the prompts come.
+TEST(StartUp, ADataDirectoryReadOrTypedIsCutAt80Characters) {
+    const deep_folder deep;
+    const std::string cut = deep.dos.substr(0, 80);
+    const std::string settings = deep.dos.substr(0, deep.dos.size() - 1) + "\r\n";
+    // Enter for this drive, the folder without its drive, Enter; Q at the next drive prompt.
+    std::string typed(1, '\r');
+    typed.append(deep.dos, 2).append("\rq");
+    struct {
+        const char* what;
+        bool with_settings;
+        std::string keys;
+        std::string settings_after;
+    } const cases[] = {
+        {"read from the settings file", true, "q", settings},
+        {"typed at the prompt", false, typed, cut + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogue r(c.keys);
+        r.cd("HERE");
+        test_support::write_database(r, deep.host, test_support::sample_database());
+        if (c.with_settings) r.write_file("HERE/KELVORA.INI", settings);
+        EXPECT_EQ(start(r), 0);
+        EXPECT_EQ(text_at(r.scr, 6, 7, 15), " What drive is ");
+        EXPECT_EQ(r.kbd.keys.pending(), 0u);
+        EXPECT_EQ(r.read_file("HERE/KELVORA.INI"), c.settings_after);
     }
 }
 
