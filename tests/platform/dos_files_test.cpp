@@ -380,7 +380,11 @@ TEST(DosCreate, WritesNewFilesAndReplacesWhatTheNameResolvesTo) {
 
     dos::output_file out;
     EXPECT_EQ(d.create("\\NODIR\\X.TXT", out), dos::err::path_not_found);
+    // A folder or another special file of the name is not replaced, and stays as it was.
     EXPECT_EQ(d.create("\\SUB", out), dos::err::access_denied);
+    ASSERT_EQ(mkfifo((t / "PIPE.TXT").c_str(), 0644), 0);
+    EXPECT_EQ(d.create("PIPE.TXT", out), dos::err::access_denied);
+    EXPECT_TRUE(fs::is_fifo(t / "PIPE.TXT"));
     EXPECT_EQ(d.create("E:X.TXT", out), dos::err::path_not_found);
 }
 
