@@ -77,6 +77,8 @@ std::string too_long(const char* what, const std::string& text, std::size_t widt
 
 word_list_data data_from_words(std::string_view list, const keying& key) {
     word_list_data out;
+    // The byte-order mark that some editors write before UTF-8 text is no part of a word.
+    if (list.starts_with("\xEF\xBB\xBF")) list.remove_prefix(3);
     const format::text_lines text = format::split_lines(list);
     struct row {
         std::string asson, word, rime, suffix;

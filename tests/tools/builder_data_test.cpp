@@ -165,8 +165,9 @@ TEST(builder_from_words, keys_a_plain_list_by_the_spelling_rules) {
     ASSERT_GE(examples.size(), 10u);
     std::string list;
     for (const auto& [word, _] : examples) list += word + "\n";
-    // Blank lines, repeats, other cases, blanks around a word and CR LF are all the same list.
-    list = std::string("\n").append(list).append("RAIN\r\n  make \n\t\nrain\n");
+    // A byte-order mark, blank lines, repeats, other cases, blanks around a word and CR LF
+    // are all the same list.
+    list = std::string("\xEF\xBB\xBF").append(list).append("\nRAIN\r\n  make \n\t\nrain\n");
     temp_dir d;
     d.write("words.txt", list);
     d.dir("db");
