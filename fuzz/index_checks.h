@@ -19,7 +19,7 @@ inline void check_index(const tindral::program& p, tindral::index_kind kind, int
     long total = 0;
     for (int e = 1; e <= t.index_count; ++e) {
         FUZZ_CHECK(t.index_key[e].size() <= 6);
-        FUZZ_CHECK(t.index_key[e].find_first_of("\r\n") == std::string::npos);
+        FUZZ_CHECK(t.index_key[e].view().find_first_of("\r\n") == std::string_view::npos);
         const int size = t.index_size[e], start = t.index_start[e];
         FUZZ_CHECK(size >= 0 && size <= words && start >= 0);
         if (kind == tindral::index_kind::asson) {

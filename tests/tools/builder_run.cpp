@@ -109,8 +109,8 @@ loaded load_with_tindral(const std::string& dir) {
              {tindral::index_kind::rime, tindral::index_kind::asson, tindral::index_kind::suffix}) {
             const tindral::index_table& t = p.index_of(k);
             for (int e = 1; e <= t.index_count; ++e) {
-                out.keys[int(k)].push_back(t.index_key[e]);
-                std::vector<int>& words = out.by_kind[int(k)][t.index_key[e]];
+                out.keys[int(k)].push_back(t.index_key[e].str());
+                std::vector<int>& words = out.by_kind[int(k)][t.index_key[e].str()];
                 EXPECT_TRUE(words.empty()) << "key twice: [" << t.index_key[e] << "]";
                 for (int i = 1; i <= t.index_size[e]; ++i)
                     words.push_back(k == tindral::index_kind::asson

@@ -20,11 +20,21 @@ namespace {
 
 } // namespace
 
+namespace {
+
+template <std::size_t N>
+void assign_field(short_text<N>& out, std::string_view line, format::field f) {
+    const format::column c = format::column_of(f);
+    out.assign(line.substr(std::min(c.from, line.size()), c.width), c.width);
+}
+
+} // namespace
+
 void split_line(std::string_view line, word_rec& rec) {
-    format::assign_field(rec.col_a, line, format::field::word);
-    format::assign_field(rec.col_b, line, format::field::asson);
-    format::assign_field(rec.col_c, line, format::field::rime);
-    format::assign_field(rec.col_d, line, format::field::suffix);
+    assign_field(rec.col_a, line, format::field::word);
+    assign_field(rec.col_b, line, format::field::asson);
+    assign_field(rec.col_c, line, format::field::rime);
+    assign_field(rec.col_d, line, format::field::suffix);
 }
 
 void load_words(program& p) {

@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "tindral/format/data_file.h"
+#include "tindral/frame/short_text.h"
 
 #include <array>
 #include <cstdint>
@@ -34,10 +35,10 @@ struct conventions {
 
 // One word: four texts, each always exactly its width.
 struct word_rec {
-    std::string col_a; // 12
-    std::string col_b; // 4, the assonance
-    std::string col_c; // 6, the rime
-    std::string col_d; // 3, the suffix
+    short_text<12> col_a;
+    short_text<4> col_b; // the assonance
+    short_text<6> col_c; // the rime
+    short_text<3> col_d; // the suffix
 };
 
 struct word_data {
@@ -60,7 +61,7 @@ inline constexpr int ndi = 1;
 // One index of a kind. Arrays are 1-based like the entry numbers; element 0 is unused.
 struct index_table {
     int index_count = 0;
-    std::vector<std::string> index_key; // exactly as read, at most 6 characters
+    std::vector<short_text<6>> index_key; // exactly as read, at most 6 characters
     std::vector<std::int16_t> index_size;
     std::vector<std::int16_t> index_start; // 0-based offset of the entry's first word
     // Rime and suffix: the .NDI integers, each the 0-based number of a word (word_table

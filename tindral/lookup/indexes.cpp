@@ -106,7 +106,7 @@ void get_in(program& p, index_kind kind) {
     while (!list.at_end()) {
         if (t.index_count == max_entries) mismatch(p, name);
         ++t.index_count;
-        t.index_key.push_back(list.key());
+        t.index_key.emplace_back(list.key());
         int size = number(list.number());
         if (size < 0 || size > words) mismatch(p, name);
         t.index_size.push_back(static_cast<std::int16_t>(size));

@@ -6,7 +6,7 @@ namespace tindral {
 
 namespace {
 
-void place(std::string& line, std::size_t at, std::size_t span, const std::string& field) {
+void place(std::string& line, std::size_t at, std::size_t span, std::string_view field) {
     std::copy_n(field.begin(), std::min(span, field.size()), line.begin() + at);
 }
 
