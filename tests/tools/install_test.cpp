@@ -39,19 +39,30 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        aw  awz   z  \r\n"),
               std::string::npos);
     // The installed query reads the installed spelling database from a folder without data,
-    // and its completion offers the kinds.
+    // and its completion offers the kinds, the options and the formats.
     const std::string counted = prefix.file("counted");
     const std::string query = "cd '" + prefix.file("mine") + "' && rm -f KELVORA.DAT && '" +
                               prefix.file("bin/tindral-query") + "' --count > '" + counted + "'";
     EXPECT_EQ(std::system(query.c_str()), 0) << query;
     EXPECT_EQ(prefix.read("counted"), "5915\n");
-    const std::string complete =
-        "bash -c \". '" + prefix.file("share/bash-completion/completions/tindral-query") +
-        "' && COMP_WORDS=(tindral-query r) COMP_CWORD=1 && _tindral_query && "
-        "echo \\${COMPREPLY[*]}\" > '" +
-        prefix.file("completed") + "'";
-    EXPECT_EQ(std::system(complete.c_str()), 0) << complete;
-    EXPECT_EQ(prefix.read("completed"), "rime\n");
+    const struct {
+        const char* words; // the command line so far, the last word being completed
+        const char* offered;
+    } completions[] = {
+        {"r", "rime"},          {"--random 5 a", "assonance"},
+        {"--f", "--format"},    {"--format j", "json"},
+        {"--keys s", "suffix"}, {"rime a", ""}, // a key is not completed
+    };
+    for (const auto& c : completions) {
+        const std::string complete =
+            "bash -c \". '" + prefix.file("share/bash-completion/completions/tindral-query") +
+            "' && COMP_WORDS=(tindral-query " + c.words +
+            ") && COMP_CWORD=\\$((\\${#COMP_WORDS[@]} - 1)) && _tindral_query; "
+            "echo \\${COMPREPLY[*]}\" > '" +
+            prefix.file("completed") + "'";
+        EXPECT_EQ(std::system(complete.c_str()), 0) << complete;
+        EXPECT_EQ(prefix.read("completed"), std::string(c.offered) + "\n") << c.words;
+    }
 
     const struct {
         const char* folder;
