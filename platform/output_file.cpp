@@ -88,6 +88,7 @@ output_file::~output_file() {
 void output_file::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    prepared_ = false;
     if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
     forget_unfinished(unfinished_slot_);
     temp_path_.clear();
@@ -118,21 +119,34 @@ int output_file::write(std::string_view bytes) {
     return failed_;
 }
 
-int output_file::finish() {
+int output_file::prepare() {
     if (failed_) return failed_;
     if (fd_ < 0) return err::invalid_handle;
-    int e = 0;
+    if (prepared_) return 0;
     if (modified_ns_ >= 0) {
         struct timespec when;
         when.tv_sec = static_cast<time_t>(modified_ns_ / 1000000000);
         when.tv_nsec = static_cast<long>(modified_ns_ % 1000000000);
         const struct timespec times[2] = {when, when};
-        if (futimens(fd_, times) != 0) e = dos_error_from_errno(errno);
+        if (futimens(fd_, times) != 0) {
+            failed_ = dos_error_from_errno(errno);
+            abandon();
+            return failed_;
+        }
     }
+    sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    prepared_ = true;
+    return 0;
+}
+
+int output_file::finish() {
+    int e = prepare();
+    if (e) return e;
     // A file system that cannot sync (EINVAL) still gets the file.
     if (!e && fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
     if (::close(fd_) != 0 && !e && errno != EINTR) e = dos_error_from_errno(errno);
     fd_ = -1;
+    prepared_ = false;
     if (e) {
         failed_ = e;
         abandon();

@@ -38,10 +38,14 @@ class output_file {
     friend int commit_all(output_file* const* files, std::size_t count);
     // Stamps, syncs and closes the temporary file, ready to be renamed.
     int finish();
+    // Stamps the file and starts the writeback of what was written, so that the syncs of a
+    // set overlap and one journal commit holds the metadata of all of them.
+    int prepare();
     // Creates the temporary file beside final_path and notes it for remove_unfinished_files.
     int start(const std::string& final_path);
     int fd_ = -1;
     int failed_ = 0;
+    bool prepared_ = false;
     std::string temp_path_, final_path_;
     std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
     int write_fault_ = 0;

@@ -37,6 +37,8 @@ struct step {
 
 int commit_all(output_file* const* files, std::size_t count) {
     int e = 0;
+    // Every file is stamped and its writeback under way before the first sync waits.
+    for (std::size_t i = 0; i < count && !e; ++i) e = files[i]->prepare();
     for (std::size_t i = 0; i < count && !e; ++i) e = files[i]->finish();
     if (e) {
         for (std::size_t i = 0; i < count; ++i) files[i]->abandon();
