@@ -213,7 +213,14 @@ TEST(RobustTerminal, BurstOfResizesWhileAPageIsShown) {
     for (int round = 0; round < 3; ++round)
         for (auto [w, h] : sizes) t.resize(w, h);
     t.resize(80, 25);
-    EXPECT_TRUE(t.wait_until([&] { return t.rows() == page; })) << t.text();
+    // The text of a row can be back before its colours are: wait for both.
+    const auto all_colours = [&] {
+        std::vector<std::string> now;
+        for (int y = 1; y <= 25; ++y) now.push_back(t.colour_runs(y));
+        return now;
+    };
+    EXPECT_TRUE(t.wait_until([&] { return t.rows() == page && all_colours() == colours; }))
+        << t.text();
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(t.colour_runs(y), colours[y - 1]) << "row " << y;
 
     t.send(test_support::key::pgdn);
