@@ -17,7 +17,7 @@ namespace format = tindral::format;
 void read_any_list(std::string_view bytes) {
     format::list_reader r(bytes);
     for (int entries = 0; !r.at_end() && entries <= format::max_entries; ++entries) {
-        const std::string key = r.key();
+        const std::string key(r.key());
         FUZZ_CHECK(key.size() <= format::key_width && key.find_first_of("\r\n") == key.npos);
         for (int i = 0; i < 2; ++i)
             if (auto n = r.number()) FUZZ_CHECK(*n >= -32768 && *n <= 32767);

@@ -51,11 +51,11 @@ bool list_reader::at_end() const {
     return true;
 }
 
-std::string list_reader::key() {
+std::string_view list_reader::key() {
     const std::size_t begin = pos_;
     const std::size_t stop = std::min(s_.size(), pos_ + key_width);
     while (pos_ < stop && s_[pos_] != '\r' && s_[pos_] != '\n') ++pos_;
-    return std::string(s_.substr(begin, pos_ - begin));
+    return s_.substr(begin, pos_ - begin);
 }
 
 std::optional<int> list_reader::number() {

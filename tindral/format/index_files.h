@@ -47,8 +47,8 @@ class list_reader {
     explicit list_reader(std::string_view bytes);
     // Only line ends remain: a final empty line is no entry.
     bool at_end() const;
-    // Up to 6 characters, ending early at a CR or LF.
-    std::string key();
+    // Up to 6 characters, ending early at a CR or LF; a view into the bytes given.
+    std::string_view key();
     // A decimal 16-bit number after any characters of code 32 or less; nothing when the
     // characters up to the next one of code 32 or less are not one.
     std::optional<int> number();
