@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 namespace tindral::format {
 
@@ -121,25 +120,62 @@ std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
     return out;
 }
 
+namespace {
+
+// The index key of a line's field (index_key of field_of), its 6 bytes packed into a number:
+// equal keys give equal numbers, and no key gives 0 (a blank is not 0).
+std::uint64_t packed_key(std::string_view line, field f) {
+    const column c = column_of(f);
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < key_width; ++i) {
+        unsigned char b = ' ';
+        if (i < c.width && c.from + i < line.size()) {
+            b = static_cast<unsigned char>(line[c.from + i]);
+            if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+        }
+        k = k << 8 | b;
+    }
+    return k;
+}
+
+} // namespace
+
 key_index build_index(const std::vector<std::string_view>& lines, field f) {
     key_index ix;
-    std::unordered_map<std::string, std::size_t> entry_of;
-    std::vector<std::vector<std::uint16_t>> members;
+    // Each line's entry, found in an open-addressed table of the packed keys (slots hold
+    // entry + 1; 0 is free), then the entries' words counted and placed in line order.
+    std::size_t slots = 16;
+    while (slots < 2 * lines.size()) slots *= 2;
+    std::vector<std::uint32_t> slot(slots, 0);
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> entry_of(lines.size());
+    std::vector<int> count;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string key = index_key(field_of(lines[n], f));
-        auto [it, fresh] = entry_of.try_emplace(key, ix.entries.size());
-        if (fresh) {
-            ix.entries.push_back({std::move(key), 0, 0});
-            members.emplace_back();
+        const std::uint64_t k = packed_key(lines[n], f);
+        std::size_t h = static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
+        while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & (slots - 1);
+        if (slot[h] == 0) {
+            keys.push_back(k);
+            count.push_back(0);
+            slot[h] = static_cast<std::uint32_t>(keys.size());
         }
-        members[it->second].push_back(static_cast<std::uint16_t>(n));
+        entry_of[n] = slot[h] - 1;
+        ++count[slot[h] - 1];
     }
-    ix.words.reserve(lines.size());
-    for (std::size_t e = 0; e < ix.entries.size(); ++e) {
-        ix.entries[e].start = static_cast<int>(ix.words.size());
-        ix.entries[e].count = static_cast<int>(members[e].size());
-        ix.words.insert(ix.words.end(), members[e].begin(), members[e].end());
+    ix.entries.resize(keys.size());
+    int start = 0;
+    for (std::size_t e = 0; e < keys.size(); ++e) {
+        char text[key_width];
+        for (std::size_t i = 0; i < key_width; ++i)
+            text[i] = static_cast<char>(keys[e] >> (8 * (key_width - 1 - i)) & 0xff);
+        ix.entries[e] = {std::string(text, key_width), count[e], start};
+        start += count[e];
     }
+    ix.words.resize(lines.size());
+    std::vector<int> next(keys.size());
+    for (std::size_t e = 0; e < keys.size(); ++e) next[e] = ix.entries[e].start;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        ix.words[static_cast<std::size_t>(next[entry_of[n]]++)] = static_cast<std::uint16_t>(n);
     return ix;
 }
 
