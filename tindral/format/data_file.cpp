@@ -90,7 +90,13 @@ std::optional<std::string> line_fault(std::string_view line) {
         return std::string("a blank line: every line is a word; remove it");
     if (line.size() > line_width && line.find_first_not_of(' ', line_width) != line.npos)
         return std::string("text beyond column 25: ") + columns_hint;
-    const std::string word = field_of(line, field::word);
+    // The fields as views, without the blanks that pad them to their columns' width: no
+    // test below finds a letter or a blank's place among those.
+    const auto view_of = [line](field f) {
+        const column c = column_of(f);
+        return c.from < line.size() ? line.substr(c.from, c.width) : std::string_view{};
+    };
+    const std::string_view word = view_of(field::word);
     bool letter = false;
     for (char c : word) letter = letter || is_letter(static_cast<unsigned char>(c));
     if (!letter) return std::string("no letter in the word (columns 1-12): ") + columns_hint;
@@ -99,9 +105,9 @@ std::optional<std::string> line_fault(std::string_view line) {
         return std::string("a blank before or inside the word (columns 1-12): one word a line; ") +
                columns_hint;
     for (field f : {field::asson, field::rime, field::suffix}) {
-        const std::string key = field_of(line, f);
+        const std::string_view key = view_of(f);
         const std::size_t last = key.find_last_not_of(' ');
-        if (last == std::string::npos) continue;
+        if (last == std::string_view::npos) continue;
         if (key.find(' ') < last)
             return std::string("a blank at the start or inside the ") + column_name(f) +
                    ": a key starts in the column's first place and holds no blank; " + columns_hint;
