@@ -3,7 +3,9 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
@@ -82,9 +84,6 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
     const format::text_lines text = format::split_lines(list);
     struct row {
         std::string asson, word, rime, suffix;
-        bool operator<(const row& o) const {
-            return std::tie(asson, word) < std::tie(o.asson, o.word);
-        }
     };
     std::vector<row> rows;
     rows.reserve(std::min<std::size_t>(text.lines.size(), format::max_words));
@@ -139,14 +138,32 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
         rows.push_back({k.keys->asson, word, k.keys->rime, k.keys->suffix});
     }
     if (!out.refused.empty()) return out;
-    // Sorted by position, so that the rows themselves are never moved.
-    std::vector<const row*> order;
+    // Sorted by assonance, then word, on a packed key: both fit their columns, 4 and 12
+    // bytes, and hold no byte 0, so the bytes padded with 0 and read as two big-endian
+    // numbers order as the texts do. The words are unique, so the order is total.
+    struct sort_key {
+        std::uint64_t hi, lo;
+        std::uint32_t row;
+    };
+    std::vector<sort_key> order;
     order.reserve(rows.size());
-    for (const row& r : rows) order.push_back(&r);
-    std::sort(order.begin(), order.end(), [](const row* a, const row* b) { return *a < *b; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        unsigned char b[16] = {};
+        std::memcpy(b, rows[i].asson.data(), rows[i].asson.size());
+        std::memcpy(b + 4, rows[i].word.data(), rows[i].word.size());
+        std::uint64_t hi = 0, lo = 0;
+        for (int j = 0; j < 8; ++j) {
+            hi = hi << 8 | b[j];
+            lo = lo << 8 | b[8 + j];
+        }
+        order.push_back({hi, lo, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) {
+        return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+    });
     out.data.reserve(rows.size() * 27);
-    for (const row* rp : order) {
-        const row& r = *rp;
+    for (const sort_key& o : order) {
+        const row& r = rows[o.row];
         out.data += format::data_line(r.word, r.asson, r.rime, r.suffix);
         out.data += "\r\n";
     }
