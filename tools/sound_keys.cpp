@@ -28,6 +28,11 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string_view t
     pronunciation_table t;
     t.text_ = std::string(text);
     std::string_view rest = t.text_;
+    // Room for every word that the text can hold (a word and its blank take 2 bytes at
+    // least), the table at most half full.
+    std::size_t slots = 16;
+    while (slots < rest.size()) slots *= 2;
+    t.slots_.assign(slots, 0);
     t.words_.reserve(rest.size() / 6);
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
         const std::size_t end = rest.find('\n');
@@ -51,24 +56,36 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string_view t
         t.rimes_.push_back(std::move(k));
         while (!line.empty()) {
             std::string_view word = next_field(line);
-            if (!lower_letters(word) || !t.words_.emplace(word, rime).second) {
+            const std::size_t at = lower_letters(word) ? t.slot_of(word) : 0;
+            if (!lower_letters(word) || t.slots_[at] != 0) {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
                       (lower_letters(word) ? "again" : "is not a word of the letters a to z");
                 return std::nullopt;
             }
+            t.words_.push_back({word, rime});
+            t.slots_[at] = static_cast<std::uint32_t>(t.words_.size());
         }
     }
     return t;
 }
 
+std::size_t pronunciation_table::slot_of(std::string_view word) const {
+    std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
+    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(h ^ h >> 29) & mask;
+    while (slots_[at] != 0 && words_[slots_[at] - 1].word != word) at = (at + 1) & mask;
+    return at;
+}
+
 keyed pronunciation_table::keys(std::string_view word) const {
-    auto it = words_.find(word);
-    if (it == words_.end()) {
+    const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(word)];
+    if (n == 0) {
         keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;
         return k;
     }
-    return {rimes_[it->second], {}};
+    return {rimes_[words_[n - 1].rime], {}};
 }
 
 std::vector<std::string> pronunciation_table_places(const std::string& program_dir) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tindral_index {
@@ -27,8 +26,18 @@ class pronunciation_table {
     std::size_t size() const { return words_.size(); }
 
   private:
+    // The slot of word in slots_: the one that holds it, else the free one where it goes.
+    std::size_t slot_of(std::string_view word) const;
+
     std::vector<word_keys> rimes_;
-    std::unordered_map<std::string_view, std::uint32_t> words_; // views into text_
+    // The words, views into text_, each with its rime; found through slots_, an
+    // open-addressed table of word number + 1 (0 is free), built once for the whole text.
+    struct word_entry {
+        std::string_view word;
+        std::uint32_t rime;
+    };
+    std::vector<word_entry> words_;
+    std::vector<std::uint32_t> slots_;
     std::string text_;
 };
 
