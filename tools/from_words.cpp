@@ -3,10 +3,10 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 #include <utility>
 
 namespace tindral_index {
@@ -75,6 +75,54 @@ std::string too_long(const char* what, const std::string& text, std::size_t widt
            std::to_string(width) + " columns of its field";
 }
 
+// The words met so far, each once: their bytes one after the other in one string, found
+// through an open-addressed table of word number + 1 (0 is free) that grows at half full.
+class word_set {
+  public:
+    // Adds word; false when it was there already.
+    bool insert(std::string_view word) {
+        if (2 * (spans_.size() + 1) > slots_.size()) grow();
+        const std::size_t at = slot_of(word);
+        if (slots_[at] != 0) return false;
+        spans_.push_back(
+            {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(word.size())});
+        bytes_ += word;
+        slots_[at] = static_cast<std::uint32_t>(spans_.size());
+        return true;
+    }
+    bool contains(std::string_view word) const {
+        return !slots_.empty() && slots_[slot_of(word)] != 0;
+    }
+
+  private:
+    struct span {
+        std::uint32_t at, size;
+    };
+    static std::uint64_t hash(std::string_view w) {
+        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
+        for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return h ^ h >> 29;
+    }
+    std::string_view word(std::uint32_t n) const {
+        return std::string_view(bytes_).substr(spans_[n - 1].at, spans_[n - 1].size);
+    }
+    std::size_t slot_of(std::string_view w) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash(w)) & mask;
+        while (slots_[at] != 0 && word(slots_[at]) != w) at = (at + 1) & mask;
+        return at;
+    }
+    void grow() {
+        std::vector<std::uint32_t> old(slots_.empty() ? 8192 : 2 * slots_.size(), 0);
+        old.swap(slots_);
+        for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n))] = n;
+    }
+
+    std::vector<std::uint32_t> slots_;
+    std::vector<span> spans_;
+    std::string bytes_;
+};
+
 } // namespace
 
 word_list_data data_from_words(std::string_view list, const keying& key) {
@@ -82,12 +130,20 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
     // The byte-order mark that some editors write before UTF-8 text is no part of a word.
     if (list.starts_with("\xEF\xBB\xBF")) list.remove_prefix(3);
     const format::text_lines text = format::split_lines(list);
-    struct row {
-        std::string asson, word, rime, suffix;
+    // Each word's data line as it is made, and its place in the order of the file: by
+    // assonance, then word, on a packed key. Both fit their columns, 4 and 12 bytes, and
+    // hold no byte 0, so the bytes padded with 0 and read as two big-endian numbers order
+    // as the texts do. The words are unique, so the order is total.
+    using data_row = std::array<char, format::line_width>;
+    struct sort_key {
+        std::uint64_t hi, lo;
+        std::uint32_t row;
     };
-    std::vector<row> rows;
+    std::vector<data_row> rows;
+    std::vector<sort_key> order;
     rows.reserve(std::min<std::size_t>(text.lines.size(), format::max_words));
-    std::unordered_set<std::string> seen(rows.capacity() * 2);
+    order.reserve(rows.capacity());
+    word_set seen;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         std::string_view line = text.lines[i];
         const std::size_t first = line.find_first_not_of(" \t");
@@ -99,7 +155,7 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
             out.refused.push_back({i + 1, why});
             continue;
         }
-        if (seen.count(word)) continue;
+        if (seen.contains(word)) continue;
         const std::size_t line_no = i + 1;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {
@@ -135,36 +191,33 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
             break;
         }
         seen.insert(word);
-        rows.push_back({k.keys->asson, word, k.keys->rime, k.keys->suffix});
-    }
-    if (!out.refused.empty()) return out;
-    // Sorted by assonance, then word, on a packed key: both fit their columns, 4 and 12
-    // bytes, and hold no byte 0, so the bytes padded with 0 and read as two big-endian
-    // numbers order as the texts do. The words are unique, so the order is total.
-    struct sort_key {
-        std::uint64_t hi, lo;
-        std::uint32_t row;
-    };
-    std::vector<sort_key> order;
-    order.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const word_keys& keys = *k.keys;
+        data_row& r = rows.emplace_back();
+        r.fill(' ');
+        const auto put = [&r](format::field f, const std::string& text) {
+            std::memcpy(r.data() + format::column_of(f).from, text.data(), text.size());
+        };
+        put(format::field::word, word);
+        put(format::field::asson, keys.asson);
+        put(format::field::rime, keys.rime);
+        put(format::field::suffix, keys.suffix);
         unsigned char b[16] = {};
-        std::memcpy(b, rows[i].asson.data(), rows[i].asson.size());
-        std::memcpy(b + 4, rows[i].word.data(), rows[i].word.size());
+        std::memcpy(b, keys.asson.data(), keys.asson.size());
+        std::memcpy(b + 4, word.data(), word.size());
         std::uint64_t hi = 0, lo = 0;
         for (int j = 0; j < 8; ++j) {
             hi = hi << 8 | b[j];
             lo = lo << 8 | b[8 + j];
         }
-        order.push_back({hi, lo, static_cast<std::uint32_t>(i)});
+        order.push_back({hi, lo, static_cast<std::uint32_t>(rows.size() - 1)});
     }
+    if (!out.refused.empty()) return out;
     std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) {
         return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
     });
     out.data.reserve(rows.size() * 27);
     for (const sort_key& o : order) {
-        const row& r = rows[o.row];
-        out.data += format::data_line(r.word, r.asson, r.rime, r.suffix);
+        out.data.append(rows[o.row].data(), format::line_width);
         out.data += "\r\n";
     }
     out.words = rows.size();
