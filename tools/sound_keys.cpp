@@ -1,5 +1,6 @@
 #include "tools/sound_keys.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tindral_index {
@@ -28,10 +29,11 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string_view t
     pronunciation_table t;
     t.text_ = std::string(text);
     std::string_view rest = t.text_;
-    // Room for every word that the text can hold (a word and its blank take 2 bytes at
-    // least), the table at most half full.
+    // Room for every word that the text can hold (each follows a blank), the table at most
+    // half full.
+    const auto blanks = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' '));
     std::size_t slots = 16;
-    while (slots < rest.size()) slots *= 2;
+    while (slots < 2 * blanks) slots *= 2;
     t.slots_.assign(slots, 0);
     t.words_.reserve(rest.size() / 6);
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
