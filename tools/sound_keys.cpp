@@ -27,7 +27,11 @@ bool lower_letters(std::string_view s) {
 std::optional<pronunciation_table> pronunciation_table::parse(std::string_view text,
                                                               std::string& why) {
     pronunciation_table t;
-    t.text_ = std::string(text);
+    // The words are views into text_, so its bytes must stay where they are when the
+    // table is moved: a text short enough to be held inside the string object would move
+    // with it. Reserving past that keeps every text in a block of its own.
+    t.text_.reserve(std::max<std::size_t>(text.size(), 32));
+    t.text_.assign(text);
     std::string_view rest = t.text_;
     // Room for every word that the text can hold (each follows a blank), the table at most
     // half full.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace tools_test;
@@ -42,6 +43,21 @@ TEST(pronunciation_table, gives_each_word_the_keys_of_its_line) {
     auto fire = t->keys("fire");
     EXPECT_FALSE(fire.keys);
     EXPECT_TRUE(fire.unknown);
+}
+
+// A text short enough to live inside a string object moves with the table; its words
+// must still be found after the table has been moved twice and the old places reused.
+TEST(pronunciation_table, finds_the_words_of_a_short_text_after_moves) {
+    std::string why;
+    std::optional<pronunciation_table> parsed = pronunciation_table::parse("ow ow - cow\n", why);
+    ASSERT_TRUE(parsed) << why;
+    pronunciation_table moved = std::move(*parsed);
+    parsed.emplace(std::move(moved));
+    moved = *pronunciation_table::parse("ee ee - bee\n", why);
+    const auto cow = parsed->keys("cow");
+    ASSERT_TRUE(cow.keys);
+    EXPECT_EQ(cow.keys->rime, "ow");
+    EXPECT_FALSE(parsed->keys("bee").keys);
 }
 
 TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
