@@ -84,17 +84,35 @@ void list_reader::skip_line() {
     pos_ = end == std::string_view::npos ? s_.size() : end + 1;
 }
 
+namespace {
+
+// " %5d" of v: a blank, then v right-aligned in 5 columns.
+void put_number(std::string& out, int v) {
+    if (v < 0 || v > 99999) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %5d", v);
+        out += text;
+        return;
+    }
+    char text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    int at = 5;
+    do {
+        text[at--] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    out.append(text, sizeof text);
+}
+
+} // namespace
+
 std::string list_bytes(const std::vector<list_entry>& entries, bool with_start) {
     std::string out;
     out.reserve(entries.size() * list_line_bytes);
-    char numbers[32];
     for (const list_entry& e : entries) {
         out += index_key(e.key);
-        if (with_start)
-            std::snprintf(numbers, sizeof numbers, " %5d %5d\r\n", e.count, e.start);
-        else
-            std::snprintf(numbers, sizeof numbers, " %5d\r\n", e.count);
-        out += numbers;
+        put_number(out, e.count);
+        if (with_start) put_number(out, e.start);
+        out += "\r\n";
     }
     return out;
 }
