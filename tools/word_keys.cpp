@@ -1,8 +1,5 @@
 #include "tools/word_keys.h"
 
-#include <utility>
-#include <vector>
-
 namespace tindral_index {
 
 namespace {
@@ -14,9 +11,21 @@ bool is_vowel_at(std::string_view w, std::size_t i) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// The runs of consecutive vowel letters, as [start, end) pairs.
-std::vector<std::pair<std::size_t, std::size_t>> vowel_groups(std::string_view w) {
-    std::vector<std::pair<std::size_t, std::size_t>> groups;
+// A run of consecutive vowel letters, [start, end).
+struct vowel_group {
+    std::size_t start, end;
+};
+
+// The first run of vowel letters, the last, and the one before the last (its end is where
+// the last syllable's consonants start when the last run is a final e); count is how many
+// runs there are, stopped at 3.
+struct vowel_groups {
+    vowel_group first{}, before_last{}, last{};
+    int count = 0;
+};
+
+vowel_groups find_vowel_groups(std::string_view w) {
+    vowel_groups g;
     for (std::size_t i = 0; i < w.size();) {
         if (!is_vowel_at(w, i)) {
             ++i;
@@ -24,28 +33,30 @@ std::vector<std::pair<std::size_t, std::size_t>> vowel_groups(std::string_view w
         }
         std::size_t j = i;
         while (j < w.size() && is_vowel_at(w, j)) ++j;
-        groups.emplace_back(i, j);
+        if (g.count == 0) g.first = {i, j};
+        g.before_last = g.last;
+        g.last = {i, j};
+        if (g.count < 3) ++g.count;
         i = j;
     }
-    return groups;
+    return g;
 }
 
 } // namespace
 
 keyed spelling_keys(std::string_view w) {
-    const auto groups = vowel_groups(w);
-    if (groups.empty())
+    const vowel_groups groups = find_vowel_groups(w);
+    if (groups.count == 0)
         return {std::nullopt, "no vowel letter (a, e, i, o, u, or y after the first)"};
     word_keys k;
-    k.asson = std::string(w.substr(groups[0].first, groups[0].second - groups[0].first));
-    k.rime = std::string(w.substr(groups[0].first));
+    k.asson = std::string(w.substr(groups.first.start, groups.first.end - groups.first.start));
+    k.rime = std::string(w.substr(groups.first.start));
     std::string_view consonants;
-    const auto [last_start, last_end] = groups.back();
-    if (groups.size() > 1 && last_start == w.size() - 1 && w.back() == 'e') {
-        const std::size_t before = groups[groups.size() - 2].second;
+    if (groups.count > 1 && groups.last.start == w.size() - 1 && w.back() == 'e') {
+        const std::size_t before = groups.before_last.end;
         consonants = w.substr(before, w.size() - 1 - before);
     } else {
-        consonants = w.substr(last_end);
+        consonants = w.substr(groups.last.end);
     }
     if (consonants.size() > 3) consonants.remove_prefix(consonants.size() - 3);
     k.suffix = std::string(consonants);
