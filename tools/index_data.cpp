@@ -1,6 +1,6 @@
 #include "tools/index_data.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 namespace tindral_index {
 
@@ -20,21 +20,32 @@ std::vector<refusal> refusals(const format::text_lines& text) {
 }
 
 std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& lines) {
+    // Until the first break every key has one run: the runs met, found by their packed key
+    // in an open-addressed table of run number + 1 (0 is free).
     struct run {
+        std::uint64_t key;
         std::size_t first, last;
     };
-    std::unordered_map<std::string, run> runs;
-    std::string current;
+    std::vector<run> runs;
+    std::size_t slots = 16;
+    while (slots < 2 * lines.size()) slots *= 2;
+    std::vector<std::uint32_t> slot(slots, 0);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string key = format::index_key(format::field_of(lines[n], format::field::asson));
+        const std::uint64_t key = format::packed_index_key(lines[n], format::field::asson);
         const std::size_t line = n + 1;
-        if (n > 0 && key == current) {
-            runs[key].last = line;
+        if (!runs.empty() && runs.back().key == key) {
+            runs.back().last = line;
             continue;
         }
-        auto [it, fresh] = runs.try_emplace(key, run{line, line});
-        if (!fresh) return broken_run{line, it->second.first, it->second.last, key};
-        current = key;
+        std::size_t h = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
+        while (slot[h] != 0 && runs[slot[h] - 1].key != key) h = (h + 1) & (slots - 1);
+        if (slot[h] != 0) {
+            const run& r = runs[slot[h] - 1];
+            return broken_run{line, r.first, r.last,
+                              format::index_key(format::field_of(lines[n], format::field::asson))};
+        }
+        runs.push_back({key, line, line});
+        slot[h] = static_cast<std::uint32_t>(runs.size());
     }
     return std::nullopt;
 }

@@ -138,11 +138,7 @@ std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
     return out;
 }
 
-namespace {
-
-// The index key of a line's field (index_key of field_of), its 6 bytes packed into a number:
-// equal keys give equal numbers, and no key gives 0 (a blank is not 0).
-std::uint64_t packed_key(std::string_view line, field f) {
+std::uint64_t packed_index_key(std::string_view line, field f) {
     const column c = column_of(f);
     std::uint64_t k = 0;
     for (std::size_t i = 0; i < key_width; ++i) {
@@ -156,8 +152,6 @@ std::uint64_t packed_key(std::string_view line, field f) {
     return k;
 }
 
-} // namespace
-
 key_index build_index(const std::vector<std::string_view>& lines, field f) {
     key_index ix;
     // Each line's entry, found in an open-addressed table of the packed keys (slots hold
@@ -169,7 +163,7 @@ key_index build_index(const std::vector<std::string_view>& lines, field f) {
     std::vector<std::uint32_t> entry_of(lines.size());
     std::vector<int> count;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::uint64_t k = packed_key(lines[n], f);
+        const std::uint64_t k = packed_index_key(lines[n], f);
         std::size_t h = static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
         while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & (slots - 1);
         if (slot[h] == 0) {

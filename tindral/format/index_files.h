@@ -27,6 +27,9 @@ inline constexpr const char* index_file_names[] = {"ASSON.NDX", "RIME.NDI", "RIM
 // The zero key of every index is 6 blanks.
 std::string fold_case(std::string_view key);
 std::string index_key(std::string_view key);
+// The index key of a line's field (index_key of field_of), its 6 bytes packed into a number
+// high byte first: equal keys give equal numbers, and no key gives 0 (a blank is not 0).
+std::uint64_t packed_index_key(std::string_view line, field f);
 
 // The largest files that max_entries entries or max_words word numbers can fill, as
 // list_bytes and word_number_bytes write them. A larger file does not fit any data file.
