@@ -1,5 +1,7 @@
 #include "tindral/format/data_file.h"
 
+#include <algorithm>
+
 namespace tindral::format {
 
 text_lines split_lines(std::string_view bytes) {
@@ -61,6 +63,18 @@ bool is_letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
 }
 
+// Whether a blank comes before a character that is not one.
+bool blank_inside(std::string_view s) {
+    bool blank = false;
+    for (char c : s) {
+        if (c == ' ')
+            blank = true;
+        else if (blank)
+            return true;
+    }
+    return false;
+}
+
 const char* column_name(field f) {
     switch (f) {
     case field::asson:
@@ -79,12 +93,12 @@ const char* column_name(field f) {
 std::optional<std::string> line_fault(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 32 && c != 127) continue;
         if (c == '\t') return std::string("a tab: ") + columns_hint + "; use blanks";
         if (c == '\r')
             return std::string("a CR inside the line: end each line with CR LF or LF only");
-        if (c < 32 || c == 127)
-            return "a control character (code " + std::to_string(c) +
-                   "): remove it; a line holds only printable characters";
+        return "a control character (code " + std::to_string(c) +
+               "): remove it; a line holds only printable characters";
     }
     if (line.find_first_not_of(' ') == std::string_view::npos)
         return std::string("a blank line: every line is a word; remove it");
@@ -97,18 +111,14 @@ std::optional<std::string> line_fault(std::string_view line) {
         return c.from < line.size() ? line.substr(c.from, c.width) : std::string_view{};
     };
     const std::string_view word = view_of(field::word);
-    bool letter = false;
-    for (char c : word) letter = letter || is_letter(static_cast<unsigned char>(c));
-    if (!letter) return std::string("no letter in the word (columns 1-12): ") + columns_hint;
-    const std::size_t word_end = word.find_last_not_of(' ');
-    if (word.find(' ') < word_end)
+    if (std::none_of(word.begin(), word.end(),
+                     [](char c) { return is_letter(static_cast<unsigned char>(c)); }))
+        return std::string("no letter in the word (columns 1-12): ") + columns_hint;
+    if (blank_inside(word))
         return std::string("a blank before or inside the word (columns 1-12): one word a line; ") +
                columns_hint;
     for (field f : {field::asson, field::rime, field::suffix}) {
-        const std::string_view key = view_of(f);
-        const std::size_t last = key.find_last_not_of(' ');
-        if (last == std::string_view::npos) continue;
-        if (key.find(' ') < last)
+        if (blank_inside(view_of(f)))
             return std::string("a blank at the start or inside the ") + column_name(f) +
                    ": a key starts in the column's first place and holds no blank; " + columns_hint;
     }
