@@ -140,15 +140,14 @@ std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
 
 std::uint64_t packed_index_key(std::string_view line, field f) {
     const column c = column_of(f);
+    const std::size_t n =
+        c.from >= line.size() ? 0 : std::min({c.width, key_width, line.size() - c.from});
     std::uint64_t k = 0;
-    for (std::size_t i = 0; i < key_width; ++i) {
-        unsigned char b = ' ';
-        if (i < c.width && c.from + i < line.size()) {
-            b = static_cast<unsigned char>(line[c.from + i]);
-            if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-        }
-        k = k << 8 | b;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(line[c.from + i]);
+        k = k << 8 | (b + (static_cast<unsigned>(b - 'A') < 26 ? 32u : 0u));
     }
+    for (std::size_t i = n; i < key_width; ++i) k = k << 8 | ' ';
     return k;
 }
 
