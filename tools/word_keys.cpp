@@ -1,5 +1,7 @@
 #include "tools/word_keys.h"
 
+#include <utility>
+
 namespace tindral_index {
 
 namespace {
@@ -60,7 +62,7 @@ keyed spelling_keys(std::string_view w) {
     }
     if (consonants.size() > 3) consonants.remove_prefix(consonants.size() - 3);
     k.suffix = std::string(consonants);
-    return {k, {}};
+    return {std::move(k), {}};
 }
 
 } // namespace tindral_index
