@@ -54,10 +54,7 @@ class data_folder {
     fs::path dir_;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_file;
 
 // tindral on a pseudo-terminal of its own (its controlling terminal), started in dir.
 struct pty_run {
@@ -179,7 +176,7 @@ TEST(RobustTerminal, EndingSignalWhileAListIsBeingSaved) {
             close(watch);
             EXPECT_EQ(t.wait_exit(), status) << t.text();
 
-            const std::string now = slurp(saved);
+            const std::string now = read_file(saved);
             if (now == earlier)
                 ++caught_in_the_act;
             else

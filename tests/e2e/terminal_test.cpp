@@ -19,10 +19,7 @@ using test_support::tty;
 
 const std::string demo = TEST_BIN_DIR "/tests/term_demo";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test_support::read_file;
 
 using test_support::temp_dir;
 
@@ -294,7 +291,8 @@ TEST(terminal_e2e, terminal_restored_after_each_signal) {
         ASSERT_GT(program, 0);
         t.signal(c.sig, program);
         ASSERT_TRUE(t.wait_for("done")) << "signal " << c.sig << "\n" << t.text();
-        EXPECT_EQ(slurp(dir.path() / "before"), slurp(dir.path() / "after")) << "signal " << c.sig;
+        EXPECT_EQ(read_file(dir.path() / "before"), read_file(dir.path() / "after"))
+            << "signal " << c.sig;
         EXPECT_EQ(t.row(1), "keys:");
         EXPECT_EQ(t.row(2), "1: 120");
         // The shell may say how the program ended before the status line.
@@ -348,7 +346,7 @@ TEST(terminal_e2e, refuses_without_a_terminal) {
               test_support::tty_options().at(dir.path().string()));
         ASSERT_TRUE(t.wait_for("[status")) << r << "\n" << t.text();
         EXPECT_EQ(t.row(1), "[status 1]") << r;
-        EXPECT_EQ(slurp(dir.path() / "err"),
+        EXPECT_EQ(read_file(dir.path() / "err"),
                   "term_demo: standard input and output must be a terminal\n")
             << r;
     }

@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 // A folder that holds a stand-in lp and is searched first for programs while it lives.
 class SpoolerPrinter : public ::testing::Test {

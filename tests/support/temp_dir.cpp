@@ -66,9 +66,13 @@ void temp_dir::make_fifo(std::string_view rel) const {
     if (::mkfifo(p.c_str(), 0666) != 0) throw std::runtime_error("cannot make " + p.string());
 }
 
-std::string temp_dir::read(std::string_view rel) const {
-    std::ifstream in(path_ / rel, std::ios::binary);
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string temp_dir::read(std::string_view rel) const {
+    return read_file(path_ / rel);
 }
 
 bool temp_dir::exists(std::string_view rel) const {

@@ -12,6 +12,9 @@
 
 namespace test_support {
 
+// A file's bytes; "" when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 class temp_dir {
   public:
     // The folder /tmp/<prefix>XXXXXX; with a prefix of two characters at most its name is

@@ -1,6 +1,7 @@
 #pragma once
 // The save and print tests' dialogue: a word table and a result list of 400 entries to write
 // out, in a fresh working directory.
+#include "support/temp_dir.h"
 #include "support/tindral/dialogue.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@ namespace output_fixture {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 inline void write_file(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;

@@ -1,6 +1,7 @@
 // The bundled sample databases: their data files keep the documented form and key rules,
 // and the build leaves them in build/sample and build/sound with fresh indexes.
 #include "builder_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using namespace tools_test;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 std::vector<std::string> split_crlf(const std::string& text) {
     std::vector<std::string> lines;

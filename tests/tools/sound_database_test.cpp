@@ -2,6 +2,7 @@
 // hears as rhymes share a key, words spelt alike but said otherwise do not, and its figures
 // are those that data/README.md gives.
 #include "builder_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ using namespace tools_test;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 enum kind { rime = 0, asson = 1, suffix = 2 }; // as index_kind numbers them
 

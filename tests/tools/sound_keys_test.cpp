@@ -2,6 +2,7 @@
 // --from-words --by-sound, which keys the bundled words as the sound database has them and
 // leaves out, naming them, the words that the table does not know.
 #include "builder_run.h"
+#include "support/temp_dir.h"
 #include "tools/sound_keys.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ using tindral_index::pronunciation_table;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 const std::string table_path = std::string(TEST_SRC_DIR) + "/data/PRONOUNCE.TXT";
 
