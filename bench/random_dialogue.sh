@@ -18,31 +18,10 @@
 # Usage: bench/random_dialogue.sh [BUILD_DIR] [RUNS]     (defaults: build, 20 pairs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build}" && pwd)
 runs=${2:-20}
-for p in tindral tindral-index; do
-    [[ -x $build/$p ]] || { echo "no $build/$p: run make first" >&2; exit 2; }
-done
-command -v tmux > /dev/null || { echo "tmux is needed" >&2; exit 2; }
-
-work=$(mktemp -d)
-sock="tindral-bench-$$"
-# The tmux server of this script's own socket, if one is still running, ends by its id.
-cleanup() {
-    local pid
-    if pid=$(tmux -L "$sock" display-message -p '#{pid}' 2> /dev/null); then
-        kill "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for ((i = 1; i <= 6000; i++)); do
-    printf '%-12s%-4s%-6s%-3s\r\n' "w$i" i ing ng
-done > "$work/KELVORA.DAT"
-"$build/tindral-index" "$work" > /dev/null
-
-now() { date +%s%N; }
+sock_name=tindral-bench
+# shellcheck source=bench/tmux_rime_ing.sh
+. bench/tmux_rime_ing.sh "${1:-build}"
 
 # Waits up to 10 s for a condition, checking every 2 ms.
 wait_for() {

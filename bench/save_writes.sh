@@ -7,31 +7,11 @@
 # Usage: bench/save_writes.sh [BUILD_DIR] [RUNS]     (defaults: build, 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build}" && pwd)
 runs=${2:-10}
-for p in tindral tindral-index; do
-    [[ -x $build/$p ]] || { echo "no $build/$p: run make first" >&2; exit 2; }
-done
-command -v tmux > /dev/null || { echo "tmux is needed" >&2; exit 2; }
+sock_name=tindral-save
+# shellcheck source=bench/tmux_rime_ing.sh
+. bench/tmux_rime_ing.sh "${1:-build}"
 
-work=$(mktemp -d)
-sock="tindral-save-$$"
-# The tmux server of this script's own socket, if one is still running, ends by its id.
-cleanup() {
-    local pid
-    if pid=$(tmux -L "$sock" display-message -p '#{pid}' 2> /dev/null); then
-        kill "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for ((i = 1; i <= 6000; i++)); do
-    printf '%-12s%-4s%-6s%-3s\r\n' "w$i" i ing ng
-done > "$work/KELVORA.DAT"
-"$build/tindral-index" "$work" > /dev/null
-
-now() { date +%s%N; }
 # Waits up to 10 s for the screen to show $1, checking every 2 ms.
 wait_for() {
     local deadline=$(($(now) + 10000000000))
