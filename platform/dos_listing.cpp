@@ -197,15 +197,16 @@ int drive::find_entry(const std::string& dir, std::string_view comp, std::string
     }
     const std::string up = upper_case(comp);
     // A short name is owned by the byte-smallest of its case variants; when a few tries find
-    // them all, the directory need not be read. Only an alias, which holds "~", can be a
-    // name that no variant owns.
+    // them all, the directory need not be read. An alias, which holds "~", can be a name
+    // that no variant owns, so it is looked up in the listing at once: trying its variants
+    // first would cost up to 64 calls on every path through an aliased folder, for nothing
+    // the kept listing does not answer.
     std::string variant;
-    if (is_short_name(up) && probe_case_variants(dir, up, variant)) {
-        if (!variant.empty()) {
-            host_name = variant;
-            return 0;
-        }
-        if (up.find('~') == std::string::npos) return err::file_not_found;
+    if (up.find('~') == std::string::npos && is_short_name(up) &&
+        probe_case_variants(dir, up, variant)) {
+        if (variant.empty()) return err::file_not_found;
+        host_name = variant;
+        return 0;
     }
     for (bool fresh = false;; fresh = true) {
         listing_cache* c = nullptr;
