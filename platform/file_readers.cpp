@@ -8,7 +8,12 @@ namespace dos {
 int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
     out.clear();
     more = false;
-    std::size_t chunk = 1 << 18;
+    // A first read of what the file holds now and one byte more, to see its end, fills no
+    // more buffer than it needs; a file that grows meanwhile is read on in growing chunks.
+    constexpr std::size_t large = 1 << 18;
+    std::size_t chunk = large;
+    if (std::uint64_t left = 0; f.bytes_left(left) == 0 && left < large)
+        chunk = static_cast<std::size_t>(left) + 1;
     while (out.size() < limit) {
         const std::size_t want = std::min(chunk, limit - out.size());
         const std::size_t had = out.size();
@@ -18,7 +23,7 @@ int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
         out.resize(had + got);
         if (e) return e;
         if (got < want) return 0;
-        chunk = std::min<std::size_t>(chunk * 4, 1 << 24);
+        chunk = std::min<std::size_t>(std::max(chunk, large) * 4, 1 << 24);
     }
     char probe;
     std::size_t got = 0;

@@ -49,6 +49,16 @@ int input_file::seek(std::uint64_t offset) {
     return 0;
 }
 
+int input_file::bytes_left(std::uint64_t& out) const {
+    struct stat st;
+    if (fd_ < 0) return err::invalid_handle;
+    if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+    const off_t at = lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) return dos_error_from_errno(errno);
+    out = st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+    return 0;
+}
+
 int input_file::stamp(packed_stamp& out) const {
     struct stat st;
     if (fd_ < 0) return err::invalid_handle;

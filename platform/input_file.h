@@ -23,6 +23,9 @@ class input_file {
     // Reads up to size bytes; got receives how many (0 at the end). Fewer than size bytes
     // come only at the end of the file.
     int read(void* buffer, std::size_t size, std::size_t& got);
+    // How many bytes the file holds behind the position of the next read, as it stands now
+    // (it may still grow or shrink).
+    int bytes_left(std::uint64_t& out) const;
     // Moves to a byte offset from the start, so that the next read starts there.
     int seek(std::uint64_t offset);
     int stamp(packed_stamp& out) const;

@@ -320,18 +320,24 @@ TEST(DosReadAll, ReadsTheRestUpToALimitAndTellsWhetherMoreFollows) {
         std::size_t limit;
         std::string want;
         bool more;
+        std::size_t read_before = 0;
     } cases[] = {
         {"SMALL.DAT", 100, "abc", false},
         {"SMALL.DAT", 3, "abc", false},
         {"SMALL.DAT", 2, "ab", true},
+        {"SMALL.DAT", 2, "bc", false, 1},
         {"EMPTY.DAT", 10, "", false},
         {"BIG.DAT", std::size_t(-1), big, false},
         {"BIG.DAT", 270000, big.substr(0, 270000), true},
+        {"BIG.DAT", std::size_t(-1), big.substr(299000), false, 299000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
         dos::input_file f;
         ASSERT_EQ(d.open_read(c.name, f), 0);
+        std::string skipped(c.read_before, '\0');
+        std::size_t skipped_got = 0;
+        ASSERT_EQ(f.read(skipped.data(), skipped.size(), skipped_got), 0);
         std::string got = "stale";
         bool more = !c.more;
         EXPECT_EQ(dos::read_all(f, got, c.limit, more), 0);
