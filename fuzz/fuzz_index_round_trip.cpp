@@ -2,11 +2,13 @@
 // text rules, the indexes built from them written as list and word-number files, and those
 // read back by the reader that tindral uses, which must give the same entries and words.
 // The list reader also meets the bytes themselves, and must keep its keys within 6
-// characters and its numbers within 16 bits.
+// characters and its numbers within 16 bits, and read a line taken whole as it reads the
+// line in parts.
 #include "fuzz_support.h"
 #include "tindral/format/data_file.h"
 #include "tindral/format/index_files.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,32 @@ void read_any_list(std::string_view bytes) {
             if (auto n = r.number()) FUZZ_CHECK(*n >= -32768 && *n <= 32767);
         r.skip_line();
     }
+}
+
+// An entry as the loader reads it, taken whole where its line is as written or else in parts.
+struct read_entry {
+    std::string key;
+    std::optional<int> count, start;
+    bool operator==(const read_entry&) const = default;
+};
+
+std::vector<read_entry> read_entries(std::string_view bytes, bool with_start, bool whole) {
+    format::list_reader r(bytes);
+    std::vector<read_entry> out;
+    while (out.size() <= static_cast<std::size_t>(format::max_entries)) {
+        std::optional<format::list_reader::written_entry> w;
+        if (whole) w = r.written_line(with_start);
+        if (w) {
+            out.push_back({std::string(w->key), w->count, {}});
+            if (with_start) out.back().start = w->start;
+            continue;
+        }
+        if (r.at_end()) break;
+        out.push_back({std::string(r.key()), r.number(), {}});
+        if (with_start) out.back().start = r.number();
+        r.skip_line();
+    }
+    return out;
 }
 
 void round_trip(const std::vector<std::string_view>& lines, format::field f) {
@@ -45,6 +73,10 @@ void round_trip(const std::vector<std::string_view>& lines, format::field f) {
     }
     FUZZ_CHECK(r.at_end());
     FUZZ_CHECK(total == lines.size());
+    // Every line as written is taken whole.
+    format::list_reader whole(list);
+    for (std::size_t i = 0; i < ix.entries.size(); ++i) FUZZ_CHECK(whole.written_line(with_start));
+    FUZZ_CHECK(whole.at_end());
 
     const std::string numbers = format::word_number_bytes(ix.words);
     FUZZ_CHECK(numbers.size() <= format::max_word_number_bytes);
@@ -58,6 +90,8 @@ void round_trip(const std::vector<std::string_view>& lines, format::field f) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     read_any_list(bytes);
+    for (bool with_start : {false, true})
+        FUZZ_CHECK(read_entries(bytes, with_start, true) == read_entries(bytes, with_start, false));
 
     format::text_lines text = format::split_lines(bytes);
     FUZZ_CHECK(text.tail_at <= bytes.size());

@@ -86,6 +86,40 @@ void list_reader::skip_line() {
 
 namespace {
 
+// The value of the " %5d" text at p (6 bytes: a blank, blanks, at least one digit), or -1
+// for any other text or a value above 32767.
+int written_number(const char* p) {
+    if (p[0] != ' ') return -1;
+    std::size_t i = 1;
+    while (i < 6 && p[i] == ' ') ++i;
+    if (i == 6) return -1;
+    int v = 0;
+    for (; i < 6; ++i) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(p[i]) - '0');
+        if (d > 9) return -1;
+        v = v * 10 + static_cast<int>(d);
+    }
+    return v <= 32767 ? v : -1;
+}
+
+} // namespace
+
+std::optional<list_reader::written_entry> list_reader::written_line(bool with_start) {
+    const std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
+    if (s_.size() - pos_ < width) return std::nullopt;
+    const char* const p = s_.data() + pos_;
+    if (p[width - 2] != '\r' || p[width - 1] != '\n') return std::nullopt;
+    for (std::size_t i = 0; i < key_width; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return std::nullopt;
+    written_entry e{std::string_view(p, key_width), written_number(p + key_width), 0};
+    if (e.count < 0) return std::nullopt;
+    if (with_start && (e.start = written_number(p + key_width + 6)) < 0) return std::nullopt;
+    pos_ += width;
+    return e;
+}
+
+namespace {
+
 // " %5d" of v: a blank, then v right-aligned in 5 columns.
 void put_number(std::string& out, int v) {
     if (v < 0 || v > 99999) {

@@ -57,6 +57,17 @@ class list_reader {
     std::optional<int> number();
     void skip_line();
 
+    // The next line when it is exactly as list_bytes writes it: 6 key bytes without CR or
+    // LF, the count and (with_start) the start as " %5d" of 0 to 32767, CR LF. It is taken
+    // whole, with what key, number and skip_line would give for it; any other line is
+    // left untaken, for them to read.
+    struct written_entry {
+        std::string_view key;
+        int count = 0;
+        int start = 0;
+    };
+    std::optional<written_entry> written_line(bool with_start);
+
   private:
     std::string_view s_;
     std::size_t pos_ = 0;

@@ -97,21 +97,26 @@ void get_in(program& p, index_kind kind) {
     t.index_key.assign(1, std::string());
     t.index_size.assign(1, 0);
     t.index_start.assign(2, 0);
-    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    const std::size_t room = std::min<std::size_t>(lines, max_entries) + 2;
+    // Room for as many entries as the file holds lines as they are written.
+    const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
+    const std::size_t room = std::min<std::size_t>(bytes.size() / line_bytes, max_entries) + 2;
     t.index_key.reserve(room);
     t.index_size.reserve(room);
     t.index_start.reserve(room + 1);
     int total = 0; // asson: words of all entries so far
-    while (!list.at_end()) {
+    for (;;) {
+        // A line as the index builder writes it is taken at once; any other is read in
+        // parts, which report a bad number where the line has one.
+        const std::optional<format::list_reader::written_entry> w = list.written_line(has_ndi);
+        if (!w && list.at_end()) break;
         if (t.index_count == max_entries) mismatch(p, name);
         ++t.index_count;
-        t.index_key.emplace_back(list.key());
-        int size = number(list.number());
+        t.index_key.emplace_back(w ? w->key : list.key());
+        int size = w ? w->count : number(list.number());
         if (size < 0 || size > words) mismatch(p, name);
         t.index_size.push_back(static_cast<std::int16_t>(size));
         if (has_ndi) {
-            int start = number(list.number());
+            int start = w ? w->start : number(list.number());
             if (start < 0 || start + size > numbers) mismatch(p, name);
             t.index_start.back() = static_cast<std::int16_t>(start);
             t.index_start.push_back(0);
@@ -120,7 +125,7 @@ void get_in(program& p, index_kind kind) {
             if (total > words) mismatch(p, name);
             t.index_start.push_back(static_cast<std::int16_t>(total));
         }
-        list.skip_line();
+        if (!w) list.skip_line();
     }
     p.scr.write(".");
 }
