@@ -172,8 +172,39 @@ std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
     return out;
 }
 
+namespace {
+
+// The index key of the field of width W at column from, in a line that holds the whole field.
+template <std::size_t from, std::size_t W> std::uint64_t packed_whole(const char* line) {
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < key_width; ++i) {
+        const auto b = i < W ? static_cast<unsigned char>(line[from + i]) : ' ';
+        k = k << 8 | (b + (static_cast<unsigned>(b - 'A') < 26 ? 32u : 0u));
+    }
+    return k;
+}
+
+static_assert(column_of(field::word).from == 0 && column_of(field::asson).from == 12 &&
+              column_of(field::asson).width == 4 && column_of(field::rime).from == 16 &&
+              column_of(field::rime).width == 6 && column_of(field::suffix).from == 22 &&
+              column_of(field::suffix).width == 3 && line_width == 25);
+
+} // namespace
+
 std::uint64_t packed_index_key(std::string_view line, field f) {
     const column c = column_of(f);
+    if (line.size() >= line_width) { // the common case: every field whole
+        switch (f) {
+        case field::word:
+            return packed_whole<0, 6>(line.data());
+        case field::asson:
+            return packed_whole<12, 4>(line.data());
+        case field::rime:
+            return packed_whole<16, 6>(line.data());
+        case field::suffix:
+            return packed_whole<22, 3>(line.data());
+        }
+    }
     const std::size_t n =
         c.from >= line.size() ? 0 : std::min({c.width, key_width, line.size() - c.from});
     std::uint64_t k = 0;
