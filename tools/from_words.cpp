@@ -45,6 +45,12 @@ char32_t fold(char32_t cp) {
 std::string word_of(std::string_view line, std::string& why) {
     std::string out;
     for (std::size_t pos = 0; pos < line.size();) {
+        // Printable ASCII is itself in code page 437.
+        if (const auto b = static_cast<unsigned char>(line[pos]); b > ' ' && b < 127) {
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++pos;
+            continue;
+        }
         const auto cp = next_code_point(line, pos);
         if (!cp) {
             why = "not UTF-8 text: save the list as UTF-8 or ASCII";
@@ -79,19 +85,19 @@ std::string too_long(const char* what, const std::string& text, std::size_t widt
 // through an open-addressed table of word number + 1 (0 is free) that grows at half full.
 class word_set {
   public:
-    // Adds word; false when it was there already.
-    bool insert(std::string_view word) {
+    // The slot of word: the one that holds it, else the free one where it goes, with room
+    // made for one more word first, so that the slot stays good for an insert right after.
+    std::size_t place(std::string_view word) {
         if (2 * (spans_.size() + 1) > slots_.size()) grow();
-        const std::size_t at = slot_of(word);
-        if (slots_[at] != 0) return false;
+        return slot_of(word);
+    }
+    bool holds(std::size_t slot) const { return slots_[slot] != 0; }
+    // Adds word at its free slot, as place found it.
+    void insert(std::size_t slot, std::string_view word) {
         spans_.push_back(
             {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(word.size())});
         bytes_ += word;
-        slots_[at] = static_cast<std::uint32_t>(spans_.size());
-        return true;
-    }
-    bool contains(std::string_view word) const {
-        return !slots_.empty() && slots_[slot_of(word)] != 0;
+        slots_[slot] = static_cast<std::uint32_t>(spans_.size());
     }
 
   private:
@@ -155,13 +161,14 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
             out.refused.push_back({i + 1, why});
             continue;
         }
-        if (seen.contains(word)) continue;
+        const std::size_t slot = seen.place(word);
+        if (seen.holds(slot)) continue;
         const std::size_t line_no = i + 1;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {
             out.unknown.push_back(
                 {line_no, "\"" + dos::cp437_to_utf8(word) + "\": " + k.why + "; left out"});
-            seen.insert(word);
+            seen.insert(slot, word);
             continue;
         }
         if (word.size() > format::column_of(format::field::word).width) {
@@ -190,7 +197,7 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
                                                 std::to_string(format::max_words)});
             break;
         }
-        seen.insert(word);
+        seen.insert(slot, word);
         const word_keys& keys = *k.keys;
         data_row& r = rows.emplace_back();
         r.fill(' ');
