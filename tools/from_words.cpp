@@ -76,7 +76,7 @@ std::string word_of(std::string_view line, std::string& why) {
     return out;
 }
 
-std::string too_long(const char* what, const std::string& text, std::size_t width) {
+std::string too_long(const char* what, std::string_view text, std::size_t width) {
     return std::string(what) + " \"" + dos::cp437_to_utf8(text) + "\" is longer than the " +
            std::to_string(width) + " columns of its field";
 }
@@ -201,7 +201,7 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
         const word_keys& keys = *k.keys;
         data_row& r = rows.emplace_back();
         r.fill(' ');
-        const auto put = [&r](format::field f, const std::string& text) {
+        const auto put = [&r](format::field f, std::string_view text) {
             std::memcpy(r.data() + format::column_of(f).from, text.data(), text.size());
         };
         put(format::field::word, word);

@@ -15,6 +15,8 @@ std::string_view next_field(std::string_view& line) {
     return field;
 }
 
+constexpr std::size_t max_text = std::size_t(1) << 26;
+
 bool lower_letters(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -24,22 +26,26 @@ bool lower_letters(std::string_view s) {
 
 } // namespace
 
-std::optional<pronunciation_table> pronunciation_table::parse(std::string_view text,
-                                                              std::string& why) {
+std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why) {
     pronunciation_table t;
-    // The words are views into text_, so its bytes must stay where they are when the
-    // table is moved: a text short enough to be held inside the string object would move
-    // with it. Reserving past that keeps every text in a block of its own.
-    t.text_.reserve(std::max<std::size_t>(text.size(), 32));
-    t.text_.assign(text);
+    // The keys and words are views into text_, so its bytes must stay where they are when
+    // the table is moved: a text short enough to be held inside the string object would
+    // move with it. Reserving past that keeps every text in a block of its own.
+    if (text.capacity() < 32) text.reserve(32);
+    // Every line is at least 8 bytes, so the lines' and words' numbers fit their fields.
+    if (text.size() >= max_text) {
+        why = "1: a table of 64 MB or more";
+        return std::nullopt;
+    }
+    t.text_ = std::move(text);
     std::string_view rest = t.text_;
-    // Room for every word that the text can hold (each follows a blank), the table at most
-    // half full.
-    const auto blanks = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ' '));
+    // Room for the words of a text of about 8 bytes a word (the bundled table's are about
+    // 7), grown if there are more.
     std::size_t slots = 16;
-    while (slots < 2 * blanks) slots *= 2;
+    while (slots < rest.size() / 4) slots *= 2;
     t.slots_.assign(slots, 0);
     t.words_.reserve(rest.size() / 6);
+    t.rimes_.reserve(rest.size() / 32);
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) {
@@ -49,43 +55,59 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string_view t
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end + 1);
         word_keys k;
-        k.rime = std::string(next_field(line));
-        k.asson = std::string(next_field(line));
-        k.suffix = std::string(next_field(line));
-        if (k.suffix == "-") k.suffix.clear();
+        k.rime = next_field(line);
+        k.asson = next_field(line);
+        k.suffix = next_field(line);
+        if (k.suffix == "-") k.suffix = {};
         if (!lower_letters(k.rime) || !lower_letters(k.asson) ||
             (!k.suffix.empty() && !lower_letters(k.suffix)) || line.empty()) {
             why = std::to_string(line_no) + ": not RIME ASSONANCE SUFFIX WORD...";
             return std::nullopt;
         }
         const auto rime = static_cast<std::uint32_t>(t.rimes_.size());
-        t.rimes_.push_back(std::move(k));
+        t.rimes_.push_back(k);
         while (!line.empty()) {
-            std::string_view word = next_field(line);
-            const std::size_t at = lower_letters(word) ? t.slot_of(word) : 0;
-            if (!lower_letters(word) || t.slots_[at] != 0) {
+            const std::string_view word = next_field(line);
+            const bool letters = lower_letters(word);
+            if (!letters || word.size() > 255) {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
-                      (lower_letters(word) ? "again" : "is not a word of the letters a to z");
+                      (letters ? "is longer than 255 letters"
+                               : "is not a word of the letters a to z");
                 return std::nullopt;
             }
-            t.words_.push_back({word, rime});
+            if (2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
+            const std::size_t at = t.slot_of(word);
+            if (t.slots_[at] != 0) {
+                why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
+                return std::nullopt;
+            }
+            word_entry e;
+            e.at = static_cast<std::uint32_t>(word.data() - t.text_.data());
+            e.rime = rime;
+            e.size = static_cast<std::uint32_t>(word.size());
+            t.words_.push_back(e);
             t.slots_[at] = static_cast<std::uint32_t>(t.words_.size());
         }
     }
     return t;
 }
 
-std::size_t pronunciation_table::slot_of(std::string_view word) const {
+void pronunciation_table::grow() {
+    slots_.assign(2 * slots_.size(), 0);
+    for (std::uint32_t n = 1; n <= words_.size(); ++n) slots_[slot_of(word(n))] = n;
+}
+
+std::size_t pronunciation_table::slot_of(std::string_view w) const {
     std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(h ^ h >> 29) & mask;
-    while (slots_[at] != 0 && words_[slots_[at] - 1].word != word) at = (at + 1) & mask;
+    while (slots_[at] != 0 && word(slots_[at]) != w) at = (at + 1) & mask;
     return at;
 }
 
-keyed pronunciation_table::keys(std::string_view word) const {
-    const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(word)];
+keyed pronunciation_table::keys(std::string_view w) const {
+    const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(w)];
     if (n == 0) {
         keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;

@@ -19,22 +19,27 @@ class pronunciation_table {
     // The table from its text: one line a rime, "RIME ASSONANCE SUFFIX WORD...", the zero
     // suffix written "-", fields parted by single blanks. Nothing, with the 1-based line
     // and what is wrong in why, for a text not of that form.
-    static std::optional<pronunciation_table> parse(std::string_view text, std::string& why);
+    static std::optional<pronunciation_table> parse(std::string text, std::string& why);
 
     // The keys of a word (lower case); a word not in the table is unknown, to be left out.
+    // The keys are views into the table.
     keyed keys(std::string_view word) const;
     std::size_t size() const { return words_.size(); }
 
   private:
     // The slot of word in slots_: the one that holds it, else the free one where it goes.
     std::size_t slot_of(std::string_view word) const;
+    std::string_view word(std::uint32_t n) const { // n counts from 1
+        return std::string_view(text_).substr(words_[n - 1].at, words_[n - 1].size);
+    }
+    void grow();
 
-    std::vector<word_keys> rimes_;
-    // The words, views into text_, each with its rime; found through slots_, an
-    // open-addressed table of word number + 1 (0 is free), built once for the whole text.
+    std::vector<word_keys> rimes_; // views into text_, one a line
+    // The words, each where it stands in text_ and with its line's rime; found through
+    // slots_, an open-addressed table of word number + 1 (0 is free) at most half full.
     struct word_entry {
-        std::string_view word;
-        std::uint32_t rime;
+        std::uint32_t at;
+        std::uint32_t rime : 24, size : 8;
     };
     std::vector<word_entry> words_;
     std::vector<std::uint32_t> slots_;

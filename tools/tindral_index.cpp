@@ -174,9 +174,10 @@ pronunciation_table read_pronunciation_table(const dos::drive& here,
     for (const std::string& place : places) {
         struct stat st;
         if (::stat(place.c_str(), &st) != 0) continue;
-        const read_file table = read_whole(here, place, place);
+        read_file table = read_whole(here, place, place);
         std::string why;
-        std::optional<pronunciation_table> t = pronunciation_table::parse(table.bytes, why);
+        std::optional<pronunciation_table> t =
+            pronunciation_table::parse(std::move(table.bytes), why);
         if (!t) fail(place + ":" + why);
         return std::move(*t);
     }

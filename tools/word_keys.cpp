@@ -1,7 +1,5 @@
 #include "tools/word_keys.h"
 
-#include <utility>
-
 namespace tindral_index {
 
 namespace {
@@ -51,8 +49,8 @@ keyed spelling_keys(std::string_view w) {
     if (groups.count == 0)
         return {std::nullopt, "no vowel letter (a, e, i, o, u, or y after the first)"};
     word_keys k;
-    k.asson = std::string(w.substr(groups.first.start, groups.first.end - groups.first.start));
-    k.rime = std::string(w.substr(groups.first.start));
+    k.asson = w.substr(groups.first.start, groups.first.end - groups.first.start);
+    k.rime = w.substr(groups.first.start);
     std::string_view consonants;
     if (groups.count > 1 && groups.last.start == w.size() - 1 && w.back() == 'e') {
         const std::size_t before = groups.before_last.end;
@@ -61,8 +59,8 @@ keyed spelling_keys(std::string_view w) {
         consonants = w.substr(groups.last.end);
     }
     if (consonants.size() > 3) consonants.remove_prefix(consonants.size() - 3);
-    k.suffix = std::string(consonants);
-    return {std::move(k), {}};
+    k.suffix = consonants;
+    return {k, {}};
 }
 
 } // namespace tindral_index

@@ -10,8 +10,9 @@
 
 namespace tindral_index {
 
+// Views into the word keyed or into the keying's own text, good while both are.
 struct word_keys {
-    std::string asson, rime, suffix; // unpadded; empty is the zero key
+    std::string_view asson, rime, suffix; // unpadded; empty is the zero key
 };
 
 struct keyed {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 using namespace tools_test;
 using tindral_index::pronunciation_table;
@@ -56,7 +57,35 @@ TEST(pronunciation_table, finds_the_words_of_a_short_text_after_moves) {
     EXPECT_FALSE(parsed->keys("bee").keys);
 }
 
+// Words of two letters are more words a byte than the table's first room is for: it grows,
+// and every word is still found, with its own line's keys.
+TEST(pronunciation_table, finds_every_word_of_a_text_denser_than_its_first_room) {
+    std::string text;
+    std::vector<std::string> words;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        text += std::string("o") + a + " o " + a;
+        for (char b = 'a'; b <= 'z'; ++b) {
+            words.push_back(std::string(1, a) + b);
+            text += " " + words.back();
+        }
+        text += "\n";
+    }
+    std::string why;
+    auto t = pronunciation_table::parse(text, why);
+    ASSERT_TRUE(t) << why;
+    EXPECT_EQ(t->size(), words.size());
+    for (const std::string& w : words) {
+        const auto k = t->keys(w);
+        ASSERT_TRUE(k.keys) << w;
+        EXPECT_EQ(k.keys->suffix, w.substr(0, 1)) << w;
+    }
+    EXPECT_FALSE(t->keys("zzz").keys);
+}
+
 TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
+    const std::string long_word = std::string(256, 'a');
+    const std::string long_word_table = "ayt ay t great\nayt ay t " + long_word + "\n";
+    const std::string long_word_why = "2: \"" + long_word + "\" is longer than 255 letters";
     const struct {
         const char *text, *why;
     } cases[] = {
@@ -66,6 +95,7 @@ TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
         {"ayt  ay t great\n", "1: not RIME ASSONANCE SUFFIX WORD..."},
         {"ayt ay t great\noh oh - great\n", "2: \"great\" again"},
         {"ayt ay t Great\n", "1: \"Great\" is not a word of the letters a to z"},
+        {long_word_table.c_str(), long_word_why.c_str()},
     };
     for (const auto& c : cases) {
         std::string why;
