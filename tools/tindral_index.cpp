@@ -224,7 +224,10 @@ int build(const options& opt) {
         data = read_whole(d, "C:\\" + data_name, shown_data);
     }
     format::text_lines text = format::split_lines(data.bytes);
-    if (auto refused = refusals(text); !refused.empty()) {
+    // The lines made from a word list are good by their making: characters of code page 437
+    // from 32 to 126 and 128 on only (its 127, a control code in a line, is no character of
+    // a word), a word with a letter and keys without blanks, each in its columns.
+    if (auto refused = opt.from_words ? std::vector<refusal>{} : refusals(text); !refused.empty()) {
         print_refusals(shown_data, refused);
         throw refused_lines{};
     }

@@ -200,7 +200,9 @@ TEST(builder_from_words, the_bundled_sample_comes_out_byte_for_byte) {
 
 TEST(builder_from_words, refuses_what_cannot_be_keyed_with_line_numbers) {
     temp_dir d;
-    d.write("words", "cat\nnth\nabcdefghijklm\neighths\n\xe6\x97\xa5\n\xff\nice cream\ncat\n");
+    d.write(
+        "words",
+        "cat\nnth\nabcdefghijklm\neighths\n\xe6\x97\xa5\n\xff\nice cream\ncat\nca\xe2\x8c\x82t\n");
     d.write("KELVORA.DAT", "old");
     const auto before = d.names();
     run_result r = run_builder({"--from-words", "words"}, d.str());
@@ -213,6 +215,7 @@ TEST(builder_from_words, refuses_what_cannot_be_keyed_with_line_numbers) {
         "tindral-index: words:5: a character outside code page 437 (U+65E5)",
         "tindral-index: words:6: not UTF-8 text",
         "tindral-index: words:7: a blank inside the word",
+        "tindral-index: words:9: a character outside code page 437 (U+2302)",
     };
     std::istringstream err(r.err);
     std::string l;
