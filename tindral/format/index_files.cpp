@@ -1,7 +1,9 @@
 #include "tindral/format/index_files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace tindral::format {
 
@@ -174,8 +176,27 @@ std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
 
 namespace {
 
-// The index key of the field of width W at column from, in a line that holds the whole field.
+// The index key of the field of width W at column from, in a line that holds the whole
+// field and at least 8 bytes from it: the 8 bytes are read at once, A-Z lower-cased in
+// each byte without a carry into the next, and the bytes past the key's width blanks.
 template <std::size_t from, std::size_t W> std::uint64_t packed_whole(const char* line) {
+    static_assert(W <= key_width);
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = ones * 0x80, lows = ~highs;
+    std::uint64_t x;
+    std::memcpy(&x, line + from, 8);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    // Byte i of the field in bits 63-8i..56-8i; keep the first W, then blanks to 6.
+    constexpr std::uint64_t kept = ~std::uint64_t(0) << (64 - 8 * W);
+    x = (x & kept) | ((ones * ' ') & ~kept);
+    const std::uint64_t low7 = x & lows;
+    const std::uint64_t upper =
+        ((low7 + ones * (0x80 - 'A')) & ~(low7 + ones * (0x80 - 'Z' - 1)) & ~x & highs);
+    x |= upper >> 2; // 0x80 >> 2 is the 0x20 that lower-cases a letter
+    return x >> 16;  // the first 6 bytes
+}
+
+// The same for a field whose 8 bytes would run past the 25 columns.
+template <std::size_t from, std::size_t W> std::uint64_t packed_short(const char* line) {
     std::uint64_t k = 0;
     for (std::size_t i = 0; i < key_width; ++i) {
         const auto b = i < W ? static_cast<unsigned char>(line[from + i]) : ' ';
@@ -202,7 +223,7 @@ std::uint64_t packed_index_key(std::string_view line, field f) {
         case field::rime:
             return packed_whole<16, 6>(line.data());
         case field::suffix:
-            return packed_whole<22, 3>(line.data());
+            return packed_short<22, 3>(line.data());
         }
     }
     const std::size_t n =

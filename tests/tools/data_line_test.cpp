@@ -1,7 +1,8 @@
-// What the index builder refuses in a data line, column by column: the faults at the edges
-// of the fields, the letters and control characters of every code, and lines shorter or
-// longer than the 25 columns.
+// A data line as the index builder reads it, column by column: what it refuses (the faults
+// at the edges of the fields, the letters and control characters of every code, lines
+// shorter or longer than the 25 columns), and the index keys of its fields.
 #include "tindral/format/data_file.h"
+#include "tindral/format/index_files.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,31 @@ TEST(line_fault, names_the_first_fault_of_a_line_or_none) {
         }
         ASSERT_TRUE(got);
         EXPECT_EQ(got->rfind(c.fault, 0), 0u) << *got;
+    }
+}
+
+// The packed key of a field is its index key (lower-cased from A-Z only, cut or padded to
+// 6) read as a number, whatever bytes are around the field and however short the line.
+TEST(packed_index_key, is_the_index_key_of_the_field_as_a_number) {
+    using namespace tindral::format;
+    const std::string lines[] = {
+        line("CAT", "AIE", "AZ[@`", "Q{Z"),
+        line("\xc1\xda\x82", "\xc1", "\xff\xfeZ", "\xda" "a"),
+        line("abcdefghijkl", "wxyz", "ABCDEF", "XYZ"),
+        line("cat", "", "", ""),
+        "cat         ai  AI",
+        "cat         A",
+        "cat",
+        "",
+    };
+    for (const std::string& l : lines) {
+        for (field f : {field::word, field::asson, field::rime, field::suffix}) {
+            SCOPED_TRACE(l + " field " + std::to_string(static_cast<int>(f)));
+            const std::string key = index_key(field_of(l, f));
+            std::uint64_t want = 0;
+            for (char c : key) want = want << 8 | static_cast<unsigned char>(c);
+            EXPECT_EQ(packed_index_key(l, f), want);
+        }
     }
 }
 
