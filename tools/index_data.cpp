@@ -26,10 +26,13 @@ std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& l
         std::uint64_t key;
         std::size_t first, last;
     };
+    // The table is kept at most half full, growing from a size that the few dozen
+    // assonances of a data file fit.
     std::vector<run> runs;
-    std::size_t slots = 16;
-    while (slots < 2 * lines.size()) slots *= 2;
-    std::vector<std::uint32_t> slot(slots, 0);
+    std::vector<std::uint32_t> slot(256, 0);
+    const auto home = [&slot](std::uint64_t k) {
+        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slot.size() - 1);
+    };
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::uint64_t key = format::packed_index_key(lines[n], format::field::asson);
         const std::size_t line = n + 1;
@@ -37,8 +40,8 @@ std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& l
             runs.back().last = line;
             continue;
         }
-        std::size_t h = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
-        while (slot[h] != 0 && runs[slot[h] - 1].key != key) h = (h + 1) & (slots - 1);
+        std::size_t h = home(key);
+        while (slot[h] != 0 && runs[slot[h] - 1].key != key) h = (h + 1) & (slot.size() - 1);
         if (slot[h] != 0) {
             const run& r = runs[slot[h] - 1];
             return broken_run{line, r.first, r.last,
@@ -46,6 +49,14 @@ std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& l
         }
         runs.push_back({key, line, line});
         slot[h] = static_cast<std::uint32_t>(runs.size());
+        if (2 * runs.size() > slot.size()) {
+            slot.assign(2 * slot.size(), 0);
+            for (std::uint32_t r = 1; r <= runs.size(); ++r) {
+                std::size_t g = home(runs[r - 1].key);
+                while (slot[g] != 0) g = (g + 1) & (slot.size() - 1);
+                slot[g] = r;
+            }
+        }
     }
     return std::nullopt;
 }

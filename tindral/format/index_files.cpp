@@ -240,24 +240,37 @@ std::uint64_t packed_index_key(std::string_view line, field f) {
 key_index build_index(const std::vector<std::string_view>& lines, field f) {
     key_index ix;
     // Each line's entry, found in an open-addressed table of the packed keys (slots hold
-    // entry + 1; 0 is free), then the entries' words counted and placed in line order.
-    std::size_t slots = 16;
-    while (slots < 2 * lines.size()) slots *= 2;
-    std::vector<std::uint32_t> slot(slots, 0);
+    // entry + 1; 0 is free) kept at most half full, then the entries' words counted and
+    // placed in line order. A data file has far fewer keys than lines (its assonances are
+    // a few dozen), so the table starts small and grows.
+    std::vector<std::uint32_t> slot(256, 0);
     std::vector<std::uint64_t> keys;
     std::vector<std::uint32_t> entry_of(lines.size());
     std::vector<int> count;
+    const auto home = [&slot](std::uint64_t k) {
+        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slot.size() - 1);
+    };
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::uint64_t k = packed_index_key(lines[n], f);
-        std::size_t h = static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slots - 1);
-        while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & (slots - 1);
+        std::size_t h = home(k);
+        while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & (slot.size() - 1);
         if (slot[h] == 0) {
             keys.push_back(k);
             count.push_back(0);
             slot[h] = static_cast<std::uint32_t>(keys.size());
+            if (2 * keys.size() > slot.size()) {
+                slot.assign(2 * slot.size(), 0);
+                for (std::uint32_t e = 1; e <= keys.size(); ++e) {
+                    std::size_t g = home(keys[e - 1]);
+                    while (slot[g] != 0) g = (g + 1) & (slot.size() - 1);
+                    slot[g] = e;
+                }
+            }
+            entry_of[n] = static_cast<std::uint32_t>(keys.size() - 1);
+        } else {
+            entry_of[n] = slot[h] - 1;
         }
-        entry_of[n] = slot[h] - 1;
-        ++count[slot[h] - 1];
+        ++count[entry_of[n]];
     }
     ix.entries.resize(keys.size());
     int start = 0;
