@@ -165,11 +165,10 @@ std::vector<std::int16_t> read_word_numbers(std::string_view bytes) {
 }
 
 std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {
-    std::string out;
-    out.reserve(numbers.size() * 2);
-    for (std::uint16_t w : numbers) {
-        out += static_cast<char>(w & 0xff);
-        out += static_cast<char>(w >> 8);
+    std::string out(numbers.size() * 2, '\0');
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        out[2 * i] = static_cast<char>(numbers[i] & 0xff);
+        out[2 * i + 1] = static_cast<char>(numbers[i] >> 8);
     }
     return out;
 }
