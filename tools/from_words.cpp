@@ -1,6 +1,7 @@
 #include "tools/from_words.h"
 
 #include "platform/cp437.h"
+#include "tools/word_set.h"
 
 #include <algorithm>
 #include <array>
@@ -81,61 +82,50 @@ std::string too_long(const char* what, std::string_view text, std::size_t width)
            std::to_string(width) + " columns of its field";
 }
 
-// The words met so far, each once: their bytes one after the other in one string, found
-// through an open-addressed table of word number + 1 (0 is free) that grows at half full.
-class word_set {
-  public:
-    // The slot of word: the one that holds it, else the free one where it goes, with room
-    // made for one more word first, so that the slot stays good for an insert right after.
-    std::size_t place(std::string_view word) {
-        if (2 * (spans_.size() + 1) > slots_.size()) grow();
-        return slot_of(word);
-    }
-    bool holds(std::size_t slot) const { return slots_[slot] != 0; }
-    // Adds word at its free slot, as place found it.
-    void insert(std::size_t slot, std::string_view word) {
-        spans_.push_back(
-            {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(word.size())});
-        bytes_ += word;
-        slots_[slot] = static_cast<std::uint32_t>(spans_.size());
-    }
-
-  private:
-    struct span {
-        std::uint32_t at, size;
-    };
-    static std::uint64_t hash(std::string_view w) {
-        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-        for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        return h ^ h >> 29;
-    }
-    std::string_view word(std::uint32_t n) const {
-        return std::string_view(bytes_).substr(spans_[n - 1].at, spans_[n - 1].size);
-    }
-    std::size_t slot_of(std::string_view w) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>(hash(w)) & mask;
-        while (slots_[at] != 0 && word(slots_[at]) != w) at = (at + 1) & mask;
-        return at;
-    }
-    void grow() {
-        std::vector<std::uint32_t> old(slots_.empty() ? 8192 : 2 * slots_.size(), 0);
-        old.swap(slots_);
-        for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n))] = n;
-    }
-
-    std::vector<std::uint32_t> slots_;
-    std::vector<span> spans_;
-    std::string bytes_;
-};
-
 } // namespace
 
 word_list_data data_from_words(std::string_view list, const keying& key) {
+    return data_from_words(list, [&key](const std::vector<std::string_view>&) { return key; });
+}
+
+word_list_data data_from_words(std::string_view list, const keying_for& make_keying) {
     word_list_data out;
     // The byte-order mark that some editors write before UTF-8 text is no part of a word.
     if (list.starts_with("\xEF\xBB\xBF")) list.remove_prefix(3);
     const format::text_lines text = format::split_lines(list);
+
+    // First the word of every line that is not blank, case folded, or why there is none;
+    // each distinct word once. The keying is made for those words; then the lines are
+    // taken in order.
+    struct item {
+        std::uint32_t line;
+        std::int32_t word; // the number of the distinct word, or -1 - the number of its why
+    };
+    std::vector<item> items;
+    std::vector<std::string> whys;
+    word_set words;
+    items.reserve(std::min<std::size_t>(text.lines.size(), 2 * format::max_words));
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        std::string_view line = text.lines[i];
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        std::string why;
+        const std::string word = word_of(line, why);
+        const auto line_no = static_cast<std::uint32_t>(i + 1);
+        if (!why.empty()) {
+            items.push_back({line_no, -1 - static_cast<std::int32_t>(whys.size())});
+            whys.push_back(std::move(why));
+            continue;
+        }
+        const std::size_t slot = words.place(word);
+        if (!words.holds(slot)) words.insert(slot, word);
+        items.push_back({line_no, static_cast<std::int32_t>(words.number_at(slot))});
+    }
+    std::vector<std::string_view> distinct(words.size());
+    for (std::size_t n = 0; n < words.size(); ++n) distinct[n] = words.word(n);
+    const keying key = make_keying(distinct);
+
     // Each word's data line as it is made, and its place in the order of the file: by
     // assonance, then word, on a packed key. Both fit their columns, 4 and 12 bytes, and
     // hold no byte 0, so the bytes padded with 0 and read as two big-endian numbers order
@@ -147,28 +137,25 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
     };
     std::vector<data_row> rows;
     std::vector<sort_key> order;
-    rows.reserve(std::min<std::size_t>(text.lines.size(), format::max_words));
+    rows.reserve(std::min<std::size_t>(words.size(), format::max_words));
     order.reserve(rows.capacity());
-    word_set seen;
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        std::string_view line = text.lines[i];
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos) continue;
-        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-        std::string why;
-        std::string word = word_of(line, why);
-        if (!why.empty()) {
-            out.refused.push_back({i + 1, why});
+    // The words taken so far, and those left out as unknown: a later line of one of them
+    // is passed over; a word refused is refused again on each line that holds it.
+    std::vector<bool> seen(words.size(), false);
+    for (const item& it : items) {
+        if (it.word < 0) {
+            out.refused.push_back({it.line, whys[static_cast<std::size_t>(-1 - it.word)]});
             continue;
         }
-        const std::size_t slot = seen.place(word);
-        if (seen.holds(slot)) continue;
-        const std::size_t line_no = i + 1;
+        const auto n = static_cast<std::size_t>(it.word);
+        if (seen[n]) continue;
+        const std::string_view word = distinct[n];
+        const std::size_t line_no = it.line;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {
             out.unknown.push_back(
                 {line_no, "\"" + dos::cp437_to_utf8(word) + "\": " + k.why + "; left out"});
-            seen.insert(slot, word);
+            seen[n] = true;
             continue;
         }
         if (word.size() > format::column_of(format::field::word).width) {
@@ -197,7 +184,7 @@ word_list_data data_from_words(std::string_view list, const keying& key) {
                                                 std::to_string(format::max_words)});
             break;
         }
-        seen.insert(slot, word);
+        seen[n] = true;
         const word_keys& keys = *k.keys;
         data_row& r = rows.emplace_back();
         r.fill(' ');

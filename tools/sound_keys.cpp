@@ -27,6 +27,18 @@ bool lower_letters(std::string_view s) {
 } // namespace
 
 std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why) {
+    return parse(std::move(text), why, nullptr);
+}
+
+std::optional<pronunciation_table>
+pronunciation_table::parse(std::string text, std::string& why,
+                           const std::vector<std::string_view>& wanted) {
+    return parse(std::move(text), why, &wanted);
+}
+
+std::optional<pronunciation_table>
+pronunciation_table::parse(std::string text, std::string& why,
+                           const std::vector<std::string_view>* wanted) {
     pronunciation_table t;
     // The keys and words are views into text_, so its bytes must stay where they are when
     // the table is moved: a text short enough to be held inside the string object would
@@ -39,13 +51,30 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
     }
     t.text_ = std::move(text);
     std::string_view rest = t.text_;
-    // Room for the words of a text of about 8 bytes a word (the bundled table's are about
-    // 7), grown if there are more.
+    // Room for the words wanted, or for those of a text of about 8 bytes a word (the
+    // bundled table's are about 7), grown if there are more.
     std::size_t slots = 16;
-    while (slots < rest.size() / 4) slots *= 2;
+    while (slots < (wanted ? 2 * wanted->size() + 2 : rest.size() / 4)) slots *= 2;
     t.slots_.assign(slots, 0);
-    t.words_.reserve(rest.size() / 6);
     t.rimes_.reserve(rest.size() / 32);
+    if (wanted) {
+        t.wanted_ = true;
+        t.words_.reserve(wanted->size());
+        for (std::string_view w : *wanted) {
+            if (w.size() > 255) continue; // no word of the table
+            const std::size_t at = t.slot_of(w);
+            if (t.slots_[at] != 0) continue;
+            word_entry e;
+            e.at = static_cast<std::uint32_t>(t.names_.size());
+            e.rime = no_rime;
+            e.size = static_cast<std::uint32_t>(w.size());
+            t.names_ += w;
+            t.words_.push_back(e);
+            t.slots_[at] = static_cast<std::uint32_t>(t.words_.size());
+        }
+    } else {
+        t.words_.reserve(rest.size() / 6);
+    }
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) {
@@ -75,11 +104,17 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
                                : "is not a word of the letters a to z");
                 return std::nullopt;
             }
-            if (2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
+            if (!t.wanted_ && 2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
             const std::size_t at = t.slot_of(word);
-            if (t.slots_[at] != 0) {
+            if (t.wanted_ && t.slots_[at] == 0) continue;
+            if (t.slots_[at] != 0 && (!t.wanted_ || t.words_[t.slots_[at] - 1].rime != no_rime)) {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
                 return std::nullopt;
+            }
+            ++t.known_;
+            if (t.wanted_) {
+                t.words_[t.slots_[at] - 1].rime = rime;
+                continue;
             }
             word_entry e;
             e.at = static_cast<std::uint32_t>(word.data() - t.text_.data());
@@ -108,7 +143,7 @@ std::size_t pronunciation_table::slot_of(std::string_view w) const {
 
 keyed pronunciation_table::keys(std::string_view w) const {
     const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(w)];
-    if (n == 0) {
+    if (n == 0 || words_[n - 1].rime == no_rime) {
         keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;
         return k;

@@ -20,19 +20,28 @@ class pronunciation_table {
     // suffix written "-", fields parted by single blanks. Nothing, with the 1-based line
     // and what is wrong in why, for a text not of that form.
     static std::optional<pronunciation_table> parse(std::string text, std::string& why);
+    // The same, knowing only the words wanted (each once): the others are checked for their
+    // form but not kept, and a word repeated is found only among those wanted.
+    static std::optional<pronunciation_table> parse(std::string text, std::string& why,
+                                                    const std::vector<std::string_view>& wanted);
 
     // The keys of a word (lower case); a word not in the table is unknown, to be left out.
     // The keys are views into the table.
     keyed keys(std::string_view word) const;
-    std::size_t size() const { return words_.size(); }
+    // How many words it knows.
+    std::size_t size() const { return known_; }
 
   private:
     // The slot of word in slots_: the one that holds it, else the free one where it goes.
     std::size_t slot_of(std::string_view word) const;
     std::string_view word(std::uint32_t n) const { // n counts from 1
-        return std::string_view(text_).substr(words_[n - 1].at, words_[n - 1].size);
+        return std::string_view(wanted_ ? names_ : text_)
+            .substr(words_[n - 1].at, words_[n - 1].size);
     }
     void grow();
+    static std::optional<pronunciation_table> parse(std::string text, std::string& why,
+                                                    const std::vector<std::string_view>* wanted);
+    static constexpr std::uint32_t no_rime = (1u << 24) - 1;
 
     std::vector<word_keys> rimes_; // views into text_, one a line
     // The words, each where it stands in text_ and with its line's rime; found through
@@ -44,6 +53,11 @@ class pronunciation_table {
     std::vector<word_entry> words_;
     std::vector<std::uint32_t> slots_;
     std::string text_;
+    // With words wanted, words_ holds those (each with no_rime until its line is met),
+    // their bytes in names_.
+    bool wanted_ = false;
+    std::string names_;
+    std::size_t known_ = 0;
 };
 
 // Where the program looks for the table, in order: the data folder of the installation

@@ -167,9 +167,9 @@ void print_refusals(const std::string& shown, const std::vector<refusal>& refuse
                      refused.size() - shown_at_most, more);
 }
 
-// The pronunciation table, from the first of its places that holds one.
-pronunciation_table read_pronunciation_table(const dos::drive& here,
-                                             const std::string& program_dir) {
+// The pronunciation table of the words wanted, from the first of its places that holds one.
+pronunciation_table read_pronunciation_table(const dos::drive& here, const std::string& program_dir,
+                                             const std::vector<std::string_view>& wanted) {
     const std::vector<std::string> places = pronunciation_table_places(program_dir);
     for (const std::string& place : places) {
         struct stat st;
@@ -177,7 +177,7 @@ pronunciation_table read_pronunciation_table(const dos::drive& here,
         read_file table = read_whole(here, place, place);
         std::string why;
         std::optional<pronunciation_table> t =
-            pronunciation_table::parse(std::move(table.bytes), why);
+            pronunciation_table::parse(std::move(table.bytes), why, wanted);
         if (!t) fail(place + ":" + why);
         return std::move(*t);
     }
@@ -208,11 +208,12 @@ int build(const options& opt) {
         const dos::drive here("/");
         const read_file list = read_whole(here, opt.words, opt.words);
         std::optional<pronunciation_table> sounds;
-        if (opt.by_sound) sounds = read_pronunciation_table(here, opt.program_dir);
-        word_list_data made =
-            sounds
-                ? data_from_words(list.bytes, [&](std::string_view w) { return sounds->keys(w); })
-                : data_from_words(list.bytes, spelling_keys);
+        const keying_for by_sound = [&](const std::vector<std::string_view>& words) -> keying {
+            sounds = read_pronunciation_table(here, opt.program_dir, words);
+            return [&](std::string_view w) { return sounds->keys(w); };
+        };
+        word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound)
+                                           : data_from_words(list.bytes, spelling_keys);
         print_refusals(opt.words, made.unknown, "words left out");
         if (!made.refused.empty()) {
             print_refusals(opt.words, made.refused);

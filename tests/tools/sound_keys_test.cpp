@@ -82,6 +82,33 @@ TEST(pronunciation_table, finds_every_word_of_a_text_denser_than_its_first_room)
     EXPECT_FALSE(t->keys("zzz").keys);
 }
 
+// Read for the words of a list only, the table knows those of them that it holds, with
+// their own lines' keys; it still refuses a text not of its form, and a wanted word twice.
+TEST(pronunciation_table, read_for_some_words_knows_just_those) {
+    const std::string text = "ayt ay t eight great late\now ow - cow how\nee ee - bee great\n";
+    const std::vector<std::string_view> wanted = {"late", "cow", "moon", "great"};
+    std::string why;
+    auto t = pronunciation_table::parse(text, why, wanted);
+    ASSERT_FALSE(t) << "great is on two lines";
+    EXPECT_EQ(why, "3: \"great\" again");
+    const std::string once = "ayt ay t eight great late\now ow - cow how\nee ee - bee eight\n";
+    t = pronunciation_table::parse(once, why, wanted);
+    ASSERT_TRUE(t) << why; // eight twice, but not wanted
+    EXPECT_EQ(t->size(), 3u);
+    const auto late = t->keys("late");
+    ASSERT_TRUE(late.keys);
+    EXPECT_EQ(late.keys->rime, "ayt");
+    const auto cow = t->keys("cow");
+    ASSERT_TRUE(cow.keys);
+    EXPECT_EQ(cow.keys->rime, "ow");
+    for (const char* w : {"moon", "how", "eight"}) {
+        EXPECT_FALSE(t->keys(w).keys) << w;
+        EXPECT_TRUE(t->keys(w).unknown) << w;
+    }
+    EXPECT_FALSE(pronunciation_table::parse("ayt ay t late\now ow cow\n", why, wanted));
+    EXPECT_EQ(why, "2: not RIME ASSONANCE SUFFIX WORD...");
+}
+
 TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
     const std::string long_word = std::string(256, 'a');
     const std::string long_word_table = "ayt ay t great\nayt ay t " + long_word + "\n";
