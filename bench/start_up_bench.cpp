@@ -11,6 +11,7 @@
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "tindral/data/location.h"
+#include "tindral/format/index_files.h"
 #include "tindral/lookup/indexes.h"
 
 #include <benchmark/benchmark.h>
@@ -50,27 +51,30 @@ void put(const fs::path& p, const std::string& bytes) {
 }
 
 // A database of words lines, every word with keys of its own, so each index has one entry
-// per word.
+// per word; the index files as the index builder writes them.
 void write_database(const fs::path& dir, int words) {
+    namespace format = tindral::format;
     fs::create_directories(dir);
-    std::string dat, asson, rime, suffix, ndi;
+    std::string dat;
+    std::vector<format::list_entry> asson, rime, suffix;
+    std::vector<std::uint16_t> numbers;
     for (int i = 0; i < words; ++i) {
         std::string a = key_for(i, 4), r = key_for(i, 6), s = key_for(i, 3);
         std::string word = std::to_string(i);
         word.insert(0, 1, 'w');
         word.resize(12, ' ');
         dat.append(word).append(a).append(r).append(s).append("\r\n");
-        asson.append(a).append("   1\r\n");
-        rime.append(r).append(" 1 ").append(std::to_string(i)).append("\r\n");
-        suffix.append(s).append("    1 ").append(std::to_string(i)).append("\r\n");
-        ndi += char(i & 0xff);
-        ndi += char(i >> 8);
+        asson.push_back({a, 1, i});
+        rime.push_back({r, 1, i});
+        suffix.push_back({s, 1, i});
+        numbers.push_back(static_cast<std::uint16_t>(i));
     }
+    const std::string ndi = format::word_number_bytes(numbers);
     put(dir / "KELVORA.DAT", dat);
-    put(dir / "ASSON.NDX", asson);
-    put(dir / "RIME.NDX", rime);
+    put(dir / "ASSON.NDX", format::list_bytes(asson, false));
+    put(dir / "RIME.NDX", format::list_bytes(rime, true));
     put(dir / "RIME.NDI", ndi);
-    put(dir / "SUFFIX.NDX", suffix);
+    put(dir / "SUFFIX.NDX", format::list_bytes(suffix, true));
     put(dir / "SUFFIX.NDI", ndi);
 }
 
