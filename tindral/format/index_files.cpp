@@ -93,15 +93,23 @@ namespace {
 int written_number(const char* p) {
     if (p[0] != ' ') return -1;
     std::size_t i = 1;
-    while (i < 6 && p[i] == ' ') ++i;
-    if (i == 6) return -1;
-    int v = 0;
+    while (i < 5 && p[i] == ' ') ++i;
+    unsigned v = 0;
     for (; i < 6; ++i) {
-        const auto d = static_cast<unsigned>(static_cast<unsigned char>(p[i]) - '0');
+        const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
         if (d > 9) return -1;
-        v = v * 10 + static_cast<int>(d);
+        v = v * 10 + d;
     }
-    return v <= 32767 ? v : -1;
+    return v <= 32767 ? static_cast<int>(v) : -1;
+}
+
+// Whether any of the 8 bytes at p is a CR or LF.
+bool has_line_end(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    const std::uint64_t cr = x ^ ones * '\r', lf = x ^ ones * '\n';
+    return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & ones << 7;
 }
 
 } // namespace
@@ -110,9 +118,8 @@ std::optional<list_reader::written_entry> list_reader::written_line(bool with_st
     const std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
     if (s_.size() - pos_ < width) return std::nullopt;
     const char* const p = s_.data() + pos_;
-    if (p[width - 2] != '\r' || p[width - 1] != '\n') return std::nullopt;
-    for (std::size_t i = 0; i < key_width; ++i)
-        if (p[i] == '\r' || p[i] == '\n') return std::nullopt;
+    // The key and the count's first two bytes, which are blanks or digits when written.
+    if (p[width - 2] != '\r' || p[width - 1] != '\n' || has_line_end(p)) return std::nullopt;
     written_entry e{std::string_view(p, key_width), written_number(p + key_width), 0};
     if (e.count < 0) return std::nullopt;
     if (with_start && (e.start = written_number(p + key_width + 6)) < 0) return std::nullopt;
