@@ -57,6 +57,8 @@ TEST(LoadWords, LinesAreWords) {
         {"Ctrl-Z inside", "one\r\ntwo\x1a\r\nthree\r\n", 2, 2, "two"},
         {"blank line", "one\r\n\r\nthree\r\n", 3, 2, ""},
         {"30 characters", thirty + "\r\n", 1, 1, thirty.substr(0, 25)},
+        {"25 characters", thirty.substr(0, 25) + "\r\n", 1, 1, thirty.substr(0, 25)},
+        {"24 characters", thirty.substr(0, 24) + "\r\n", 1, 1, thirty.substr(0, 24)},
         {"5 characters", "abcde\r\n", 1, 1, "abcde"},
         {"no final line break", "one\r\ntwo", 2, 2, "two"},
         {"one line", "one\r\n", 1, 1, "one"},

@@ -31,6 +31,14 @@ void assign_field(short_text<N>& out, std::string_view line, format::field f) {
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
+    if (line.size() >= format::line_width) { // every field whole
+        const char* const p = line.data();
+        rec.col_a.assign({p + format::column_of(format::field::word).from, 12});
+        rec.col_b.assign({p + format::column_of(format::field::asson).from, 4});
+        rec.col_c.assign({p + format::column_of(format::field::rime).from, 6});
+        rec.col_d.assign({p + format::column_of(format::field::suffix).from, 3});
+        return;
+    }
     assign_field(rec.col_a, line, format::field::word);
     assign_field(rec.col_b, line, format::field::asson);
     assign_field(rec.col_c, line, format::field::rime);

@@ -23,6 +23,11 @@ template <std::size_t N> class short_text {
     void assign(std::string_view s) { assign(s, 0); }
     // The first N characters of s, padded with blanks to width (at most N).
     void assign(std::string_view s, std::size_t width) {
+        if (s.size() >= N) { // the common case, with a copy of known size
+            std::memcpy(c_, s.data(), N);
+            n_ = static_cast<unsigned char>(N);
+            return;
+        }
         const std::size_t n = std::min(s.size(), N);
         std::memcpy(c_, s.data(), n);
         const std::size_t w = std::max(n, std::min(width, N));
