@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +43,10 @@ char32_t fold(char32_t cp) {
     return cp;
 }
 
-// The word of a line in code page 437, case folded, or why there is none.
-std::string word_of(std::string_view line, std::string& why) {
-    std::string out;
+// The word of a line in code page 437, case folded, into out (its storage reused); false,
+// with why, when there is none.
+bool word_of(std::string_view line, std::string& out, std::string& why) {
+    out.clear();
     for (std::size_t pos = 0; pos < line.size();) {
         // Printable ASCII is itself in code page 437.
         if (const auto b = static_cast<unsigned char>(line[pos]); b > ' ' && b < 127) {
@@ -55,26 +57,26 @@ std::string word_of(std::string_view line, std::string& why) {
         const auto cp = next_code_point(line, pos);
         if (!cp) {
             why = "not UTF-8 text: save the list as UTF-8 or ASCII";
-            return {};
+            return false;
         }
         if (*cp < 32 || *cp == 127) {
             why = "a control character (code " + std::to_string(*cp) + "): one word a line";
-            return {};
+            return false;
         }
         if (*cp == ' ') {
             why = "a blank inside the word: one word a line";
-            return {};
+            return false;
         }
         const auto byte = dos::unicode_to_cp437(fold(*cp));
         if (!byte || *byte < 32) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*cp));
             why = std::string("a character outside code page 437 (") + hex + ")";
-            return {};
+            return false;
         }
         out += static_cast<char>(*byte);
     }
-    return out;
+    return true;
 }
 
 std::string too_long(const char* what, std::string_view text, std::size_t width) {
@@ -104,22 +106,24 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     std::vector<item> items;
     std::vector<std::string> whys;
     word_set words;
+    std::string folded;
     items.reserve(std::min<std::size_t>(text.lines.size(), 2 * format::max_words));
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        std::string_view line = text.lines[i];
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos) continue;
-        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        // The line without the blanks and tabs around its word.
+        const std::string_view line = text.lines[i];
+        std::size_t first = 0, end = line.size();
+        while (first < end && (line[first] == ' ' || line[first] == '\t')) ++first;
+        while (end > first && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        if (first == end) continue;
         std::string why;
-        const std::string word = word_of(line, why);
         const auto line_no = static_cast<std::uint32_t>(i + 1);
-        if (!why.empty()) {
+        if (!word_of(line.substr(first, end - first), folded, why)) {
             items.push_back({line_no, -1 - static_cast<std::int32_t>(whys.size())});
             whys.push_back(std::move(why));
             continue;
         }
-        const std::size_t slot = words.place(word);
-        if (!words.holds(slot)) words.insert(slot, word);
+        const std::size_t slot = words.place(folded);
+        if (!words.holds(slot)) words.insert(slot, folded);
         items.push_back({line_no, static_cast<std::int32_t>(words.number_at(slot))});
     }
     std::vector<std::string_view> distinct(words.size());
@@ -195,13 +199,15 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         put(format::field::asson, keys.asson);
         put(format::field::rime, keys.rime);
         put(format::field::suffix, keys.suffix);
-        unsigned char b[16] = {};
+        char b[16] = {};
         std::memcpy(b, keys.asson.data(), keys.asson.size());
         std::memcpy(b + 4, word.data(), word.size());
-        std::uint64_t hi = 0, lo = 0;
-        for (int j = 0; j < 8; ++j) {
-            hi = hi << 8 | b[j];
-            lo = lo << 8 | b[8 + j];
+        std::uint64_t hi, lo;
+        std::memcpy(&hi, b, 8);
+        std::memcpy(&lo, b + 8, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            hi = __builtin_bswap64(hi);
+            lo = __builtin_bswap64(lo);
         }
         order.push_back({hi, lo, static_cast<std::uint32_t>(rows.size() - 1)});
     }
