@@ -17,6 +17,9 @@ std::string_view next_field(std::string_view& line) {
 
 constexpr std::size_t max_text = std::size_t(1) << 26;
 
+// The words' hash: FNV-1a.
+constexpr std::uint64_t fnv_basis = 0xcbf29ce484222325ull, fnv_prime = 0x100000001b3ull;
+
 bool lower_letters(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -95,9 +98,20 @@ pronunciation_table::parse(std::string text, std::string& why,
         }
         const auto rime = static_cast<std::uint32_t>(t.rimes_.size());
         t.rimes_.push_back(k);
-        while (!line.empty()) {
-            const std::string_view word = next_field(line);
-            const bool letters = lower_letters(word);
+        // The words, each read once: its letters checked and its hash made on the way.
+        const char* q = line.data();
+        const char* const line_end = q + line.size();
+        while (q < line_end) {
+            const char* const from = q;
+            std::uint64_t h = fnv_basis;
+            bool lower = true;
+            for (; q < line_end && *q != ' '; ++q) {
+                lower &= *q >= 'a' && *q <= 'z';
+                h = (h ^ static_cast<unsigned char>(*q)) * fnv_prime;
+            }
+            const std::string_view word(from, static_cast<std::size_t>(q - from));
+            if (q < line_end) ++q; // the blank after it
+            const bool letters = lower && !word.empty();
             if (!letters || word.size() > 255) {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
                       (letters ? "is longer than 255 letters"
@@ -105,7 +119,7 @@ pronunciation_table::parse(std::string text, std::string& why,
                 return std::nullopt;
             }
             if (!t.wanted_ && 2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
-            const std::size_t at = t.slot_of(word);
+            const std::size_t at = t.slot_of(word, h);
             if (t.wanted_ && t.slots_[at] == 0) continue;
             if (t.slots_[at] != 0 && (!t.wanted_ || t.words_[t.slots_[at] - 1].rime != no_rime)) {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
@@ -133,8 +147,12 @@ void pronunciation_table::grow() {
 }
 
 std::size_t pronunciation_table::slot_of(std::string_view w) const {
-    std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    std::uint64_t h = fnv_basis;
+    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
+    return slot_of(w, h);
+}
+
+std::size_t pronunciation_table::slot_of(std::string_view w, std::uint64_t h) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(h ^ h >> 29) & mask;
     while (slots_[at] != 0 && word(slots_[at]) != w) at = (at + 1) & mask;

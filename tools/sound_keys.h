@@ -34,7 +34,8 @@ class pronunciation_table {
   private:
     // The slot of word in slots_: the one that holds it, else the free one where it goes.
     std::size_t slot_of(std::string_view word) const;
-    std::string_view word(std::uint32_t n) const { // n counts from 1
+    std::size_t slot_of(std::string_view word, std::uint64_t hash) const; // hash made already
+    std::string_view word(std::uint32_t n) const {                        // n counts from 1
         return std::string_view(wanted_ ? names_ : text_)
             .substr(words_[n - 1].at, words_[n - 1].size);
     }
