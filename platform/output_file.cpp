@@ -89,6 +89,7 @@ void output_file::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     prepared_ = false;
+    synced_ = false;
     if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
     forget_unfinished(unfinished_slot_);
     temp_path_.clear();
@@ -139,14 +140,28 @@ int output_file::prepare() {
     return 0;
 }
 
+int output_file::sync() {
+    int e = prepare();
+    if (e) return e;
+    // A file system that cannot sync (EINVAL) still gets the file.
+    if (fsync(fd_) != 0 && errno != EINVAL) {
+        failed_ = dos_error_from_errno(errno);
+        abandon();
+        return failed_;
+    }
+    synced_ = true;
+    return 0;
+}
+
 int output_file::finish() {
     int e = prepare();
     if (e) return e;
     // A file system that cannot sync (EINVAL) still gets the file.
-    if (!e && fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
+    if (!synced_ && fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
     if (::close(fd_) != 0 && !e && errno != EINTR) e = dos_error_from_errno(errno);
     fd_ = -1;
     prepared_ = false;
+    synced_ = false;
     if (e) {
         failed_ = e;
         abandon();

@@ -32,6 +32,10 @@ class output_file {
     // The modification time that the file gets when it is committed, in nanoseconds since
     // the epoch (else the time of its writing).
     void set_modified(std::int64_t ns) { modified_ns_ = ns; }
+    // Stamps the file and waits until what was written is on the disk, ahead of the commit,
+    // which then does not sync it again: for a file that is complete while other work goes
+    // on. On failure the file is abandoned.
+    int sync();
 
   private:
     friend class drive;
@@ -46,6 +50,7 @@ class output_file {
     int fd_ = -1;
     int failed_ = 0;
     bool prepared_ = false;
+    bool synced_ = false;
     std::string temp_path_, final_path_;
     std::size_t write_budget_ = static_cast<std::size_t>(-1); // bytes until an injected fault
     int write_fault_ = 0;

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -141,7 +142,33 @@ class file_set {
         files_.push_back(std::move(f));
         names_.push_back(name);
     }
+    // The same, written and synced on a thread of its own while the program goes on; bytes
+    // must stay as they are until the commit.
+    void add_behind(const std::string& name, const std::string& bytes, std::int64_t modified_ns) {
+        auto f = std::make_unique<dos::output_file>();
+        if (int e = d_.create("C:\\" + name, *f))
+            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
+        f->set_modified(modified_ns);
+        dos::output_file* const file = f.get();
+        files_.push_back(std::move(f));
+        names_.push_back(name);
+        behind_name_ = name;
+        behind_ = std::jthread([this, file, &bytes] {
+            if (int e = file->write(bytes)) {
+                behind_error_ = e;
+                behind_wrote_ = false;
+            } else if (int s = file->sync()) {
+                behind_error_ = s;
+            }
+        });
+    }
     void commit() {
+        if (behind_.joinable()) behind_.join();
+        if (behind_error_ && !behind_wrote_)
+            fail(shown_dir_ + behind_name_ + ": cannot write: " + error_text(behind_error_));
+        if (behind_error_)
+            fail(shown_dir_ + "the index files: cannot replace: " + error_text(behind_error_) +
+                 "; none was replaced");
         std::vector<dos::output_file*> all;
         for (auto& f : files_) all.push_back(f.get());
         if (int e = dos::commit_all(all.data(), all.size()))
@@ -154,6 +181,10 @@ class file_set {
     std::string shown_dir_;
     std::vector<std::unique_ptr<dos::output_file>> files_;
     std::vector<std::string> names_;
+    std::string behind_name_;
+    int behind_error_ = 0;
+    bool behind_wrote_ = true;
+    std::jthread behind_; // last: joined before the files go
 };
 
 void print_refusals(const std::string& shown, const std::vector<refusal>& refused,
@@ -251,7 +282,8 @@ int build(const options& opt) {
             files.add(data_name, grouped, data.modified_ns);
         }
     } else if (opt.from_words && !opt.check) {
-        files.add(data_name, data.bytes, data.modified_ns);
+        // The data file goes to the disk while the indexes are built.
+        files.add_behind(data_name, data.bytes, data.modified_ns);
     }
 
     const index_set set = build_index_files(text.lines);
