@@ -378,6 +378,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, remove_unfinished_and_die);
+    // A write past the file size limit fails with its error, which leaves the old files and
+    // removes the unfinished ones, instead of killing the program between the two.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return build(opt);
     } catch (const refused_lines&) {

@@ -129,6 +129,26 @@ TEST(builder_replace, one_file_that_cannot_be_replaced_keeps_the_whole_old_set) 
                                                    "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"}));
 }
 
+// A data file made from a word list that passes the file size limit is refused like a
+// full disk: nothing is replaced, no unfinished file stays, and the program is not killed.
+TEST(builder_replace, a_file_size_limit_keeps_the_old_files) {
+    temp_dir d;
+    std::string list;
+    for (char a = 'b'; a <= 'z'; ++a)
+        for (char b = 'b'; b <= 'z'; ++b) list += std::string(1, a) + "a" + b + "\n";
+    d.write("words", list);
+    fill(d, good);
+    const auto before = d.names();
+    // The data file is 27 bytes a word, 16,875 bytes; each index file is smaller.
+    run_result r = run_builder({"--from-words", "words"}, d.str(), false, 8192);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tindral-index: KELVORA.DAT: cannot write: No space left on device\n");
+    EXPECT_EQ(d.names(), before);
+    EXPECT_EQ(d.read("KELVORA.DAT"), good);
+    for (const char* name : {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"})
+        EXPECT_EQ(d.read(name), std::string("old ") + name);
+}
+
 namespace {
 
 // The examples table of data/README.md: word -> its data line.

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ int temp_fd() {
 } // namespace
 
 run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
-                       bool as_other_user) {
+                       bool as_other_user, std::size_t file_size_limit) {
     std::string program = std::string(TEST_BIN_DIR) + "/tindral-index";
     if (as_other_user) program = test_support::reachable_copy(program);
     std::vector<char*> argv;
@@ -65,6 +66,10 @@ run_result run_builder(const std::vector<std::string>& args, const std::string& 
         ::dup2(err, 2);
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         if (as_other_user && !test_support::become_other_user()) ::_exit(125);
+        if (file_size_limit != 0) {
+            const rlimit limit{file_size_limit, file_size_limit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(124);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

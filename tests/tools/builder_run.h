@@ -17,9 +17,10 @@ struct run_result {
 using test_support::temp_dir;
 
 // Runs tindral-index with args in the folder cwd; as_other_user runs a copy of it as the
-// unprivileged user (see support/other_user.h), whom file permissions stop.
+// unprivileged user (see support/other_user.h), whom file permissions stop. A file size
+// limit other than 0 is set for it in bytes, as ulimit -f would.
 run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
-                       bool as_other_user = false);
+                       bool as_other_user = false, std::size_t file_size_limit = 0);
 
 // The modification time in nanoseconds since the epoch.
 std::int64_t mtime_ns(const std::string& path);

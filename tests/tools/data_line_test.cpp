@@ -79,7 +79,9 @@ TEST(packed_index_key, is_the_index_key_of_the_field_as_a_number) {
     using namespace tindral::format;
     const std::string lines[] = {
         line("CAT", "AIE", "AZ[@`", "Q{Z"),
-        line("\xc1\xda\x82", "\xc1", "\xff\xfeZ", "\xda" "a"),
+        line("\xc1\xda\x82", "\xc1", "\xff\xfeZ",
+             "\xda"
+             "a"),
         line("abcdefghijkl", "wxyz", "ABCDEF", "XYZ"),
         line("cat", "", "", ""),
         "cat         ai  AI",
