@@ -73,9 +73,13 @@ void round_trip(const std::vector<std::string_view>& lines, format::field f) {
     }
     FUZZ_CHECK(r.at_end());
     FUZZ_CHECK(total == lines.size());
-    // Every line as written is taken whole.
+    // Every line as written is taken whole, with the same entry.
     format::list_reader whole(list);
-    for (std::size_t i = 0; i < ix.entries.size(); ++i) FUZZ_CHECK(whole.written_line(with_start));
+    for (const format::list_entry& e : ix.entries) {
+        const auto w = whole.written_line(with_start);
+        FUZZ_CHECK(w && w->key == e.key && w->count == e.count);
+        if (with_start) FUZZ_CHECK(w->start == e.start);
+    }
     FUZZ_CHECK(whole.at_end());
 
     const std::string numbers = format::word_number_bytes(ix.words);

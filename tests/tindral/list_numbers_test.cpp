@@ -79,6 +79,11 @@ TEST(ListLines, TakenWholeOnlyAsWrittenAndThenAlikeToReadingInParts) {
         {"ab\tcd  32767     0\r\n", true, true},
         {"\x82t\xe9    00012 00034\r\n", true, true},
         {"ab c      12\r\n", false, true},
+        {"abcdef     9   123\r\n", true, true},
+        {"abcdef  9080 12345\r\n", true, true},
+        {"abcdef    1*    34\r\n", true, false},
+        {"abcdef   \3721    34\r\n", true, false},
+        {"abcdef    1:    34\r\n", true, false},
         {"\212\215abcd    12    34\r\n", true, true},
         {"      ", true, false},
         {"abcdef    12    34\n", true, false},
@@ -104,6 +109,19 @@ TEST(ListLines, TakenWholeOnlyAsWrittenAndThenAlikeToReadingInParts) {
         const std::string bytes = c.line + format::list_bytes({{"next", 1, 2}}, c.with_start);
         EXPECT_EQ(whole_where_written(bytes, c.with_start), in_parts(bytes, c.with_start));
         EXPECT_EQ(format::list_reader(bytes).written_line(c.with_start).has_value(), c.whole);
+    }
+}
+
+TEST(ListLines, EveryWrittenCountAndStartIsTakenWhole) {
+    for (int v = 0; v <= 99999; ++v) {
+        const int start = v * 7 % 32768;
+        const std::string line = format::list_bytes({{"key", v, start}}, true);
+        const auto w = format::list_reader(line).written_line(true);
+        ASSERT_EQ(w.has_value(), v <= 32767) << v;
+        if (w) {
+            ASSERT_EQ(w->count, v);
+            ASSERT_EQ(w->start, start);
+        }
     }
 }
 

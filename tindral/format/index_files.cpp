@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <cstring>
 
 namespace tindral::format {
 
@@ -84,47 +83,6 @@ std::optional<int> list_reader::number() {
 void list_reader::skip_line() {
     const std::size_t end = s_.find('\n', pos_);
     pos_ = end == std::string_view::npos ? s_.size() : end + 1;
-}
-
-namespace {
-
-// The value of the " %5d" text at p (6 bytes: a blank, blanks, at least one digit), or -1
-// for any other text or a value above 32767.
-int written_number(const char* p) {
-    if (p[0] != ' ') return -1;
-    std::size_t i = 1;
-    while (i < 5 && p[i] == ' ') ++i;
-    unsigned v = 0;
-    for (; i < 6; ++i) {
-        const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
-        if (d > 9) return -1;
-        v = v * 10 + d;
-    }
-    return v <= 32767 ? static_cast<int>(v) : -1;
-}
-
-// Whether any of the 8 bytes at p is a CR or LF.
-bool has_line_end(const char* p) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    const std::uint64_t cr = x ^ ones * '\r', lf = x ^ ones * '\n';
-    return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & ones << 7;
-}
-
-} // namespace
-
-std::optional<list_reader::written_entry> list_reader::written_line(bool with_start) {
-    const std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
-    if (s_.size() - pos_ < width) return std::nullopt;
-    const char* const p = s_.data() + pos_;
-    // The key and the count's first two bytes, which are blanks or digits when written.
-    if (p[width - 2] != '\r' || p[width - 1] != '\n' || has_line_end(p)) return std::nullopt;
-    written_entry e{std::string_view(p, key_width), written_number(p + key_width), 0};
-    if (e.count < 0) return std::nullopt;
-    if (with_start && (e.start = written_number(p + key_width + 6)) < 0) return std::nullopt;
-    pos_ += width;
-    return e;
 }
 
 namespace {

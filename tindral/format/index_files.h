@@ -6,6 +6,7 @@
 #include "tindral/format/data_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,50 @@ class list_reader {
     std::string_view s_;
     std::size_t pos_ = 0;
 };
+
+namespace list_detail {
+
+// The value of the " %5d" text at p (6 bytes: a blank, blanks, at least one digit), or -1
+// for any other text or a value above 32767.
+inline int written_number(const char* p) {
+    if (p[0] != ' ') return -1;
+    std::size_t i = 1;
+    while (i < 5 && p[i] == ' ') ++i;
+    unsigned v = 0;
+    for (; i < 6; ++i) {
+        const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+        if (d > 9) return -1;
+        v = v * 10 + d;
+    }
+    return v <= 32767 ? static_cast<int>(v) : -1;
+}
+
+// Whether any of the 8 bytes at p is a CR or LF.
+inline bool has_line_end(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    const std::uint64_t cr = x ^ ones * '\r', lf = x ^ ones * '\n';
+    return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & ones << 7;
+}
+
+} // namespace list_detail
+
+// Inline: it runs for every line of the largest files.
+inline std::optional<list_reader::written_entry> list_reader::written_line(bool with_start) {
+    const std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
+    if (s_.size() - pos_ < width) return std::nullopt;
+    const char* const p = s_.data() + pos_;
+    // The key and the count's first two bytes, which are blanks or digits when written.
+    if (p[width - 2] != '\r' || p[width - 1] != '\n' || list_detail::has_line_end(p))
+        return std::nullopt;
+    written_entry e{std::string_view(p, key_width), list_detail::written_number(p + key_width), 0};
+    if (e.count < 0) return std::nullopt;
+    if (with_start && (e.start = list_detail::written_number(p + key_width + 6)) < 0)
+        return std::nullopt;
+    pos_ += width;
+    return e;
+}
 
 // One line per entry: the key, its count (and start) in 5 columns each, CR LF.
 std::string list_bytes(const std::vector<list_entry>& entries, bool with_start);
