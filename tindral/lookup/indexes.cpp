@@ -93,40 +93,65 @@ void get_in(program& p, index_kind kind) {
     };
 
     const int words = p.words.word_count;
+    // The tables are filled in place (entry 0 is unused) and cut to their entries at the
+    // end: room for as many entries as the file holds lines as they are written, all the
+    // room that a table can take once a file of shorter lines holds more.
+    const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
+    std::size_t room = std::min<std::size_t>(bytes.size() / line_bytes, max_entries) + 2;
+    short_text<6>* key = nullptr;
+    std::int16_t *size_of = nullptr, *start_of = nullptr;
+    auto make_room = [&](std::size_t entries) {
+        t.index_key.resize(entries);
+        t.index_size.resize(entries);
+        t.index_start.resize(entries + 1);
+        key = t.index_key.data();
+        size_of = t.index_size.data();
+        start_of = t.index_start.data();
+    };
     t.index_count = 0;
-    t.index_key.assign(1, std::string());
+    t.index_key.assign(1, {});
     t.index_size.assign(1, 0);
     t.index_start.assign(2, 0);
-    // Room for as many entries as the file holds lines as they are written.
-    const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
-    const std::size_t room = std::min<std::size_t>(bytes.size() / line_bytes, max_entries) + 2;
-    t.index_key.reserve(room);
-    t.index_size.reserve(room);
-    t.index_start.reserve(room + 1);
+    make_room(room);
+    std::size_t n = 0;
     int total = 0; // asson: words of all entries so far
-    for (;;) {
-        // A line as the index builder writes it is taken at once; any other is read in
-        // parts, which report a bad number where the line has one.
-        const std::optional<format::list_reader::written_entry> w = list.written_line(has_ndi);
-        if (!w && list.at_end()) break;
-        if (t.index_count == max_entries) mismatch(p, name);
-        ++t.index_count;
-        t.index_key.emplace_back(w ? w->key : list.key());
-        int size = w ? w->count : number(list.number());
+    auto next_entry = [&] {
+        if (n == max_entries) mismatch(p, name);
+        if (++n == room) make_room(room = max_entries + 2);
+        t.index_count = static_cast<int>(n);
+    };
+    auto put_size = [&](int size) {
         if (size < 0 || size > words) mismatch(p, name);
-        t.index_size.push_back(static_cast<std::int16_t>(size));
+        size_of[n] = static_cast<std::int16_t>(size);
+    };
+    auto put_start = [&](int start, int size) {
         if (has_ndi) {
-            int start = w ? w->start : number(list.number());
             if (start < 0 || start + size > numbers) mismatch(p, name);
-            t.index_start.back() = static_cast<std::int16_t>(start);
-            t.index_start.push_back(0);
+            start_of[n] = static_cast<std::int16_t>(start);
         } else {
             total += size;
             if (total > words) mismatch(p, name);
-            t.index_start.push_back(static_cast<std::int16_t>(total));
+            start_of[n + 1] = static_cast<std::int16_t>(total);
         }
-        if (!w) list.skip_line();
+    };
+    for (;;) {
+        // Lines as the index builder writes them, the bulk of a file, are taken at once.
+        while (const auto w = list.written_line(has_ndi)) {
+            next_entry();
+            key[n].assign(w->key);
+            put_size(w->count);
+            put_start(w->start, w->count);
+        }
+        if (list.at_end()) break;
+        // Any other line is read in parts, which report a bad number where it has one.
+        next_entry();
+        key[n].assign(list.key());
+        const int size = number(list.number());
+        put_size(size);
+        put_start(has_ndi ? number(list.number()) : 0, size);
+        list.skip_line();
     }
+    make_room(n + 1);
     p.scr.write(".");
 }
 
