@@ -33,7 +33,9 @@ sort -u "$work/words" -o "$work/words.u"
 "$builder" "$work/db" > /dev/null             # warm the cache once
 "$builder" --from-words "$work/words" "$work/made" > /dev/null
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# Microseconds between two readings of bash's own clock: no process is started to read it,
+# which would add its start-up, alike on both sides, to every run timed.
+us_between() { echo $((10#${2/[.,]/} - 10#${1/[.,]/})); }
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
 
@@ -42,10 +44,12 @@ ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
 compare() {
     local name=$1 file=$2
     shift 2
-    local own=() base=() t
+    local own=() base=() t0 t1
     for ((i = 0; i < runs; i++)); do
-        t=$(now_us); "$@" > /dev/null; own+=($(( $(now_us) - t )))
-        t=$(now_us); sort "$file" > "$work/sorted"; base+=($(( $(now_us) - t )))
+        t0=$EPOCHREALTIME; "$@" > /dev/null; t1=$EPOCHREALTIME
+        own+=($(us_between "$t0" "$t1"))
+        t0=$EPOCHREALTIME; sort "$file" > "$work/sorted"; t1=$EPOCHREALTIME
+        base+=($(us_between "$t0" "$t1"))
     done
     local m=$(median "${own[@]}") b=$(median "${base[@]}")
     ratio=$(( m * 100 / b ))

@@ -20,7 +20,9 @@ data=$db/KELVORA.DAT
 "$query" --data "$db" rime ight > /dev/null # warm the cache once
 grep -c ight "$data" > /dev/null
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# Microseconds between two readings of bash's own clock: no process is started to read it,
+# which would add its start-up, alike on both sides, to every run timed.
+us_between() { echo $((10#${2/[.,]/} - 10#${1/[.,]/})); }
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 ms() { printf '%d.%02d' $(( $1 / 1000 )) $(( $1 % 1000 / 10 )); }
 
@@ -29,10 +31,12 @@ failed=0
 compare() {
     local name=$1
     shift
-    local own=() base=() t
+    local own=() base=() t0 t1
     for ((i = 0; i < runs; i++)); do
-        t=$(now_us); "$query" --data "$db" "$@" > /dev/null; own+=($(( $(now_us) - t )))
-        t=$(now_us); grep -c ight "$data" > /dev/null; base+=($(( $(now_us) - t )))
+        t0=$EPOCHREALTIME; "$query" --data "$db" "$@" > /dev/null; t1=$EPOCHREALTIME
+        own+=($(us_between "$t0" "$t1"))
+        t0=$EPOCHREALTIME; grep -c ight "$data" > /dev/null; t1=$EPOCHREALTIME
+        base+=($(us_between "$t0" "$t1"))
     done
     local m=$(median "${own[@]}") b=$(median "${base[@]}")
     local ratio=$(( m * 100 / b ))
