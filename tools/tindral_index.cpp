@@ -16,6 +16,9 @@
 
 #include <chrono>
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -326,6 +329,13 @@ std::string program_folder(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A run is short, and its large blocks are freed and made again as it goes: kept in the
+    // heap instead of mapped and unmapped each time, their pages are faulted in once.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 2 << 20);
+#endif
     options opt;
     bool have_dir = false, options_end = false;
     for (int i = 1; i < argc; ++i) {
