@@ -79,6 +79,11 @@ bool word_of(std::string_view line, std::string& out, std::string& why) {
     return true;
 }
 
+// The bytes of a text to a place; an empty view (whose data may be null) copies nothing.
+void copy_into(char* to, std::string_view text) {
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+}
+
 std::string too_long(const char* what, std::string_view text, std::size_t width) {
     return std::string(what) + " \"" + dos::cp437_to_utf8(text) + "\" is longer than the " +
            std::to_string(width) + " columns of its field";
@@ -193,15 +198,15 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         data_row& r = rows.emplace_back();
         r.fill(' ');
         const auto put = [&r](format::field f, std::string_view text) {
-            std::memcpy(r.data() + format::column_of(f).from, text.data(), text.size());
+            copy_into(r.data() + format::column_of(f).from, text);
         };
         put(format::field::word, word);
         put(format::field::asson, keys.asson);
         put(format::field::rime, keys.rime);
         put(format::field::suffix, keys.suffix);
         char b[16] = {};
-        std::memcpy(b, keys.asson.data(), keys.asson.size());
-        std::memcpy(b + 4, word.data(), word.size());
+        copy_into(b, keys.asson);
+        copy_into(b + 4, word);
         std::uint64_t hi, lo;
         std::memcpy(&hi, b, 8);
         std::memcpy(&lo, b + 8, 8);
