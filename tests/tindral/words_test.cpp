@@ -100,6 +100,51 @@ TEST(LoadWords, ProgressEveryNinetySeventhWord) {
     }
 }
 
+// Line i of a large file: "w", the number, filled to 25 characters with a letter.
+std::string numbered_line(int i) {
+    std::string line(25, char('a' + i % 26));
+    const std::string n = std::to_string(i);
+    line[0] = 'w';
+    line.replace(1, n.size(), n);
+    return line;
+}
+
+TEST(LoadWords, LinesAcrossTheReadingPiecesAreWhole) {
+    // A first line of every length puts each byte of a line, the CR and the LF too, at
+    // the ends of the pieces in which a large file is read.
+    for (const char* end : {"\r\n", "\n"}) {
+        for (std::size_t first = 0; first < 27; ++first) {
+            SCOPED_TRACE(std::to_string(first) + (end[0] == '\r' ? " CR LF" : " LF"));
+            std::string file = std::string(first, 'f') + end;
+            for (int i = 0; i < 2500; ++i) file += numbered_line(i) + end;
+            dialogue r;
+            r.write_file("KELVORA.DAT", file);
+            ASSERT_EQ(load(r), test_support::returned);
+            ASSERT_EQ(r.prog.words.word_count, 2501);
+            const auto& t = r.prog.words.word_table;
+            EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d,
+                      (std::string(first, 'f') + std::string(25, ' ')).substr(0, 25));
+            for (int i = 0; i < 2500; ++i) {
+                const auto& w = t[static_cast<std::size_t>(i) + 2];
+                ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+            }
+        }
+    }
+}
+
+TEST(LoadWords, AReadErrorAfterTheCtrlZIsReported) {
+    dialogue r;
+    r.write_file("KELVORA.DAT", "one\r\n\x1atwo\r\n" + std::string(70000, 'x'));
+    dos::fault_plan faults;
+    faults.read_fails_after = 65536 + 10;
+    r.disk.set_faults(faults);
+    EXPECT_EQ(load(r), 1);
+    EXPECT_EQ(r.prog.words.word_count, 1);
+    EXPECT_EQ(r.scr.text(),
+              test_support::screen_text(
+                  {"", "", "", "", "", "", "I/O error 1E, PC=0310", "Program aborted"}));
+}
+
 TEST(LoadWords, TheTotalReplacesTheProgress) {
     dialogue r;
     r.write_file("KELVORA.DAT", lines(1000));

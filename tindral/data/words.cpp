@@ -5,6 +5,9 @@
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
+#include <cstring>
+#include <string>
+
 namespace tindral {
 
 namespace {
@@ -55,24 +58,45 @@ void load_words(program& p) {
     table.reserve(max_words + 1);
     p.words.word_count = 0;
 
-    // The file is read whole and split. After a failed read the lines read whole before it
-    // are loaded first, so the progress stands as far as the reading came.
-    std::string bytes;
-    bool more = false;
-    const int read_error = dos::read_all(file, bytes, static_cast<std::size_t>(-1), more);
-    std::string_view whole = bytes;
-    if (read_error != 0) whole = whole.substr(0, whole.rfind('\n') + 1);
-    const format::text_lines text = format::split_lines(whole);
-    for (std::string_view line : text.lines) {
-        if (p.words.word_count == max_words)
-            data_file_stop(p, "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
-        int n = ++p.words.word_count;
-        split_line(line, table.emplace_back());
-        if (n % 97 == 0) {
-            go_to(p, p.conv.saved_pos);
-            p.scr.write("Word #");
-            p.scr.write_int(n);
+    // The file is read in pieces, and the whole lines of each are loaded before the next
+    // is read, so that the bytes and the lines in hand take a few pages however large the
+    // file. A line that a piece cannot hold makes it grow. After a failed read the lines
+    // read whole before it are loaded first, so the progress stands as far as the reading
+    // came; the rest of the file after a Ctrl-Z is still read for such an error.
+    constexpr std::size_t piece = 32768;
+    std::string bytes(piece, '\0');
+    std::size_t kept = 0; // the start of a line whose end is in a later piece
+    bool text_ended = false;
+    int read_error = 0;
+    for (bool last = false; !last;) {
+        if (kept == bytes.size()) bytes.resize(2 * bytes.size());
+        const std::size_t want = bytes.size() - kept;
+        std::size_t got = 0;
+        read_error = file.read(bytes.data() + kept, want, got);
+        last = read_error != 0 || got < want;
+        std::string_view raw(bytes.data(), kept + got);
+        if (read_error != 0) raw = raw.substr(0, raw.rfind('\n') + 1);
+        std::string_view text = raw;
+        if (const std::size_t z = raw.find(format::ctrl_z); z != raw.npos || text_ended) {
+            text = text_ended ? std::string_view() : raw.substr(0, z);
+            text_ended = true;
+        } else if (!last) {
+            text = raw.substr(0, raw.rfind('\n') + 1);
         }
+        kept = text_ended || last ? 0 : raw.size() - text.size();
+        for (std::string_view line : format::split_lines(text).lines) {
+            if (p.words.word_count == max_words)
+                data_file_stop(p,
+                               "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
+            int n = ++p.words.word_count;
+            split_line(line, table.emplace_back());
+            if (n % 97 == 0) {
+                go_to(p, p.conv.saved_pos);
+                p.scr.write("Word #");
+                p.scr.write_int(n);
+            }
+        }
+        if (kept != 0) std::memmove(bytes.data(), bytes.data() + text.size(), kept);
     }
     if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);
     if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::data_close);
