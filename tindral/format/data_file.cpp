@@ -12,7 +12,11 @@ text_lines split_lines(std::string_view bytes) {
     std::size_t end = bytes.find(ctrl_z);
     out.tail_at = end == std::string_view::npos ? bytes.size() : end;
     const std::string_view text = bytes.substr(0, out.tail_at);
-    out.lines.reserve(text.size() / 27 + 1);
+    // Room for twice the lines that the first 4 KB hold a byte, so that a list of short
+    // lines is not moved as it grows: room not used is never touched.
+    const std::string_view probe = text.substr(0, 4096);
+    const auto probe_lines = static_cast<std::size_t>(std::count(probe.begin(), probe.end(), '\n'));
+    out.lines.reserve(probe.empty() ? 0 : 2 * (probe_lines + 1) * (text.size() / probe.size() + 1));
     bool first_end = true;
     std::size_t pos = 0;
     while (pos < text.size()) {
