@@ -92,7 +92,7 @@ std::string too_long(const char* what, std::string_view text, std::size_t width)
 } // namespace
 
 word_list_data data_from_words(std::string_view list, const keying& key) {
-    return data_from_words(list, [&key](const std::vector<std::string_view>&) { return key; });
+    return data_from_words(list, [&key](const word_set&) { return key; });
 }
 
 word_list_data data_from_words(std::string_view list, const keying_for& make_keying) {
@@ -112,7 +112,8 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     std::vector<std::string> whys;
     word_set words;
     std::string folded;
-    items.reserve(std::min<std::size_t>(text.lines.size(), 2 * format::max_words));
+    items.reserve(text.lines.size());
+    words.reserve(text.lines.size(), list.size());
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         // The line without the blanks and tabs around its word.
         const std::string_view line = text.lines[i];
@@ -131,9 +132,7 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         if (!words.holds(slot)) words.insert(slot, folded);
         items.push_back({line_no, static_cast<std::int32_t>(words.number_at(slot))});
     }
-    std::vector<std::string_view> distinct(words.size());
-    for (std::size_t n = 0; n < words.size(); ++n) distinct[n] = words.word(n);
-    const keying key = make_keying(distinct);
+    const keying key = make_keying(words);
 
     // Each word's data line as it is made, and its place in the order of the file: by
     // assonance, then word, on a packed key. Both fit their columns, 4 and 12 bytes, and
@@ -158,7 +157,7 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         }
         const auto n = static_cast<std::size_t>(it.word);
         if (seen[n]) continue;
-        const std::string_view word = distinct[n];
+        const std::string_view word = words.word(n);
         const std::size_t line_no = it.line;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {

@@ -4,6 +4,7 @@
 // does not know are left out and listed. Pure.
 #include "tools/index_data.h"
 #include "tools/word_keys.h"
+#include "tools/word_set.h"
 
 #include <string>
 #include <string_view>
@@ -19,9 +20,9 @@ struct word_list_data {
 };
 
 word_list_data data_from_words(std::string_view list, const keying& key);
-// The same with a keying made for the list's words: make_keying is given each distinct
-// word of the list once (lower case, code page 437) before any is keyed.
-using keying_for = std::function<keying(const std::vector<std::string_view>& words)>;
+// The same with a keying made for the list's words: make_keying is given the distinct
+// words of the list (lower case, code page 437) before any is keyed.
+using keying_for = std::function<keying(const word_set& words)>;
 word_list_data data_from_words(std::string_view list, const keying_for& make_keying);
 
 } // namespace tindral_index

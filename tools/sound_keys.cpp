@@ -17,9 +17,6 @@ std::string_view next_field(std::string_view& line) {
 
 constexpr std::size_t max_text = std::size_t(1) << 26;
 
-// The words' hash: FNV-1a.
-constexpr std::uint64_t fnv_basis = 0xcbf29ce484222325ull, fnv_prime = 0x100000001b3ull;
-
 bool lower_letters(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -33,15 +30,13 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
     return parse(std::move(text), why, nullptr);
 }
 
-std::optional<pronunciation_table>
-pronunciation_table::parse(std::string text, std::string& why,
-                           const std::vector<std::string_view>& wanted) {
+std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why,
+                                                              const word_set& wanted) {
     return parse(std::move(text), why, &wanted);
 }
 
-std::optional<pronunciation_table>
-pronunciation_table::parse(std::string text, std::string& why,
-                           const std::vector<std::string_view>* wanted) {
+std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why,
+                                                              const word_set* wanted) {
     pronunciation_table t;
     // The keys and words are views into text_, so its bytes must stay where they are when
     // the table is moved: a text short enough to be held inside the string object would
@@ -54,28 +49,16 @@ pronunciation_table::parse(std::string text, std::string& why,
     }
     t.text_ = std::move(text);
     std::string_view rest = t.text_;
-    // Room for the words wanted, or for those of a text of about 8 bytes a word (the
-    // bundled table's are about 7), grown if there are more.
-    std::size_t slots = 16;
-    while (slots < (wanted ? 2 * wanted->size() + 2 : rest.size() / 4)) slots *= 2;
-    t.slots_.assign(slots, 0);
     t.rimes_.reserve(rest.size() / 32);
     if (wanted) {
-        t.wanted_ = true;
-        t.words_.reserve(wanted->size());
-        for (std::string_view w : *wanted) {
-            if (w.size() > 255) continue; // no word of the table
-            const std::size_t at = t.slot_of(w);
-            if (t.slots_[at] != 0) continue;
-            word_entry e;
-            e.at = static_cast<std::uint32_t>(t.names_.size());
-            e.rime = no_rime;
-            e.size = static_cast<std::uint32_t>(w.size());
-            t.names_ += w;
-            t.words_.push_back(e);
-            t.slots_[at] = static_cast<std::uint32_t>(t.words_.size());
-        }
+        t.wanted_ = wanted;
+        t.rime_of_.assign(wanted->size(), no_rime);
     } else {
+        // Room for the words of a text of about 8 bytes a word (the bundled table's are
+        // about 7), grown if there are more.
+        std::size_t slots = 16;
+        while (slots < rest.size() / 4) slots *= 2;
+        t.slots_.assign(slots, 0);
         t.words_.reserve(rest.size() / 6);
     }
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
@@ -103,11 +86,11 @@ pronunciation_table::parse(std::string text, std::string& why,
         const char* const line_end = q + line.size();
         while (q < line_end) {
             const char* const from = q;
-            std::uint64_t h = fnv_basis;
+            std::uint64_t h = word_set::fnv_basis;
             bool lower = true;
             for (; q < line_end && *q != ' '; ++q) {
                 lower &= *q >= 'a' && *q <= 'z';
-                h = (h ^ static_cast<unsigned char>(*q)) * fnv_prime;
+                h = (h ^ static_cast<unsigned char>(*q)) * word_set::fnv_prime;
             }
             const std::string_view word(from, static_cast<std::size_t>(q - from));
             if (q < line_end) ++q; // the blank after it
@@ -118,18 +101,27 @@ pronunciation_table::parse(std::string text, std::string& why,
                                : "is not a word of the letters a to z");
                 return std::nullopt;
             }
-            if (!t.wanted_ && 2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
-            const std::size_t at = t.slot_of(word, h);
-            if (t.wanted_ && t.slots_[at] == 0) continue;
-            if (t.slots_[at] != 0 && (!t.wanted_ || t.words_[t.slots_[at] - 1].rime != no_rime)) {
+            const auto again = [&] {
                 why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
+            };
+            if (wanted) {
+                const std::size_t n = wanted->find(word, h);
+                if (n == word_set::none) continue;
+                if (t.rime_of_[n] != no_rime) {
+                    again();
+                    return std::nullopt;
+                }
+                t.rime_of_[n] = rime;
+                ++t.known_;
+                continue;
+            }
+            if (2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
+            const std::size_t at = t.slot_of(word, h);
+            if (t.slots_[at] != 0) {
+                again();
                 return std::nullopt;
             }
             ++t.known_;
-            if (t.wanted_) {
-                t.words_[t.slots_[at] - 1].rime = rime;
-                continue;
-            }
             word_entry e;
             e.at = static_cast<std::uint32_t>(word.data() - t.text_.data());
             e.rime = rime;
@@ -147,9 +139,7 @@ void pronunciation_table::grow() {
 }
 
 std::size_t pronunciation_table::slot_of(std::string_view w) const {
-    std::uint64_t h = fnv_basis;
-    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
-    return slot_of(w, h);
+    return slot_of(w, word_set::fnv_of(w));
 }
 
 std::size_t pronunciation_table::slot_of(std::string_view w, std::uint64_t h) const {
@@ -160,13 +150,19 @@ std::size_t pronunciation_table::slot_of(std::string_view w, std::uint64_t h) co
 }
 
 keyed pronunciation_table::keys(std::string_view w) const {
-    const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(w)];
-    if (n == 0 || words_[n - 1].rime == no_rime) {
+    std::uint32_t rime = no_rime;
+    if (wanted_) {
+        const std::size_t n = wanted_->find(w);
+        if (n != word_set::none) rime = rime_of_[n];
+    } else if (const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(w)]; n != 0) {
+        rime = words_[n - 1].rime;
+    }
+    if (rime == no_rime) {
         keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;
         return k;
     }
-    return {rimes_[words_[n - 1].rime], {}};
+    return {rimes_[rime], {}};
 }
 
 std::vector<std::string> pronunciation_table_places(const std::string& program_dir) {

@@ -3,6 +3,7 @@
 // one-syllable word of the pronouncing dictionary, its assonance, rime and suffix in the
 // respelling of data/README.md. A second keying beside the spelling rules.
 #include "tools/word_keys.h"
+#include "tools/word_set.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +21,11 @@ class pronunciation_table {
     // suffix written "-", fields parted by single blanks. Nothing, with the 1-based line
     // and what is wrong in why, for a text not of that form.
     static std::optional<pronunciation_table> parse(std::string text, std::string& why);
-    // The same, knowing only the words wanted (each once): the others are checked for their
-    // form but not kept, and a word repeated is found only among those wanted.
+    // The same for the words wanted only: the others are checked for their form but not
+    // kept, and a word repeated is found only among those wanted. The table looks the
+    // words up in wanted, which must outlive it.
     static std::optional<pronunciation_table> parse(std::string text, std::string& why,
-                                                    const std::vector<std::string_view>& wanted);
+                                                    const word_set& wanted);
 
     // The keys of a word (lower case); a word not in the table is unknown, to be left out.
     // The keys are views into the table.
@@ -36,12 +38,11 @@ class pronunciation_table {
     std::size_t slot_of(std::string_view word) const;
     std::size_t slot_of(std::string_view word, std::uint64_t hash) const; // hash made already
     std::string_view word(std::uint32_t n) const {                        // n counts from 1
-        return std::string_view(wanted_ ? names_ : text_)
-            .substr(words_[n - 1].at, words_[n - 1].size);
+        return std::string_view(text_).substr(words_[n - 1].at, words_[n - 1].size);
     }
     void grow();
     static std::optional<pronunciation_table> parse(std::string text, std::string& why,
-                                                    const std::vector<std::string_view>* wanted);
+                                                    const word_set* wanted);
     static constexpr std::uint32_t no_rime = (1u << 24) - 1;
 
     std::vector<word_keys> rimes_; // views into text_, one a line
@@ -54,10 +55,10 @@ class pronunciation_table {
     std::vector<word_entry> words_;
     std::vector<std::uint32_t> slots_;
     std::string text_;
-    // With words wanted, words_ holds those (each with no_rime until its line is met),
-    // their bytes in names_.
-    bool wanted_ = false;
-    std::string names_;
+    // With words wanted, they are found in wanted_ and their rimes are in rime_of_ by
+    // their numbers there (no_rime for a word of no line); words_ and slots_ stay empty.
+    const word_set* wanted_ = nullptr;
+    std::vector<std::uint32_t> rime_of_;
     std::size_t known_ = 0;
 };
 

@@ -203,7 +203,7 @@ void print_refusals(const std::string& shown, const std::vector<refusal>& refuse
 
 // The pronunciation table of the words wanted, from the first of its places that holds one.
 pronunciation_table read_pronunciation_table(const dos::drive& here, const std::string& program_dir,
-                                             const std::vector<std::string_view>& wanted) {
+                                             const word_set& wanted) {
     const std::vector<std::string> places = pronunciation_table_places(program_dir);
     for (const std::string& place : places) {
         struct stat st;
@@ -242,7 +242,7 @@ int build(const options& opt) {
         const dos::drive here("/");
         const read_file list = read_whole(here, opt.words, opt.words);
         std::optional<pronunciation_table> sounds;
-        const keying_for by_sound = [&](const std::vector<std::string_view>& words) -> keying {
+        const keying_for by_sound = [&](const word_set& words) -> keying {
             sounds = read_pronunciation_table(here, opt.program_dir, words);
             return [&](std::string_view w) { return sounds->keys(w); };
         };

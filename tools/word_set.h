@@ -11,6 +11,17 @@ namespace tindral_index {
 
 class word_set {
   public:
+    // Room for about words words of bytes bytes in all, made at once.
+    void reserve(std::size_t words, std::size_t bytes) {
+        std::size_t slots = 256;
+        while (slots < 2 * words + 2) slots *= 2;
+        if (slots > slots_.size()) {
+            slots_.assign(slots, 0);
+            for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n - 1))] = n;
+        }
+        spans_.reserve(words);
+        bytes_.reserve(bytes);
+    }
     // The slot of word: the one that holds it, else the free one where it goes, with room
     // made for one more word first, so that the slot stays good for an insert right after.
     std::size_t place(std::string_view word) {
@@ -30,6 +41,20 @@ class word_set {
     bool contains(std::string_view word) const {
         return !slots_.empty() && slots_[slot_of(word)] != 0;
     }
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    // The number of a word, or none; fnv is its FNV-1a hash (fnv_of), made already.
+    std::size_t find(std::string_view word, std::uint64_t fnv) const {
+        if (slots_.empty()) return none;
+        const std::uint32_t n = slots_[slot_of(word, fnv)];
+        return n == 0 ? none : n - 1;
+    }
+    std::size_t find(std::string_view word) const { return find(word, fnv_of(word)); }
+    static constexpr std::uint64_t fnv_basis = 0xcbf29ce484222325ull, fnv_prime = 0x100000001b3ull;
+    static std::uint64_t fnv_of(std::string_view w) {
+        std::uint64_t h = fnv_basis;
+        for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
+        return h;
+    }
     std::size_t size() const { return spans_.size(); }
     // The words in the order they were added; views good until the next insert.
     std::string_view word(std::size_t i) const {
@@ -40,14 +65,10 @@ class word_set {
     struct span {
         std::uint32_t at, size;
     };
-    static std::uint64_t hash(std::string_view w) {
-        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-        for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        return h ^ h >> 29;
-    }
-    std::size_t slot_of(std::string_view w) const {
+    std::size_t slot_of(std::string_view w) const { return slot_of(w, fnv_of(w)); }
+    std::size_t slot_of(std::string_view w, std::uint64_t fnv) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>(hash(w)) & mask;
+        std::size_t at = static_cast<std::size_t>(fnv ^ fnv >> 29) & mask;
         while (slots_[at] != 0 && word(slots_[at] - 1) != w) at = (at + 1) & mask;
         return at;
     }

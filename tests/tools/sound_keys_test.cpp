@@ -15,6 +15,7 @@
 
 using namespace tools_test;
 using tindral_index::pronunciation_table;
+using tindral_index::word_set;
 
 namespace {
 
@@ -86,7 +87,8 @@ TEST(pronunciation_table, finds_every_word_of_a_text_denser_than_its_first_room)
 // their own lines' keys; it still refuses a text not of its form, and a wanted word twice.
 TEST(pronunciation_table, read_for_some_words_knows_just_those) {
     const std::string text = "ayt ay t eight great late\now ow - cow how\nee ee - bee great\n";
-    const std::vector<std::string_view> wanted = {"late", "cow", "moon", "great"};
+    word_set wanted;
+    for (const char* w : {"late", "cow", "moon", "great"}) wanted.insert(wanted.place(w), w);
     std::string why;
     auto t = pronunciation_table::parse(text, why, wanted);
     ASSERT_FALSE(t) << "great is on two lines";
