@@ -99,8 +99,6 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     word_list_data out;
     // The byte-order mark that some editors write before UTF-8 text is no part of a word.
     if (list.starts_with("\xEF\xBB\xBF")) list.remove_prefix(3);
-    const format::text_lines text = format::split_lines(list);
-
     // First the word of every line that is not blank, case folded, or why there is none;
     // each distinct word once. The keying is made for those words; then the lines are
     // taken in order.
@@ -112,26 +110,27 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     std::vector<std::string> whys;
     word_set words;
     std::string folded;
-    items.reserve(text.lines.size());
-    words.reserve(text.lines.size(), list.size());
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+    const std::size_t guess = format::lines_guess(list);
+    items.reserve(2 * guess); // room not used is never touched
+    words.reserve(guess, list.size());
+    std::uint32_t line_no = 0;
+    format::for_each_line(list, [&](std::string_view line, format::line_end) {
+        ++line_no;
         // The line without the blanks and tabs around its word.
-        const std::string_view line = text.lines[i];
         std::size_t first = 0, end = line.size();
         while (first < end && (line[first] == ' ' || line[first] == '\t')) ++first;
         while (end > first && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-        if (first == end) continue;
+        if (first == end) return;
         std::string why;
-        const auto line_no = static_cast<std::uint32_t>(i + 1);
         if (!word_of(line.substr(first, end - first), folded, why)) {
             items.push_back({line_no, -1 - static_cast<std::int32_t>(whys.size())});
             whys.push_back(std::move(why));
-            continue;
+            return;
         }
         const std::size_t slot = words.place(folded);
         if (!words.holds(slot)) words.insert(slot, folded);
         items.push_back({line_no, static_cast<std::int32_t>(words.number_at(slot))});
-    }
+    });
     const keying key = make_keying(words);
 
     // Each word's data line as it is made, and its place in the order of the file: by

@@ -7,31 +7,29 @@
 
 namespace tindral::format {
 
+std::size_t lines_guess(std::string_view text) {
+    const std::string_view probe = text.substr(0, 4096);
+    if (probe.empty()) return 0;
+    const auto lines = static_cast<std::size_t>(std::count(probe.begin(), probe.end(), '\n'));
+    return (lines + 1) * (text.size() / probe.size() + 1);
+}
+
 text_lines split_lines(std::string_view bytes) {
     text_lines out;
     std::size_t end = bytes.find(ctrl_z);
     out.tail_at = end == std::string_view::npos ? bytes.size() : end;
     const std::string_view text = bytes.substr(0, out.tail_at);
-    // Room for twice the lines that the first 4 KB hold a byte, so that a list of short
-    // lines is not moved as it grows: room not used is never touched.
-    const std::string_view probe = text.substr(0, 4096);
-    const auto probe_lines = static_cast<std::size_t>(std::count(probe.begin(), probe.end(), '\n'));
-    out.lines.reserve(probe.empty() ? 0 : 2 * (probe_lines + 1) * (text.size() / probe.size() + 1));
+    // Room for twice the lines guessed, so that a list of short lines is not moved as it
+    // grows: room not used is never touched.
+    out.lines.reserve(2 * lines_guess(text));
     bool first_end = true;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t lf = text.find('\n', pos);
-        std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
-        const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
-        const bool cr = lf != std::string_view::npos && stop > pos && text[stop - 1] == '\r';
-        if (cr) --stop;
-        if (lf != std::string_view::npos && first_end) {
-            out.crlf = cr;
+    for_each_line(text, [&](std::string_view line, line_end end) {
+        if (first_end && end != line_end::none) {
+            out.crlf = end == line_end::crlf;
             first_end = false;
         }
-        out.lines.push_back(text.substr(pos, stop - pos));
-        pos = next;
-    }
+        out.lines.push_back(line);
+    });
     return out;
 }
 

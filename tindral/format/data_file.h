@@ -44,6 +44,25 @@ struct text_lines {
     std::size_t tail_at = 0; // where the Ctrl-Z and what follows it begin (the size if none)
 };
 text_lines split_lines(std::string_view bytes);
+// About how many lines a text holds, from its first 4 KB.
+std::size_t lines_guess(std::string_view text);
+// The same lines one at a time, without a table of them: line(view, end) for each, with the
+// line end that it had.
+enum class line_end { none, lf, crlf };
+template <class F> void for_each_line(std::string_view bytes, F&& line) {
+    const std::string_view text = bytes.substr(0, bytes.find(ctrl_z));
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t lf = text.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            line(text.substr(pos), line_end::none);
+            return;
+        }
+        const bool cr = lf > pos && text[lf - 1] == '\r';
+        line(text.substr(pos, lf - pos - (cr ? 1 : 0)), cr ? line_end::crlf : line_end::lf);
+        pos = lf + 1;
+    }
+}
 
 // A field of a line as tindral stores it: its columns of the line's first 25 characters,
 // padded with blanks to the field's width.
