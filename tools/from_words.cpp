@@ -4,7 +4,6 @@
 #include "tools/word_set.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -133,19 +132,20 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     });
     const keying key = make_keying(words);
 
-    // Each word's data line as it is made, and its place in the order of the file: by
-    // assonance, then word, on a packed key. Both fit their columns, 4 and 12 bytes, and
-    // hold no byte 0, so the bytes padded with 0 and read as two big-endian numbers order
-    // as the texts do. The words are unique, so the order is total.
-    using data_row = std::array<char, format::line_width>;
+    // Each word's data line as it is made, in the data file in the list's order (moved into
+    // the file's order at the end), and its place in the order of the file: by assonance,
+    // then word, on a packed key. Both fit their columns, 4 and 12 bytes, and hold no byte
+    // 0, so the bytes padded with 0 and read as two big-endian numbers order as the texts
+    // do. The words are unique, so the order is total.
+    constexpr std::size_t row_bytes = format::line_width + 2; // with CR LF
     struct sort_key {
         std::uint64_t hi, lo;
         std::uint32_t row;
     };
-    std::vector<data_row> rows;
     std::vector<sort_key> order;
-    rows.reserve(std::min<std::size_t>(words.size(), format::max_words));
-    order.reserve(rows.capacity());
+    std::size_t rows = 0;
+    order.reserve(std::min<std::size_t>(words.size(), format::max_words));
+    out.data.reserve(order.capacity() * row_bytes);
     // The words taken so far, and those left out as unknown: a later line of one of them
     // is passed over; a word refused is refused again on each line that holds it.
     std::vector<bool> seen(words.size(), false);
@@ -185,7 +185,7 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
             out.refused.push_back({line_no, too_long("its suffix", k.keys->suffix, 3)});
             continue;
         }
-        if (rows.size() == static_cast<std::size_t>(format::max_words)) {
+        if (rows == static_cast<std::size_t>(format::max_words)) {
             out.refused.push_back({line_no, "more than " + std::to_string(format::max_words) +
                                                 " words; tindral reads at most " +
                                                 std::to_string(format::max_words)});
@@ -193,10 +193,11 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         }
         seen[n] = true;
         const word_keys& keys = *k.keys;
-        data_row& r = rows.emplace_back();
-        r.fill(' ');
-        const auto put = [&r](format::field f, std::string_view text) {
-            copy_into(r.data() + format::column_of(f).from, text);
+        out.data.append(format::line_width, ' ');
+        out.data += "\r\n";
+        char* const r = out.data.data() + rows * row_bytes;
+        const auto put = [r](format::field f, std::string_view text) {
+            copy_into(r + format::column_of(f).from, text);
         };
         put(format::field::word, word);
         put(format::field::asson, keys.asson);
@@ -212,18 +213,37 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
             hi = __builtin_bswap64(hi);
             lo = __builtin_bswap64(lo);
         }
-        order.push_back({hi, lo, static_cast<std::uint32_t>(rows.size() - 1)});
+        order.push_back({hi, lo, static_cast<std::uint32_t>(rows)});
+        ++rows;
     }
-    if (!out.refused.empty()) return out;
+    if (!out.refused.empty()) {
+        out.data.clear();
+        return out;
+    }
     std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) {
         return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
     });
-    out.data.reserve(rows.size() * 27);
-    for (const sort_key& o : order) {
-        out.data.append(rows[o.row].data(), format::line_width);
-        out.data += "\r\n";
+    // The lines into the file's order in place, a cycle of the permutation at a time: line
+    // i of the file is line order[i].row of the list's order.
+    std::vector<bool> placed(rows, false);
+    char* const lines = out.data.data();
+    for (std::size_t start = 0; start < rows; ++start) {
+        if (placed[start]) continue;
+        char held[row_bytes];
+        std::memcpy(held, lines + start * row_bytes, row_bytes);
+        std::size_t i = start;
+        for (;;) {
+            placed[i] = true;
+            const std::size_t from = order[i].row;
+            if (from == start) {
+                std::memcpy(lines + i * row_bytes, held, row_bytes);
+                break;
+            }
+            std::memcpy(lines + i * row_bytes, lines + from * row_bytes, row_bytes);
+            i = from;
+        }
     }
-    out.words = rows.size();
+    out.words = rows;
     return out;
 }
 
