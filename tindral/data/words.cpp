@@ -64,7 +64,9 @@ void load_words(program& p) {
     // read whole before it are loaded first, so the progress stands as far as the reading
     // came; the rest of the file after a Ctrl-Z is still read for such an error.
     constexpr std::size_t piece = 32768;
-    std::string bytes(piece, '\0');
+    std::uint64_t size = piece;
+    if (file.bytes_left(size) != 0 || size >= piece) size = piece - 1;
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0'); // one more to see the end
     std::size_t kept = 0; // the start of a line whose end is in a later piece
     bool text_ended = false;
     int read_error = 0;
