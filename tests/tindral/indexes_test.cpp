@@ -2,9 +2,12 @@
 #include "support/tindral/dialogue.h"
 
 #include "tindral/data/location.h"
+#include "tindral/format/index_files.h"
 #include "tindral/lookup/indexes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -195,6 +198,92 @@ TEST(ReadInputFiles, AnOversizedIndexFileIsAMismatchAtOnce) {
                                     ") does not match the data file.  Terminating."),
                   std::string::npos)
             << r.scr.text();
+    }
+}
+
+// An assonance list of 6000 written entries of no words, 84 KB: three of the pieces in
+// which a list file is read. Line k (0-based) is replaced by odd.
+std::string long_asson(int k = -1, const std::string& odd = "") {
+    std::string s;
+    for (int i = 0; i < 6000; ++i) {
+        std::string key = std::to_string(i);
+        key.insert(key.begin(), 'k');
+        key.resize(6, ' ');
+        s += i == k ? odd : key + "     0\r\n";
+    }
+    return s;
+}
+
+TEST(ReadInputFiles, AListFileReadInPiecesLoadsAsReadWhole) {
+    // Line 2340 crosses the end of the first piece of 32 KB.
+    for (int k : {2339, 2340, 2341}) {
+        for (std::string odd : {"odd    0\n", "odd   \t    0\r\n", "od    0\r\n",
+                                "odd        7\r\n", "odd\r\n     0\r\n"}) {
+            SCOPED_TRACE(std::to_string(k) + " " + testing::PrintToString(odd));
+            const std::string file = long_asson(k, odd);
+            dialogue r;
+            ASSERT_EQ(load(r, [&] { r.write_file("ASSON.NDX", file); }), test_support::returned);
+            const auto& t = r.prog.index_of(index_kind::asson);
+            // The entries as the general reader gives them over the whole file.
+            tindral::format::list_reader whole(file);
+            int e = 0, total = 0;
+            while (!whole.at_end()) {
+                ++e;
+                ASSERT_LE(e, t.index_count);
+                ASSERT_EQ(t.index_key[e], whole.key()) << e;
+                const int size = whole.number().value();
+                ASSERT_EQ(t.index_size[e], size) << e;
+                ASSERT_EQ(t.index_start[e], total) << e;
+                total += size;
+                whole.skip_line();
+            }
+            EXPECT_EQ(t.index_count, e);
+        }
+    }
+}
+
+TEST(ReadInputFiles, AListFileReadInPiecesStopsAsReadWhole) {
+    const std::string mismatch =
+        "         Index file (ASSON.NDX) does not match the data file.  Terminating.";
+    struct stop_case {
+        const char* what;
+        std::string file;
+        std::size_t read_fails_after;
+        bool oversized;
+        int status;
+        std::string message; // at row 8, else the report at row 7
+    };
+    const std::size_t never = static_cast<std::size_t>(-1);
+    const stop_case cases[] = {
+        {"a count beyond the words in the second piece", long_asson(2500, "odd        8\r\n"),
+         never, false, 0, mismatch},
+        {"that and a failed read in the third piece", long_asson(2500, "odd        8\r\n"), 70000,
+         false, 1, "I/O error 1E, PC=0410"},
+        {"a bad number early in an oversized file", long_asson(10, "odd        x\r\n"), never, true,
+         0, mismatch},
+        {"a bad number after a Ctrl-Z", long_asson(2400, "\x1a") + "odd        x\r\n", never, false,
+         -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogue r;
+        const int status = load(r, [&] {
+            r.write_file("ASSON.NDX", c.file);
+            if (c.oversized) std::filesystem::resize_file(r.root / "ASSON.NDX", 1ull << 30);
+            dos::fault_plan faults;
+            faults.read_fails_after = c.read_fails_after;
+            r.disk.set_faults(faults);
+        });
+        if (c.status < 0) {
+            ASSERT_EQ(status, test_support::returned);
+            EXPECT_EQ(r.prog.index_of(index_kind::asson).index_count, 2400);
+        } else if (c.status == 0) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(r.scr.row(8).substr(0, c.message.size()), c.message);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(trimmed(r.scr, 7), c.message);
+        }
     }
 }
 

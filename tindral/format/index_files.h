@@ -57,6 +57,8 @@ class list_reader {
     // characters up to the next one of code 32 or less are not one.
     std::optional<int> number();
     void skip_line();
+    // How many bytes of the text have been read.
+    std::size_t taken() const { return pos_; }
 
     // The next line when it is exactly as list_bytes writes it: 6 key bytes without CR or
     // LF, the count and (with_start) the start as " %5d" of 0 to 32767, CR LF. It is taken

@@ -85,8 +85,8 @@ void get_in(program& p, index_kind kind) {
     }
 
     const std::string& name = index_name(p, kind, ndx);
-    const std::string bytes = read_bounded(p, name, format::max_list_bytes);
-    format::list_reader list(bytes);
+    dos::input_file f;
+    if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
     auto number = [&p](std::optional<int> n) {
         if (!n) dos::io_error(p.scr, bad_number, pc::index_number);
         return *n;
@@ -97,7 +97,10 @@ void get_in(program& p, index_kind kind) {
     // end: room for as many entries as the file holds lines as they are written, all the
     // room that a table can take once a file of shorter lines holds more.
     const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
-    std::size_t room = std::min<std::size_t>(bytes.size() / line_bytes, max_entries) + 2;
+    std::uint64_t file_size = 0;
+    if (f.bytes_left(file_size) != 0) file_size = format::max_list_bytes;
+    std::size_t room =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file_size / line_bytes, max_entries)) + 2;
     short_text<6>* key = nullptr;
     std::int16_t *size_of = nullptr, *start_of = nullptr;
     auto make_room = [&](std::size_t entries) {
@@ -134,16 +137,70 @@ void get_in(program& p, index_kind kind) {
             start_of[n + 1] = static_cast<std::int16_t>(total);
         }
     };
+    auto put_written = [&](const format::list_reader::written_entry& w) {
+        next_entry();
+        key[n].assign(w.key);
+        put_size(w.count);
+        put_start(w.start, w.count);
+    };
+
+    // The file is read in pieces while its lines are as the index builder writes them and
+    // fit the tables and the words, so that its bytes take a few pages. From the first
+    // other line, or a Ctrl-Z, or the file's end, the rest is read whole and the lines are
+    // read from there as from the whole file: every error and stop is the one that reading
+    // the whole file first would give.
+    constexpr std::size_t piece = 32768;
+    std::string bytes;
+    std::size_t in_file = 0; // bytes read from the file
+    std::size_t want = file_size < piece ? static_cast<std::size_t>(file_size) + 1 : piece;
     for (;;) {
-        // Lines as the index builder writes them, the bulk of a file, are taken at once.
-        while (const auto w = list.written_line(has_ndi)) {
-            next_entry();
-            key[n].assign(w->key);
-            put_size(w->count);
-            put_start(w->start, w->count);
+        want = std::min(want, format::max_list_bytes - in_file);
+        const std::size_t had = bytes.size();
+        bytes.resize(had + want);
+        std::size_t got = 0;
+        const int e = f.read(bytes.data() + had, want, got);
+        bytes.resize(had + got);
+        in_file += got;
+        if (e != 0) dos::io_error(p.scr, e, pc::index_read);
+        if (got < want || in_file == format::max_list_bytes ||
+            bytes.find(format::ctrl_z, had) != std::string::npos)
+            break;
+        format::list_reader pieces(bytes);
+        for (format::list_reader before = pieces; const auto w = pieces.written_line(has_ndi);
+             before = pieces) {
+            const bool fits =
+                n < max_entries && w->count <= words &&
+                (has_ndi ? w->start + w->count <= numbers : total + w->count <= words);
+            if (!fits) {
+                pieces = before;
+                break;
+            }
+            put_written(*w);
         }
+        // A line that the piece holds whole is not as written: the rest is read whole.
+        if (bytes.size() - pieces.taken() >= line_bytes) {
+            bytes.erase(0, pieces.taken());
+            break;
+        }
+        bytes.erase(0, pieces.taken());
+        want = piece;
+    }
+    {
+        std::string rest;
+        bool more = false;
+        if (int e = dos::read_all(f, rest, format::max_list_bytes - in_file, more); e != 0)
+            dos::io_error(p.scr, e, pc::index_read);
+        if (more) mismatch(p, name);
+        close_or_stop(p, f);
+        bytes += rest;
+    }
+
+    format::list_reader list(bytes);
+    for (;;) {
+        // A line as the index builder writes it is taken at once; any other is read in
+        // parts, which report a bad number where the line has one.
+        while (const auto w = list.written_line(has_ndi)) put_written(*w);
         if (list.at_end()) break;
-        // Any other line is read in parts, which report a bad number where it has one.
         next_entry();
         key[n].assign(list.key());
         const int size = number(list.number());
