@@ -49,7 +49,7 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
     }
     t.text_ = std::move(text);
     std::string_view rest = t.text_;
-    t.rimes_.reserve(rest.size() / 32);
+    t.rimes_.reserve(rest.size() / 16);
     if (wanted) {
         t.wanted_ = wanted;
         t.rime_of_.assign(wanted->size(), no_rime);
@@ -79,8 +79,15 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
             why = std::to_string(line_no) + ": not RIME ASSONANCE SUFFIX WORD...";
             return std::nullopt;
         }
+        if (k.rime.size() > 255 || k.asson.size() > 255 || k.suffix.size() > 255) {
+            why = std::to_string(line_no) + ": a key longer than 255 letters";
+            return std::nullopt;
+        }
         const auto rime = static_cast<std::uint32_t>(t.rimes_.size());
-        t.rimes_.push_back(k);
+        t.rimes_.push_back({static_cast<std::uint32_t>(k.rime.data() - t.text_.data()),
+                            static_cast<std::uint8_t>(k.rime.size()),
+                            static_cast<std::uint8_t>(k.asson.size()),
+                            static_cast<std::uint8_t>(k.suffix.size())});
         // The words, each read once: its letters checked and its hash made on the way.
         const char* q = line.data();
         const char* const line_end = q + line.size();
@@ -162,7 +169,7 @@ keyed pronunciation_table::keys(std::string_view w) const {
         k.unknown = true;
         return k;
     }
-    return {rimes_[rime], {}};
+    return {keys_of(rimes_[rime]), {}};
 }
 
 std::vector<std::string> pronunciation_table_places(const std::string& program_dir) {

@@ -45,7 +45,18 @@ class pronunciation_table {
                                                     const word_set* wanted);
     static constexpr std::uint32_t no_rime = (1u << 24) - 1;
 
-    std::vector<word_keys> rimes_; // views into text_, one a line
+    // The keys of each line, where they stand in text_: the rime from at, the assonance
+    // after it and a blank, the suffix after that and a blank (its size 0 for "-").
+    struct line_keys {
+        std::uint32_t at;
+        std::uint8_t rime, asson, suffix;
+    };
+    std::vector<line_keys> rimes_;
+    word_keys keys_of(const line_keys& k) const {
+        const std::string_view t(text_);
+        return {t.substr(k.at + k.rime + 1, k.asson), t.substr(k.at, k.rime),
+                t.substr(k.at + k.rime + 1 + k.asson + 1, k.suffix)};
+    }
     // The words, each where it stands in text_ and with its line's rime; found through
     // slots_, an open-addressed table of word number + 1 (0 is free) at most half full.
     struct word_entry {

@@ -115,6 +115,7 @@ TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
     const std::string long_word = std::string(256, 'a');
     const std::string long_word_table = "ayt ay t great\nayt ay t " + long_word + "\n";
     const std::string long_word_why = "2: \"" + long_word + "\" is longer than 255 letters";
+    const std::string long_key_table = "ayt ay t great\n" + long_word + " ay t late\n";
     const struct {
         const char *text, *why;
     } cases[] = {
@@ -125,6 +126,7 @@ TEST(pronunciation_table, refuses_a_text_not_of_its_form_naming_the_line) {
         {"ayt ay t great\noh oh - great\n", "2: \"great\" again"},
         {"ayt ay t Great\n", "1: \"Great\" is not a word of the letters a to z"},
         {long_word_table.c_str(), long_word_why.c_str()},
+        {long_key_table.c_str(), "2: a key longer than 255 letters"},
     };
     for (const auto& c : cases) {
         std::string why;
