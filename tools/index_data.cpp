@@ -73,7 +73,9 @@ std::string regrouped(std::string_view bytes, const format::text_lines& text) {
     return out;
 }
 
-index_set build_index_files(const std::vector<std::string_view>& lines) {
+namespace {
+
+template <class Lines> index_set index_files_of(const Lines& lines) {
     using format::field;
     const format::key_index asson = format::build_index(lines, field::asson);
     const format::key_index rime = format::build_index(lines, field::rime);
@@ -90,6 +92,16 @@ index_set build_index_files(const std::vector<std::string_view>& lines) {
     set.rime_keys = rime.entries.size();
     set.suffix_keys = suffix.entries.size();
     return set;
+}
+
+} // namespace
+
+index_set build_index_files(const std::vector<std::string_view>& lines) {
+    return index_files_of(lines);
+}
+
+index_set build_index_files(const format::fixed_lines& lines) {
+    return index_files_of(lines);
 }
 
 } // namespace tindral_index

@@ -48,5 +48,6 @@ struct index_set {
     std::size_t asson_keys = 0, rime_keys = 0, suffix_keys = 0;
 };
 index_set build_index_files(const std::vector<std::string_view>& lines);
+index_set build_index_files(const format::fixed_lines& lines);
 
 } // namespace tindral_index

@@ -258,44 +258,51 @@ int build(const options& opt) {
     } else {
         data = read_whole(d, "C:\\" + data_name, shown_data);
     }
-    format::text_lines text = format::split_lines(data.bytes);
-    // The lines made from a word list are good by their making: characters of code page 437
-    // from 32 to 126 and 128 on only (its 127, a control code in a line, is no character of
-    // a word), a word with a letter and keys without blanks, each in its columns.
-    if (auto refused = opt.from_words ? std::vector<refusal>{} : refusals(text); !refused.empty()) {
-        print_refusals(shown_data, refused);
-        throw refused_lines{};
-    }
-
     file_set files(d, shown_dir);
     std::string grouped;
-    if (auto broken = find_broken_run(text.lines)) {
-        std::string key = broken->key.substr(0, broken->key.find_last_not_of(' ') + 1);
-        std::string shown_key = key.empty() ? "the zero assonance" : "assonance \"" + key + "\"";
-        if (!opt.regroup)
-            fail(shown_data + ":" + std::to_string(broken->line) + ": " + shown_key +
-                 " again after its run of lines " + std::to_string(broken->run_first) + "-" +
-                 std::to_string(broken->run_last) +
-                 "; its words must be on consecutive lines (--regroup groups them)");
-        grouped = regrouped(data.bytes, text);
-        text = format::split_lines(grouped);
-        if (!opt.check) {
-            files.add("KELVORA.BAK", data.bytes, data.modified_ns);
-            data.modified_ns = std::max(data.modified_ns, now_ns());
-            files.add(data_name, grouped, data.modified_ns);
+    index_set set;
+    std::size_t words = 0;
+    if (opt.from_words) {
+        // The lines made from a word list are good by their making, 25 characters and CR LF
+        // each, grouped by assonance: characters of code page 437 from 32 to 126 and 128 on
+        // only (its 127, a control code in a line, is no character of a word), a word with
+        // a letter and keys without blanks, each in its columns.
+        if (!opt.check) files.add_behind(data_name, data.bytes, data.modified_ns);
+        const format::fixed_lines lines{data.bytes};
+        set = build_index_files(lines); // while the data file goes to the disk
+        words = lines.size();
+    } else {
+        format::text_lines text = format::split_lines(data.bytes);
+        if (auto refused = refusals(text); !refused.empty()) {
+            print_refusals(shown_data, refused);
+            throw refused_lines{};
         }
-    } else if (opt.from_words && !opt.check) {
-        // The data file goes to the disk while the indexes are built.
-        files.add_behind(data_name, data.bytes, data.modified_ns);
+        if (auto broken = find_broken_run(text.lines)) {
+            std::string key = broken->key.substr(0, broken->key.find_last_not_of(' ') + 1);
+            std::string shown_key =
+                key.empty() ? "the zero assonance" : "assonance \"" + key + "\"";
+            if (!opt.regroup)
+                fail(shown_data + ":" + std::to_string(broken->line) + ": " + shown_key +
+                     " again after its run of lines " + std::to_string(broken->run_first) + "-" +
+                     std::to_string(broken->run_last) +
+                     "; its words must be on consecutive lines (--regroup groups them)");
+            grouped = regrouped(data.bytes, text);
+            text = format::split_lines(grouped);
+            if (!opt.check) {
+                files.add("KELVORA.BAK", data.bytes, data.modified_ns);
+                data.modified_ns = std::max(data.modified_ns, now_ns());
+                files.add(data_name, grouped, data.modified_ns);
+            }
+        }
+        set = build_index_files(text.lines);
+        words = text.lines.size();
     }
-
-    const index_set set = build_index_files(text.lines);
     if (opt.check) {
         std::printf("%s: would write %s%s\n", shown_data.c_str(),
                     !grouped.empty() ? "the data regrouped by assonance, and "
                     : opt.from_words ? "the data file, and "
                                      : "",
-                    summary("the indexes", text.lines.size(), set).c_str());
+                    summary("the indexes", words, set).c_str());
         return 0;
     }
     const std::int64_t stamp = std::max(data.modified_ns, now_ns());
@@ -305,7 +312,7 @@ int build(const options& opt) {
     if (!grouped.empty())
         std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
                     shown_data.c_str(), shown_dir.c_str());
-    std::printf("%s\n", summary(shown_data, text.lines.size(), set).c_str());
+    std::printf("%s\n", summary(shown_data, words, set).c_str());
     return 0;
 }
 

@@ -201,7 +201,9 @@ std::uint64_t packed_index_key(std::string_view line, field f) {
     return k;
 }
 
-key_index build_index(const std::vector<std::string_view>& lines, field f) {
+namespace {
+
+template <class Lines> key_index index_of(const Lines& lines, field f) {
     key_index ix;
     // Each line's entry, found in an open-addressed table of the packed keys (slots hold
     // entry + 1; 0 is free) kept at most half full, then the entries' words counted and
@@ -251,6 +253,16 @@ key_index build_index(const std::vector<std::string_view>& lines, field f) {
     for (std::size_t n = 0; n < lines.size(); ++n)
         ix.words[static_cast<std::size_t>(next[entry_of[n]]++)] = static_cast<std::uint16_t>(n);
     return ix;
+}
+
+} // namespace
+
+key_index build_index(const std::vector<std::string_view>& lines, field f) {
+    return index_of(lines, f);
+}
+
+key_index build_index(const fixed_lines& lines, field f) {
+    return index_of(lines, f);
 }
 
 } // namespace tindral::format
