@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +34,31 @@ struct step {
     std::string final_path, backup; // backup empty: there was no old file
     bool renamed = false;
 };
+
+// Removes the old files kept under the backup names. Freeing a file's blocks can wait on
+// the disk (a file system that discards freed blocks at once waits for each discard), so a
+// larger set is removed by two threads, each taking every other file.
+void remove_backups(const std::vector<step>& steps) {
+    const auto remove_from = [&steps](std::size_t first) {
+        for (std::size_t i = first; i < steps.size(); i += 2)
+            if (!steps[i].backup.empty()) ::unlink(steps[i].backup.c_str());
+    };
+    if (steps.size() < 4) {
+        remove_from(0);
+        remove_from(1);
+        return;
+    }
+    std::thread other;
+    try {
+        other = std::thread(remove_from, 1);
+    } catch (const std::system_error&) { // no thread to be had: one after the other
+    }
+    remove_from(0);
+    if (other.joinable())
+        other.join();
+    else
+        remove_from(1);
+}
 
 } // namespace
 
@@ -85,8 +112,7 @@ int commit_all(output_file* const* files, std::size_t count) {
                     unlink(s.backup.c_str());
             }
         } else {
-            for (const step& s : steps)
-                if (!s.backup.empty()) unlink(s.backup.c_str());
+            remove_backups(steps);
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
