@@ -68,6 +68,141 @@ int read_word_numbers(program& p, index_kind kind, index_table& t) {
     return count;
 }
 
+// Fills the tables of one index from its list file's entries, checking each against the
+// words and the word numbers. The tables are filled in place (entry 0 is unused) and cut to
+// their entries at the end: room for as many entries as the file holds lines as they are
+// written, and all the room that a table can take once a file of shorter lines holds more.
+class entry_loader {
+  public:
+    entry_loader(program& p, index_table& t, const std::string& name, bool has_ndi, int numbers,
+                 std::uint64_t file_size)
+        : p_(p), t_(t), name_(name), has_ndi_(has_ndi), numbers_(numbers),
+          words_(p.words.word_count) {
+        const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
+        room_ =
+            static_cast<std::size_t>(std::min<std::uint64_t>(file_size / line_bytes, max_entries)) +
+            2;
+        t.index_count = 0;
+        t.index_key.assign(1, {});
+        t.index_size.assign(1, 0);
+        t.index_start.assign(2, 0);
+        make_room(room_);
+    }
+
+    // Whether a written entry can be put without a stop.
+    bool fits(const format::list_reader::written_entry& w) const {
+        return n_ < max_entries && w.count <= words_ &&
+               (has_ndi_ ? w.start + w.count <= numbers_ : total_ + w.count <= words_);
+    }
+    void put(const format::list_reader::written_entry& w) {
+        next_entry();
+        key_[n_].assign(w.key);
+        put_size(w.count);
+        put_start(w.start, w.count);
+    }
+    // A line in parts, which report a bad number where the line has one.
+    void put_in_parts(format::list_reader& list) {
+        next_entry();
+        key_[n_].assign(list.key());
+        const int size = number(list.number());
+        put_size(size);
+        put_start(has_ndi_ ? number(list.number()) : 0, size);
+        list.skip_line();
+    }
+    void finish() { make_room(n_ + 1); }
+
+  private:
+    void make_room(std::size_t entries) {
+        t_.index_key.resize(entries);
+        t_.index_size.resize(entries);
+        t_.index_start.resize(entries + 1);
+        key_ = t_.index_key.data();
+        size_of_ = t_.index_size.data();
+        start_of_ = t_.index_start.data();
+    }
+    void next_entry() {
+        if (n_ == max_entries) mismatch(p_, name_);
+        if (++n_ == room_) make_room(room_ = max_entries + 2);
+        t_.index_count = static_cast<int>(n_);
+    }
+    void put_size(int size) {
+        if (size < 0 || size > words_) mismatch(p_, name_);
+        size_of_[n_] = static_cast<std::int16_t>(size);
+    }
+    void put_start(int start, int size) {
+        if (has_ndi_) {
+            if (start < 0 || start + size > numbers_) mismatch(p_, name_);
+            start_of_[n_] = static_cast<std::int16_t>(start);
+        } else {
+            total_ += size;
+            if (total_ > words_) mismatch(p_, name_);
+            start_of_[n_ + 1] = static_cast<std::int16_t>(total_);
+        }
+    }
+    int number(std::optional<int> n) {
+        if (!n) dos::io_error(p_.scr, bad_number, pc::index_number);
+        return *n;
+    }
+
+    program& p_;
+    index_table& t_;
+    const std::string& name_;
+    const bool has_ndi_;
+    const int numbers_, words_;
+    std::size_t room_ = 0, n_ = 0;
+    int total_ = 0; // asson: words of all entries so far
+    short_text<6>* key_ = nullptr;
+    std::int16_t *size_of_ = nullptr, *start_of_ = nullptr;
+};
+
+// Reads the list file f in pieces while its lines are as the index builder writes them and
+// fit, putting them into the tables, so that its bytes take a few pages. From the first
+// other line, or a Ctrl-Z, or the file's end, the rest is read whole: the returned bytes are
+// the text from there, whose lines read as in the whole file, and every error and stop is
+// the one that reading the whole file first would give.
+std::string read_written_pieces(program& p, const std::string& name, dos::input_file& f,
+                                std::uint64_t file_size, bool has_ndi, entry_loader& tables) {
+    constexpr std::size_t piece = 32768;
+    const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
+    std::string bytes;
+    std::size_t in_file = 0; // bytes read from the file
+    std::size_t want = file_size < piece ? static_cast<std::size_t>(file_size) + 1 : piece;
+    for (;;) {
+        want = std::min(want, format::max_list_bytes - in_file);
+        const std::size_t had = bytes.size();
+        bytes.resize(had + want);
+        std::size_t got = 0;
+        const int e = f.read(bytes.data() + had, want, got);
+        bytes.resize(had + got);
+        in_file += got;
+        if (e != 0) dos::io_error(p.scr, e, pc::index_read);
+        if (got < want || in_file == format::max_list_bytes ||
+            bytes.find(format::ctrl_z, had) != std::string::npos)
+            break;
+        format::list_reader list(bytes);
+        for (format::list_reader before = list; const auto w = list.written_line(has_ndi);
+             before = list) {
+            if (!tables.fits(*w)) {
+                list = before;
+                break;
+            }
+            tables.put(*w);
+        }
+        const bool odd_line = bytes.size() - list.taken() >= line_bytes; // held whole
+        bytes.erase(0, list.taken());
+        if (odd_line) break;
+        want = piece;
+    }
+    std::string rest;
+    bool more = false;
+    if (int e = dos::read_all(f, rest, format::max_list_bytes - in_file, more); e != 0)
+        dos::io_error(p.scr, e, pc::index_read);
+    if (more) mismatch(p, name);
+    close_or_stop(p, f);
+    bytes += rest;
+    return bytes;
+}
+
 } // namespace
 
 void get_in(program& p, index_kind kind) {
@@ -87,128 +222,18 @@ void get_in(program& p, index_kind kind) {
     const std::string& name = index_name(p, kind, ndx);
     dos::input_file f;
     if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
-    auto number = [&p](std::optional<int> n) {
-        if (!n) dos::io_error(p.scr, bad_number, pc::index_number);
-        return *n;
-    };
-
-    const int words = p.words.word_count;
-    // The tables are filled in place (entry 0 is unused) and cut to their entries at the
-    // end: room for as many entries as the file holds lines as they are written, all the
-    // room that a table can take once a file of shorter lines holds more.
-    const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
     std::uint64_t file_size = 0;
     if (f.bytes_left(file_size) != 0) file_size = format::max_list_bytes;
-    std::size_t room =
-        static_cast<std::size_t>(std::min<std::uint64_t>(file_size / line_bytes, max_entries)) + 2;
-    short_text<6>* key = nullptr;
-    std::int16_t *size_of = nullptr, *start_of = nullptr;
-    auto make_room = [&](std::size_t entries) {
-        t.index_key.resize(entries);
-        t.index_size.resize(entries);
-        t.index_start.resize(entries + 1);
-        key = t.index_key.data();
-        size_of = t.index_size.data();
-        start_of = t.index_start.data();
-    };
-    t.index_count = 0;
-    t.index_key.assign(1, {});
-    t.index_size.assign(1, 0);
-    t.index_start.assign(2, 0);
-    make_room(room);
-    std::size_t n = 0;
-    int total = 0; // asson: words of all entries so far
-    auto next_entry = [&] {
-        if (n == max_entries) mismatch(p, name);
-        if (++n == room) make_room(room = max_entries + 2);
-        t.index_count = static_cast<int>(n);
-    };
-    auto put_size = [&](int size) {
-        if (size < 0 || size > words) mismatch(p, name);
-        size_of[n] = static_cast<std::int16_t>(size);
-    };
-    auto put_start = [&](int start, int size) {
-        if (has_ndi) {
-            if (start < 0 || start + size > numbers) mismatch(p, name);
-            start_of[n] = static_cast<std::int16_t>(start);
-        } else {
-            total += size;
-            if (total > words) mismatch(p, name);
-            start_of[n + 1] = static_cast<std::int16_t>(total);
-        }
-    };
-    auto put_written = [&](const format::list_reader::written_entry& w) {
-        next_entry();
-        key[n].assign(w.key);
-        put_size(w.count);
-        put_start(w.start, w.count);
-    };
-
-    // The file is read in pieces while its lines are as the index builder writes them and
-    // fit the tables and the words, so that its bytes take a few pages. From the first
-    // other line, or a Ctrl-Z, or the file's end, the rest is read whole and the lines are
-    // read from there as from the whole file: every error and stop is the one that reading
-    // the whole file first would give.
-    constexpr std::size_t piece = 32768;
-    std::string bytes;
-    std::size_t in_file = 0; // bytes read from the file
-    std::size_t want = file_size < piece ? static_cast<std::size_t>(file_size) + 1 : piece;
+    entry_loader tables(p, t, name, has_ndi, numbers, file_size);
+    const std::string rest = read_written_pieces(p, name, f, file_size, has_ndi, tables);
+    format::list_reader list(rest);
     for (;;) {
-        want = std::min(want, format::max_list_bytes - in_file);
-        const std::size_t had = bytes.size();
-        bytes.resize(had + want);
-        std::size_t got = 0;
-        const int e = f.read(bytes.data() + had, want, got);
-        bytes.resize(had + got);
-        in_file += got;
-        if (e != 0) dos::io_error(p.scr, e, pc::index_read);
-        if (got < want || in_file == format::max_list_bytes ||
-            bytes.find(format::ctrl_z, had) != std::string::npos)
-            break;
-        format::list_reader pieces(bytes);
-        for (format::list_reader before = pieces; const auto w = pieces.written_line(has_ndi);
-             before = pieces) {
-            const bool fits =
-                n < max_entries && w->count <= words &&
-                (has_ndi ? w->start + w->count <= numbers : total + w->count <= words);
-            if (!fits) {
-                pieces = before;
-                break;
-            }
-            put_written(*w);
-        }
-        // A line that the piece holds whole is not as written: the rest is read whole.
-        if (bytes.size() - pieces.taken() >= line_bytes) {
-            bytes.erase(0, pieces.taken());
-            break;
-        }
-        bytes.erase(0, pieces.taken());
-        want = piece;
-    }
-    {
-        std::string rest;
-        bool more = false;
-        if (int e = dos::read_all(f, rest, format::max_list_bytes - in_file, more); e != 0)
-            dos::io_error(p.scr, e, pc::index_read);
-        if (more) mismatch(p, name);
-        close_or_stop(p, f);
-        bytes += rest;
-    }
-
-    format::list_reader list(bytes);
-    for (;;) {
-        // A line as the index builder writes it is taken at once; any other is read in
-        // parts, which report a bad number where the line has one.
-        while (const auto w = list.written_line(has_ndi)) put_written(*w);
+        // A line as the index builder writes it is taken at once.
+        while (const auto w = list.written_line(has_ndi)) tables.put(*w);
         if (list.at_end()) break;
-        next_entry();
-        key[n].assign(list.key());
-        const int size = number(list.number());
-        put_size(size);
-        put_start(has_ndi ? number(list.number()) : 0, size);
-        list.skip_line();
+        tables.put_in_parts(list);
     }
-    make_room(n + 1);
+    tables.finish();
     p.scr.write(".");
 }
 
