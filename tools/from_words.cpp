@@ -134,12 +134,14 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
 
     // Each word's data line as it is made, in the data file in the list's order (moved into
     // the file's order at the end), and its place in the order of the file: by assonance,
-    // then word, on a packed key. Both fit their columns, 4 and 12 bytes, and hold no byte
-    // 0, so the bytes padded with 0 and read as two big-endian numbers order as the texts
-    // do. The words are unique, so the order is total.
+    // then word. The assonance and the word's first 8 bytes, padded with 0 (no character of
+    // either is 0) and read as big-endian numbers, order as the texts do; words alike in
+    // those are ordered by the rest of the word in its line, where the blanks that pad it
+    // come before any of its characters. The words are unique, so the order is total.
     constexpr std::size_t row_bytes = format::line_width + 2; // with CR LF
     struct sort_key {
-        std::uint64_t hi, lo;
+        std::uint64_t hi;  // the assonance and the word's first 4 bytes
+        std::uint32_t mid; // the word's next 4
         std::uint32_t row;
     };
     std::vector<sort_key> order;
@@ -206,27 +208,30 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         char b[16] = {};
         copy_into(b, keys.asson);
         copy_into(b + 4, word);
-        std::uint64_t hi, lo;
+        std::uint64_t hi;
+        std::uint32_t mid;
         std::memcpy(&hi, b, 8);
-        std::memcpy(&lo, b + 8, 8);
+        std::memcpy(&mid, b + 8, 4);
         if constexpr (std::endian::native == std::endian::little) {
             hi = __builtin_bswap64(hi);
-            lo = __builtin_bswap64(lo);
+            mid = __builtin_bswap32(mid);
         }
-        order.push_back({hi, lo, static_cast<std::uint32_t>(rows)});
+        order.push_back({hi, mid, static_cast<std::uint32_t>(rows)});
         ++rows;
     }
     if (!out.refused.empty()) {
         out.data.clear();
         return out;
     }
-    std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) {
-        return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+    char* const lines = out.data.data();
+    std::sort(order.begin(), order.end(), [lines](const sort_key& a, const sort_key& b) {
+        if (a.hi != b.hi) return a.hi < b.hi;
+        if (a.mid != b.mid) return a.mid < b.mid;
+        return std::memcmp(lines + a.row * row_bytes + 8, lines + b.row * row_bytes + 8, 4) < 0;
     });
     // The lines into the file's order in place, a cycle of the permutation at a time: line
     // i of the file is line order[i].row of the list's order.
     std::vector<bool> placed(rows, false);
-    char* const lines = out.data.data();
     for (std::size_t start = 0; start < rows; ++start) {
         if (placed[start]) continue;
         char held[row_bytes];

@@ -204,6 +204,23 @@ TEST(builder_from_words, keys_a_plain_list_by_the_spelling_rules) {
     EXPECT_EQ(got.by_kind[1]["ee    "].size(), 2u); // tree, queen
 }
 
+// The data file lists each assonance's words in the order of their letters, words that
+// share their first letters too, whatever the order of the list.
+TEST(builder_from_words, orders_the_words_of_an_assonance_by_all_their_letters) {
+    temp_dir d;
+    d.write("words", "schleppes\nschlepped\nbat\nschlepp\nschleppest\nschlep\nab\n");
+    run_result r = run_builder({"--from-words", "words"}, d.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string want;
+    for (const std::string& l :
+         {line("ab", "a", "ab", "b  "), line("bat", "a", "at", "t  "),
+          line("schlep", "e", "ep", "p  "), line("schlepp", "e", "epp", "pp "),
+          line("schlepped", "e", "epped", "d  "), line("schleppes", "e", "eppes", "s  "),
+          line("schleppest", "e", "eppest", "st ")})
+        want += l + "\r\n";
+    EXPECT_EQ(d.read("KELVORA.DAT"), want);
+}
+
 TEST(builder_from_words, the_bundled_sample_comes_out_byte_for_byte) {
     std::ifstream in(std::string(TEST_SRC_DIR) + "/data/sample/KELVORA.DAT", std::ios::binary);
     std::stringstream sample;
