@@ -89,16 +89,39 @@ class entry_loader {
         make_room(room_);
     }
 
-    // Whether a written entry can be put without a stop.
-    bool fits(const format::list_reader::written_entry& w) const {
-        return n_ < max_entries && w.count <= words_ &&
-               (has_ndi_ ? w.start + w.count <= numbers_ : total_ + w.count <= words_);
-    }
-    void put(const format::list_reader::written_entry& w) {
-        next_entry();
-        key_[n_].assign(w.key);
-        put_size(w.count);
-        put_start(w.start, w.count);
+    // Takes the lines as written that follow in list and fit, up to the tables' room, as
+    // put_in_parts would; stops before any other line. Works on copies of the state, which
+    // the compiler can keep in registers: it runs for every line of the largest files.
+    void put_written(format::list_reader& list) {
+        format::list_reader r = list;
+        std::size_t n = n_;
+        int total = total_;
+        short_text<6>* const key = key_;
+        std::int16_t *const size_of = size_of_, *const start_of = start_of_;
+        const std::size_t last = std::min<std::size_t>(room_ - 1, max_entries);
+        const bool has_ndi = has_ndi_;
+        const int words = words_, numbers = numbers_;
+        while (n < last) {
+            const format::list_reader before = r;
+            const auto w = r.written_line(has_ndi);
+            if (!w) break;
+            if (w->count > words ||
+                (has_ndi ? w->start + w->count > numbers : total + w->count > words)) {
+                r = before;
+                break;
+            }
+            ++n;
+            key[n].assign(w->key);
+            size_of[n] = static_cast<std::int16_t>(w->count);
+            if (has_ndi)
+                start_of[n] = static_cast<std::int16_t>(w->start);
+            else
+                start_of[n + 1] = static_cast<std::int16_t>(total += w->count);
+        }
+        list = r;
+        n_ = n;
+        total_ = total;
+        t_.index_count = static_cast<int>(n);
     }
     // A line in parts, which report a bad number where the line has one.
     void put_in_parts(format::list_reader& list) {
@@ -180,14 +203,7 @@ std::string read_written_pieces(program& p, const std::string& name, dos::input_
             bytes.find(format::ctrl_z, had) != std::string::npos)
             break;
         format::list_reader list(bytes);
-        for (format::list_reader before = list; const auto w = list.written_line(has_ndi);
-             before = list) {
-            if (!tables.fits(*w)) {
-                list = before;
-                break;
-            }
-            tables.put(*w);
-        }
+        tables.put_written(list);
         const bool odd_line = bytes.size() - list.taken() >= line_bytes; // held whole
         bytes.erase(0, list.taken());
         if (odd_line) break;
@@ -228,8 +244,9 @@ void get_in(program& p, index_kind kind) {
     const std::string rest = read_written_pieces(p, name, f, file_size, has_ndi, tables);
     format::list_reader list(rest);
     for (;;) {
-        // A line as the index builder writes it is taken at once.
-        while (const auto w = list.written_line(has_ndi)) tables.put(*w);
+        // Lines as the index builder writes them are taken at once; one that does not fit
+        // meets its stop when read in parts.
+        tables.put_written(list);
         if (list.at_end()) break;
         tables.put_in_parts(list);
     }
