@@ -86,7 +86,7 @@ void load_words(program& p) {
             text = raw.substr(0, raw.rfind('\n') + 1);
         }
         kept = text_ended || last ? 0 : raw.size() - text.size();
-        for (std::string_view line : format::split_lines(text).lines) {
+        format::for_each_line(text, [&](std::string_view line, format::line_end) {
             if (p.words.word_count == max_words)
                 data_file_stop(p,
                                "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
@@ -97,7 +97,7 @@ void load_words(program& p) {
                 p.scr.write("Word #");
                 p.scr.write_int(n);
             }
-        }
+        });
         if (kept != 0) std::memmove(bytes.data(), bytes.data() + text.size(), kept);
     }
     if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);
