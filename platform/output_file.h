@@ -36,6 +36,9 @@ class output_file {
     // which then does not sync it again: for a file that is complete while other work goes
     // on. On failure the file is abandoned.
     int sync();
+    // Stamps the file and starts its writeback without waiting, so that the syncs of files
+    // written one after the other overlap. On failure the file is abandoned.
+    int start_sync() { return prepare(); }
 
   private:
     friend class drive;

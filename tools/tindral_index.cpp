@@ -153,6 +153,7 @@ class file_set {
             fail(shown_dir_ + name + ": cannot write: " + error_text(e));
         f->set_modified(modified_ns);
         dos::output_file* const file = f.get();
+        behind_file_ = file;
         files_.push_back(std::move(f));
         names_.push_back(name);
         behind_name_ = name;
@@ -166,25 +167,36 @@ class file_set {
         });
     }
     void commit() {
-        if (behind_.joinable()) behind_.join();
+        if (behind_.joinable()) {
+            // The others are synced while the one behind may still be going to the disk.
+            for (auto& f : files_)
+                if (f.get() != behind_file_)
+                    if (int e = f->start_sync()) fail_to_replace(e);
+            for (auto& f : files_)
+                if (f.get() != behind_file_)
+                    if (int e = f->sync()) fail_to_replace(e);
+            behind_.join();
+        }
         if (behind_error_ && !behind_wrote_)
             fail(shown_dir_ + behind_name_ + ": cannot write: " + error_text(behind_error_));
-        if (behind_error_)
-            fail(shown_dir_ + "the index files: cannot replace: " + error_text(behind_error_) +
-                 "; none was replaced");
+        if (behind_error_) fail_to_replace(behind_error_);
         std::vector<dos::output_file*> all;
         for (auto& f : files_) all.push_back(f.get());
-        if (int e = dos::commit_all(all.data(), all.size()))
-            fail(shown_dir_ + "the index files: cannot replace: " + error_text(e) +
-                 "; none was replaced");
+        if (int e = dos::commit_all(all.data(), all.size())) fail_to_replace(e);
     }
 
   private:
+    [[noreturn]] void fail_to_replace(int e) const {
+        fail(shown_dir_ + "the index files: cannot replace: " + error_text(e) +
+             "; none was replaced");
+    }
+
     const dos::drive& d_;
     std::string shown_dir_;
     std::vector<std::unique_ptr<dos::output_file>> files_;
     std::vector<std::string> names_;
     std::string behind_name_;
+    const dos::output_file* behind_file_ = nullptr;
     int behind_error_ = 0;
     bool behind_wrote_ = true;
     std::jthread behind_; // last: joined before the files go
