@@ -1,6 +1,7 @@
 #include "tools/from_words.h"
 
 #include "platform/cp437.h"
+#include "platform/prefault.h"
 #include "tools/word_set.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     std::string folded;
     const std::size_t guess = format::lines_guess(list);
     items.reserve(2 * guess); // room not used is never touched
+    dos::prefault(items.data(), guess * sizeof(item));
     words.reserve(guess, list.size());
     std::uint32_t line_no = 0;
     format::for_each_line(list, [&](std::string_view line, format::line_end) {
@@ -148,6 +150,8 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     std::size_t rows = 0;
     order.reserve(std::min<std::size_t>(words.size(), format::max_words));
     out.data.reserve(order.capacity() * row_bytes);
+    dos::prefault(order.data(), order.capacity() * sizeof(sort_key));
+    dos::prefault(out.data.data(), out.data.capacity());
     // The words taken so far, and those left out as unknown: a later line of one of them
     // is passed over; a word refused is refused again on each line that holds it.
     std::vector<bool> seen(words.size(), false);

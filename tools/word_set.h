@@ -1,6 +1,8 @@
 #pragma once
 // A set of words, each once: their bytes one after the other in one string, found through
 // an open-addressed table of word number + 1 (0 is free) that grows at half full.
+#include "platform/prefault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,11 +18,17 @@ class word_set {
         std::size_t slots = 256;
         while (slots < 2 * words + 2) slots *= 2;
         if (slots > slots_.size()) {
-            slots_.assign(slots, 0);
+            std::vector<std::uint32_t> fresh;
+            fresh.reserve(slots);
+            dos::prefault(fresh.data(), slots * sizeof(std::uint32_t));
+            fresh.assign(slots, 0);
+            slots_.swap(fresh);
             for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n - 1))] = n;
         }
         spans_.reserve(words);
         bytes_.reserve(bytes);
+        dos::prefault(spans_.data(), words * sizeof(span));
+        dos::prefault(bytes_.data(), bytes);
     }
     // The slot of word: the one that holds it, else the free one where it goes, with room
     // made for one more word first, so that the slot stays good for an insert right after.
