@@ -1,10 +1,13 @@
 #include "tindral/data/words.h"
 
 #include "platform/file_readers.h"
+#include "platform/prefault.h"
 #include "platform/program_end.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/frame/conventions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -57,6 +60,11 @@ void load_words(program& p) {
     table.assign(1, word_rec{});
     table.reserve(max_words + 1);
     p.words.word_count = 0;
+    // The pages of the records that the file's lines will fill, at about 27 bytes a line,
+    // asked for at once.
+    if (std::uint64_t whole = 0; file.bytes_left(whole) == 0)
+        dos::prefault(table.data(),
+                      std::min<std::uint64_t>(whole / 27 + 2, max_words + 1) * sizeof(word_rec));
 
     // The file is read in pieces, and the whole lines of each are loaded before the next
     // is read, so that the bytes and the lines in hand take a few pages however large the

@@ -1,6 +1,7 @@
 #include "tindral/lookup/indexes.h"
 
 #include "platform/file_readers.h"
+#include "platform/prefault.h"
 #include "platform/program_end.h"
 #include "tindral/data/words.h"
 #include "tindral/format/index_files.h"
@@ -136,6 +137,13 @@ class entry_loader {
 
   private:
     void make_room(std::size_t entries) {
+        // Their pages asked for at once, then filled.
+        t_.index_key.reserve(entries);
+        t_.index_size.reserve(entries);
+        t_.index_start.reserve(entries + 1);
+        dos::prefault(t_.index_key.data(), entries * sizeof(t_.index_key[0]));
+        dos::prefault(t_.index_size.data(), entries * sizeof(t_.index_size[0]));
+        dos::prefault(t_.index_start.data(), (entries + 1) * sizeof(t_.index_start[0]));
         t_.index_key.resize(entries);
         t_.index_size.resize(entries);
         t_.index_start.resize(entries + 1);
