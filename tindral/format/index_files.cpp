@@ -203,40 +203,81 @@ std::uint64_t packed_index_key(std::string_view line, field f) {
 
 namespace {
 
+// The packed key of field f of a line, f known when compiled.
+template <field f> std::uint64_t key_in_line(std::string_view line) {
+    if (line.size() < line_width) return packed_index_key(line, f);
+    if constexpr (f == field::word) return packed_whole<0, 6>(line.data());
+    if constexpr (f == field::asson) return packed_whole<12, 4>(line.data());
+    if constexpr (f == field::rime) return packed_whole<16, 6>(line.data());
+    return packed_short<22, 3>(line.data());
+}
+
+template <class Lines> std::vector<std::uint64_t> keys_of(const Lines& lines, field f) {
+    std::vector<std::uint64_t> out(lines.size());
+    const auto fill = [&](auto key) {
+        for (std::size_t n = 0; n < lines.size(); ++n) out[n] = key(lines[n]);
+    };
+    switch (f) {
+    case field::word:
+        fill(key_in_line<field::word>);
+        break;
+    case field::asson:
+        fill(key_in_line<field::asson>);
+        break;
+    case field::rime:
+        fill(key_in_line<field::rime>);
+        break;
+    case field::suffix:
+        fill(key_in_line<field::suffix>);
+        break;
+    }
+    return out;
+}
+
 template <class Lines> key_index index_of(const Lines& lines, field f) {
     key_index ix;
     // Each line's entry, found in an open-addressed table of the packed keys (slots hold
     // entry + 1; 0 is free) kept at most half full, then the entries' words counted and
     // placed in line order. A data file has far fewer keys than lines (its assonances are
-    // a few dozen), so the table starts small and grows.
+    // a few dozen), so the table starts small and grows; lines of one key often come
+    // together, so the last key found is tried first.
+    const std::vector<std::uint64_t> line_keys = keys_of(lines, f);
     std::vector<std::uint32_t> slot(256, 0);
     std::vector<std::uint64_t> keys;
     std::vector<std::uint32_t> entry_of(lines.size());
     std::vector<int> count;
-    const auto home = [&slot](std::uint64_t k) {
-        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slot.size() - 1);
+    std::size_t mask = slot.size() - 1;
+    const auto home = [](std::uint64_t k) {
+        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32);
     };
+    std::uint64_t last_key = ~std::uint64_t(0); // no packed key: those are 48 bits
+    std::uint32_t last_entry = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::uint64_t k = packed_index_key(lines[n], f);
-        std::size_t h = home(k);
-        while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & (slot.size() - 1);
-        if (slot[h] == 0) {
-            keys.push_back(k);
-            count.push_back(0);
-            slot[h] = static_cast<std::uint32_t>(keys.size());
-            if (2 * keys.size() > slot.size()) {
-                slot.assign(2 * slot.size(), 0);
-                for (std::uint32_t e = 1; e <= keys.size(); ++e) {
-                    std::size_t g = home(keys[e - 1]);
-                    while (slot[g] != 0) g = (g + 1) & (slot.size() - 1);
-                    slot[g] = e;
+        const std::uint64_t k = line_keys[n];
+        if (k != last_key) {
+            std::size_t h = home(k) & mask;
+            while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & mask;
+            if (slot[h] == 0) {
+                keys.push_back(k);
+                count.push_back(0);
+                slot[h] = static_cast<std::uint32_t>(keys.size());
+                if (2 * keys.size() > slot.size()) {
+                    slot.assign(2 * slot.size(), 0);
+                    mask = slot.size() - 1;
+                    for (std::uint32_t e = 1; e <= keys.size(); ++e) {
+                        std::size_t g = home(keys[e - 1]) & mask;
+                        while (slot[g] != 0) g = (g + 1) & mask;
+                        slot[g] = e;
+                    }
                 }
+                last_entry = static_cast<std::uint32_t>(keys.size() - 1);
+            } else {
+                last_entry = slot[h] - 1;
             }
-            entry_of[n] = static_cast<std::uint32_t>(keys.size() - 1);
-        } else {
-            entry_of[n] = slot[h] - 1;
+            last_key = k;
         }
-        ++count[entry_of[n]];
+        entry_of[n] = last_entry;
+        ++count[last_entry];
     }
     ix.entries.resize(keys.size());
     int start = 0;
