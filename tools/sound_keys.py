@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-#Vowels, each one or two letters.
+# Vowels, each one or two letters.
 VOWELS = {
     "EY": "ay",  # rain
     "IY": "ee",  # green
@@ -30,9 +30,9 @@ VOWELS = {
     "ER": "er",  # her
 }
 
-#A vowel before r is r - coloured : the vowels that sound alike there are one sound, written
-#with the r, and the r belongs to the vowel(car and star have the rime "ar", care and hair
-#"air", here and beer "eer").
+# A vowel before r is r-coloured: the vowels that sound alike there are one sound, written
+# with the r, and the r belongs to the vowel (car and star have the rime "ar", care and hair
+# "air", here and beer "eer").
 R_VOWELS = {
     "AA": "ar",  # car
     "AE": "air",  # (rare before r: said as in care)
@@ -171,8 +171,8 @@ def write_sound_files(words, pronunciations, data_path, table_path, max_words):
                    for a, w, r, s in rows)
     write_atomically(data_path, text)
 
-#The table : one line a rime, "rime assonance suffix word word ...", the zero suffix
-#written "-", sorted by rime, the words alphabetical.
+    # The table: one line a rime, "rime assonance suffix word word ...", the zero suffix
+    # written "-", sorted by rime, the words alphabetical.
     by_rime = {}
     for word, phonemes in pronunciations.items():
         if not WORD.match(word):
