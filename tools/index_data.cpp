@@ -20,43 +20,30 @@ std::vector<refusal> refusals(const format::text_lines& text) {
 }
 
 std::optional<broken_run> find_broken_run(const std::vector<std::string_view>& lines) {
-    // Until the first break every key has one run: the runs met, found by their packed key
-    // in an open-addressed table of run number + 1 (0 is free).
+    // Until the first break every key has one run: the runs met, by the numbers of their
+    // keys.
     struct run {
-        std::uint64_t key;
         std::size_t first, last;
     };
-    // The table is kept at most half full, growing from a size that the few dozen
-    // assonances of a data file fit.
     std::vector<run> runs;
-    std::vector<std::uint32_t> slot(256, 0);
-    const auto home = [&slot](std::uint64_t k) {
-        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32) & (slot.size() - 1);
-    };
+    format::key_numbers keys;
+    std::uint64_t last_key = ~std::uint64_t(0); // no packed key: those are 48 bits
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::uint64_t key = format::packed_index_key(lines[n], format::field::asson);
         const std::size_t line = n + 1;
-        if (!runs.empty() && runs.back().key == key) {
+        if (key == last_key) {
             runs.back().last = line;
             continue;
         }
-        std::size_t h = home(key);
-        while (slot[h] != 0 && runs[slot[h] - 1].key != key) h = (h + 1) & (slot.size() - 1);
-        if (slot[h] != 0) {
-            const run& r = runs[slot[h] - 1];
+        last_key = key;
+        bool added = false;
+        const std::uint32_t number = keys.number(key, added);
+        if (!added) {
+            const run& r = runs[number];
             return broken_run{line, r.first, r.last,
                               format::index_key(format::field_of(lines[n], format::field::asson))};
         }
-        runs.push_back({key, line, line});
-        slot[h] = static_cast<std::uint32_t>(runs.size());
-        if (2 * runs.size() > slot.size()) {
-            slot.assign(2 * slot.size(), 0);
-            for (std::uint32_t r = 1; r <= runs.size(); ++r) {
-                std::size_t g = home(runs[r - 1].key);
-                while (slot[g] != 0) g = (g + 1) & (slot.size() - 1);
-                slot[g] = r;
-            }
-        }
+        runs.push_back({line, line});
     }
     return std::nullopt;
 }

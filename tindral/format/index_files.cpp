@@ -236,44 +236,20 @@ template <class Lines> std::vector<std::uint64_t> keys_of(const Lines& lines, fi
 
 template <class Lines> key_index index_of(const Lines& lines, field f) {
     key_index ix;
-    // Each line's entry, found in an open-addressed table of the packed keys (slots hold
-    // entry + 1; 0 is free) kept at most half full, then the entries' words counted and
-    // placed in line order. A data file has far fewer keys than lines (its assonances are
-    // a few dozen), so the table starts small and grows; lines of one key often come
-    // together, so the last key found is tried first.
+    // Each line's entry by its packed key, then the entries' words counted and placed in
+    // line order. Lines of one key often come together, so the last key is tried first.
     const std::vector<std::uint64_t> line_keys = keys_of(lines, f);
-    std::vector<std::uint32_t> slot(256, 0);
-    std::vector<std::uint64_t> keys;
+    key_numbers keys;
     std::vector<std::uint32_t> entry_of(lines.size());
     std::vector<int> count;
-    std::size_t mask = slot.size() - 1;
-    const auto home = [](std::uint64_t k) {
-        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32);
-    };
     std::uint64_t last_key = ~std::uint64_t(0); // no packed key: those are 48 bits
     std::uint32_t last_entry = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::uint64_t k = line_keys[n];
         if (k != last_key) {
-            std::size_t h = home(k) & mask;
-            while (slot[h] != 0 && keys[slot[h] - 1] != k) h = (h + 1) & mask;
-            if (slot[h] == 0) {
-                keys.push_back(k);
-                count.push_back(0);
-                slot[h] = static_cast<std::uint32_t>(keys.size());
-                if (2 * keys.size() > slot.size()) {
-                    slot.assign(2 * slot.size(), 0);
-                    mask = slot.size() - 1;
-                    for (std::uint32_t e = 1; e <= keys.size(); ++e) {
-                        std::size_t g = home(keys[e - 1]) & mask;
-                        while (slot[g] != 0) g = (g + 1) & mask;
-                        slot[g] = e;
-                    }
-                }
-                last_entry = static_cast<std::uint32_t>(keys.size() - 1);
-            } else {
-                last_entry = slot[h] - 1;
-            }
+            bool added = false;
+            last_entry = keys.number(k, added);
+            if (added) count.push_back(0);
             last_key = k;
         }
         entry_of[n] = last_entry;
@@ -281,10 +257,10 @@ template <class Lines> key_index index_of(const Lines& lines, field f) {
     }
     ix.entries.resize(keys.size());
     int start = 0;
-    for (std::size_t e = 0; e < keys.size(); ++e) {
+    for (std::uint32_t e = 0; e < keys.size(); ++e) {
         char text[key_width];
         for (std::size_t i = 0; i < key_width; ++i)
-            text[i] = static_cast<char>(keys[e] >> (8 * (key_width - 1 - i)) & 0xff);
+            text[i] = static_cast<char>(keys.key(e) >> (8 * (key_width - 1 - i)) & 0xff);
         ix.entries[e] = {std::string(text, key_width), count[e], start};
         start += count[e];
     }
@@ -297,6 +273,26 @@ template <class Lines> key_index index_of(const Lines& lines, field f) {
 }
 
 } // namespace
+
+std::uint32_t key_numbers::number(std::uint64_t key, bool& added) {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t h = home(key) & mask;
+    while (slots_[h] != 0 && keys_[slots_[h] - 1] != key) h = (h + 1) & mask;
+    added = slots_[h] == 0;
+    if (!added) return slots_[h] - 1;
+    keys_.push_back(key);
+    slots_[h] = static_cast<std::uint32_t>(keys_.size());
+    if (2 * keys_.size() > slots_.size()) {
+        slots_.assign(2 * slots_.size(), 0);
+        mask = slots_.size() - 1;
+        for (std::uint32_t n = 1; n <= keys_.size(); ++n) {
+            std::size_t g = home(keys_[n - 1]) & mask;
+            while (slots_[g] != 0) g = (g + 1) & mask;
+            slots_[g] = n;
+        }
+    }
+    return static_cast<std::uint32_t>(keys_.size() - 1);
+}
 
 key_index build_index(const std::vector<std::string_view>& lines, field f) {
     return index_of(lines, f);

@@ -127,6 +127,24 @@ std::string list_bytes(const std::vector<list_entry>& entries, bool with_start);
 std::vector<std::int16_t> read_word_numbers(std::string_view bytes);
 std::string word_number_bytes(const std::vector<std::uint16_t>& numbers);
 
+// Packed index keys numbered from 0 in the order they are met, found through an
+// open-addressed table of number + 1 (0 is free) kept at most half full. A data file has far
+// fewer keys than lines (its assonances are a few dozen), so the table starts small and grows.
+class key_numbers {
+  public:
+    // The number of key; added tells whether it was met now for the first time.
+    std::uint32_t number(std::uint64_t key, bool& added);
+    std::size_t size() const { return keys_.size(); }
+    std::uint64_t key(std::uint32_t n) const { return keys_[n]; }
+
+  private:
+    static std::size_t home(std::uint64_t k) {
+        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32);
+    }
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(256, 0);
+    std::vector<std::uint64_t> keys_;
+};
+
 // The index of a key field over data lines: the entries in the order of each key's first
 // line, each with its words' 0-based numbers in line order, one after the other in words.
 struct key_index {
