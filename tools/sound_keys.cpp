@@ -38,11 +38,7 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
 std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why,
                                                               const word_set* wanted) {
     pronunciation_table t;
-    // The keys and words are views into text_, so its bytes must stay where they are when
-    // the table is moved: a text short enough to be held inside the string object would
-    // move with it. Reserving past that keeps every text in a block of its own.
-    if (text.capacity() < 32) text.reserve(32);
-    // Every line is at least 8 bytes, so the lines' and words' numbers fit their fields.
+    // Every line is at least 8 bytes, so the lines' numbers and places fit their fields.
     if (text.size() >= max_text) {
         why = "1: a table of 64 MB or more";
         return std::nullopt;
@@ -56,10 +52,8 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
     } else {
         // Room for the words of a text of about 8 bytes a word (the bundled table's are
         // about 7), grown if there are more.
-        std::size_t slots = 16;
-        while (slots < rest.size() / 4) slots *= 2;
-        t.slots_.assign(slots, 0);
-        t.words_.reserve(rest.size() / 6);
+        t.own_.reserve(rest.size() / 8, rest.size());
+        t.rime_of_.reserve(rest.size() / 8);
     }
     for (std::size_t line_no = 1; !rest.empty(); ++line_no) {
         const std::size_t end = rest.find('\n');
@@ -122,48 +116,22 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
                 ++t.known_;
                 continue;
             }
-            if (2 * (t.words_.size() + 1) > t.slots_.size()) t.grow();
-            const std::size_t at = t.slot_of(word, h);
-            if (t.slots_[at] != 0) {
+            const std::size_t at = t.own_.place(word);
+            if (t.own_.holds(at)) {
                 again();
                 return std::nullopt;
             }
+            t.own_.insert(at, word);
+            t.rime_of_.push_back(rime);
             ++t.known_;
-            word_entry e;
-            e.at = static_cast<std::uint32_t>(word.data() - t.text_.data());
-            e.rime = rime;
-            e.size = static_cast<std::uint32_t>(word.size());
-            t.words_.push_back(e);
-            t.slots_[at] = static_cast<std::uint32_t>(t.words_.size());
         }
     }
     return t;
 }
 
-void pronunciation_table::grow() {
-    slots_.assign(2 * slots_.size(), 0);
-    for (std::uint32_t n = 1; n <= words_.size(); ++n) slots_[slot_of(word(n))] = n;
-}
-
-std::size_t pronunciation_table::slot_of(std::string_view w) const {
-    return slot_of(w, word_set::fnv_of(w));
-}
-
-std::size_t pronunciation_table::slot_of(std::string_view w, std::uint64_t h) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = static_cast<std::size_t>(h ^ h >> 29) & mask;
-    while (slots_[at] != 0 && word(slots_[at]) != w) at = (at + 1) & mask;
-    return at;
-}
-
 keyed pronunciation_table::keys(std::string_view w) const {
-    std::uint32_t rime = no_rime;
-    if (wanted_) {
-        const std::size_t n = wanted_->find(w);
-        if (n != word_set::none) rime = rime_of_[n];
-    } else if (const std::uint32_t n = slots_.empty() ? 0 : slots_[slot_of(w)]; n != 0) {
-        rime = words_[n - 1].rime;
-    }
+    const std::size_t n = words().find(w);
+    const std::uint32_t rime = n == word_set::none ? no_rime : rime_of_[n];
     if (rime == no_rime) {
         keyed k{std::nullopt, "not in the pronunciation table of one-syllable words"};
         k.unknown = true;

@@ -34,16 +34,11 @@ class pronunciation_table {
     std::size_t size() const { return known_; }
 
   private:
-    // The slot of word in slots_: the one that holds it, else the free one where it goes.
-    std::size_t slot_of(std::string_view word) const;
-    std::size_t slot_of(std::string_view word, std::uint64_t hash) const; // hash made already
-    std::string_view word(std::uint32_t n) const {                        // n counts from 1
-        return std::string_view(text_).substr(words_[n - 1].at, words_[n - 1].size);
-    }
-    void grow();
     static std::optional<pronunciation_table> parse(std::string text, std::string& why,
                                                     const word_set* wanted);
-    static constexpr std::uint32_t no_rime = (1u << 24) - 1;
+    static constexpr std::uint32_t no_rime = static_cast<std::uint32_t>(-1);
+    // The words it looks up: those wanted, or all of the text's, in a set of its own.
+    const word_set& words() const { return wanted_ ? *wanted_ : own_; }
 
     // The keys of each line, where they stand in text_: the rime from at, the assonance
     // after it and a blank, the suffix after that and a blank (its size 0 for "-").
@@ -57,18 +52,10 @@ class pronunciation_table {
         return {t.substr(k.at + k.rime + 1, k.asson), t.substr(k.at, k.rime),
                 t.substr(k.at + k.rime + 1 + k.asson + 1, k.suffix)};
     }
-    // The words, each where it stands in text_ and with its line's rime; found through
-    // slots_, an open-addressed table of word number + 1 (0 is free) at most half full.
-    struct word_entry {
-        std::uint32_t at;
-        std::uint32_t rime : 24, size : 8;
-    };
-    std::vector<word_entry> words_;
-    std::vector<std::uint32_t> slots_;
     std::string text_;
-    // With words wanted, they are found in wanted_ and their rimes are in rime_of_ by
-    // their numbers there (no_rime for a word of no line); words_ and slots_ stay empty.
     const word_set* wanted_ = nullptr;
+    word_set own_;
+    // The line of each word by its number in words(); no_rime for a word of no line.
     std::vector<std::uint32_t> rime_of_;
     std::size_t known_ = 0;
 };
