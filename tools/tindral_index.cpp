@@ -137,31 +137,20 @@ class file_set {
     file_set(const dos::drive& d, std::string shown_dir)
         : d_(d), shown_dir_(std::move(shown_dir)) {}
     void add(const std::string& name, const std::string& bytes, std::int64_t modified_ns) {
-        auto f = std::make_unique<dos::output_file>();
-        if (int e = d_.create("C:\\" + name, *f))
-            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
-        if (int e = f->write(bytes)) fail(shown_dir_ + name + ": cannot write: " + error_text(e));
-        f->set_modified(modified_ns);
-        files_.push_back(std::move(f));
-        names_.push_back(name);
+        dos::output_file& f = created(name, modified_ns);
+        if (int e = f.write(bytes)) fail(shown_dir_ + name + ": cannot write: " + error_text(e));
     }
     // The same, written and synced on a thread of its own while the program goes on; bytes
     // must stay as they are until the commit.
     void add_behind(const std::string& name, const std::string& bytes, std::int64_t modified_ns) {
-        auto f = std::make_unique<dos::output_file>();
-        if (int e = d_.create("C:\\" + name, *f))
-            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
-        f->set_modified(modified_ns);
-        dos::output_file* const file = f.get();
-        behind_file_ = file;
-        files_.push_back(std::move(f));
-        names_.push_back(name);
+        dos::output_file& file = created(name, modified_ns);
+        behind_file_ = &file;
         behind_name_ = name;
-        behind_ = std::jthread([this, file, &bytes] {
-            if (int e = file->write(bytes)) {
+        behind_ = std::jthread([this, &file, &bytes] {
+            if (int e = file.write(bytes)) {
                 behind_error_ = e;
                 behind_wrote_ = false;
-            } else if (int s = file->sync()) {
+            } else if (int s = file.sync()) {
                 behind_error_ = s;
             }
         });
@@ -186,6 +175,14 @@ class file_set {
     }
 
   private:
+    dos::output_file& created(const std::string& name, std::int64_t modified_ns) {
+        auto f = std::make_unique<dos::output_file>();
+        if (int e = d_.create("C:\\" + name, *f))
+            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
+        f->set_modified(modified_ns);
+        files_.push_back(std::move(f));
+        return *files_.back();
+    }
     [[noreturn]] void fail_to_replace(int e) const {
         fail(shown_dir_ + "the index files: cannot replace: " + error_text(e) +
              "; none was replaced");
@@ -194,7 +191,6 @@ class file_set {
     const dos::drive& d_;
     std::string shown_dir_;
     std::vector<std::unique_ptr<dos::output_file>> files_;
-    std::vector<std::string> names_;
     std::string behind_name_;
     const dos::output_file* behind_file_ = nullptr;
     int behind_error_ = 0;
