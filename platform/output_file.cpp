@@ -141,6 +141,7 @@ int output_file::prepare() {
 }
 
 int output_file::sync() {
+    if (synced_) return 0;
     int e = prepare();
     if (e) return e;
     // A file system that cannot sync (EINVAL) still gets the file.
@@ -154,11 +155,9 @@ int output_file::sync() {
 }
 
 int output_file::finish() {
-    int e = prepare();
+    int e = sync();
     if (e) return e;
-    // A file system that cannot sync (EINVAL) still gets the file.
-    if (!synced_ && fsync(fd_) != 0 && errno != EINVAL) e = dos_error_from_errno(errno);
-    if (::close(fd_) != 0 && !e && errno != EINTR) e = dos_error_from_errno(errno);
+    if (::close(fd_) != 0 && errno != EINTR) e = dos_error_from_errno(errno);
     fd_ = -1;
     prepared_ = false;
     synced_ = false;
