@@ -174,6 +174,14 @@ static_assert(column_of(field::word).from == 0 && column_of(field::asson).from =
               column_of(field::rime).width == 6 && column_of(field::suffix).from == 22 &&
               column_of(field::suffix).width == 3 && line_width == 25);
 
+// The key of field f in a line that holds every field whole.
+template <field f> std::uint64_t whole_line_key(const char* line) {
+    if constexpr (f == field::word) return packed_whole<0, 6>(line);
+    if constexpr (f == field::asson) return packed_whole<12, 4>(line);
+    if constexpr (f == field::rime) return packed_whole<16, 6>(line);
+    return packed_short<22, 3>(line);
+}
+
 } // namespace
 
 std::uint64_t packed_index_key(std::string_view line, field f) {
@@ -181,13 +189,13 @@ std::uint64_t packed_index_key(std::string_view line, field f) {
     if (line.size() >= line_width) { // the common case: every field whole
         switch (f) {
         case field::word:
-            return packed_whole<0, 6>(line.data());
+            return whole_line_key<field::word>(line.data());
         case field::asson:
-            return packed_whole<12, 4>(line.data());
+            return whole_line_key<field::asson>(line.data());
         case field::rime:
-            return packed_whole<16, 6>(line.data());
+            return whole_line_key<field::rime>(line.data());
         case field::suffix:
-            return packed_short<22, 3>(line.data());
+            return whole_line_key<field::suffix>(line.data());
         }
     }
     const std::size_t n =
@@ -205,11 +213,7 @@ namespace {
 
 // The packed key of field f of a line, f known when compiled.
 template <field f> std::uint64_t key_in_line(std::string_view line) {
-    if (line.size() < line_width) return packed_index_key(line, f);
-    if constexpr (f == field::word) return packed_whole<0, 6>(line.data());
-    if constexpr (f == field::asson) return packed_whole<12, 4>(line.data());
-    if constexpr (f == field::rime) return packed_whole<16, 6>(line.data());
-    return packed_short<22, 3>(line.data());
+    return line.size() < line_width ? packed_index_key(line, f) : whole_line_key<f>(line.data());
 }
 
 template <class Lines> std::vector<std::uint64_t> keys_of(const Lines& lines, field f) {
