@@ -112,6 +112,8 @@ TEST(ListLines, TakenWholeOnlyAsWrittenAndThenAlikeToReadingInParts) {
         const std::string bytes = c.line + format::list_bytes({{"next", 1, 2}}, c.with_start);
         EXPECT_EQ(whole_where_written(bytes, c.with_start), in_parts(bytes, c.with_start));
         EXPECT_EQ(format::list_reader(bytes).written_line(c.with_start).has_value(), c.whole);
+        // The last line of a text, which leaves fewer bytes after it to read at once.
+        EXPECT_EQ(format::list_reader(c.line).written_line(c.with_start).has_value(), c.whole);
     }
 }
 
