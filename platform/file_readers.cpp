@@ -5,6 +5,15 @@
 
 namespace dos {
 
+void read_room::reserve(std::size_t n) {
+    if (n <= size_) return;
+    const std::size_t size = std::max({n, 2 * size_, piece + 256});
+    auto bigger = std::make_unique_for_overwrite<char[]>(size);
+    if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    size_ = size;
+}
+
 int read_all(input_file& f, std::string& out, std::size_t limit, bool& more) {
     out.clear();
     more = false;

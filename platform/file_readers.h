@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,25 @@ namespace dos {
 // tells whether the file holds further bytes behind them, so that an oversized file costs
 // no more than limit bytes of memory and time.
 int read_all(input_file& file, std::string& out, std::size_t limit, bool& more);
+
+// A buffer that files are read into, kept from file to file: it grows as asked, keeping what
+// it holds, and is never cleared, so that its pages are touched once however many files
+// pass through it.
+class read_room {
+  public:
+    // The pieces that a large file is read in; the room holds one and the start of a line
+    // read before it.
+    static constexpr std::size_t piece = 32768;
+
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    // At least n bytes, the first size() of them as they were.
+    void reserve(std::size_t n);
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
 
 // Text reading over an input_file: lines end at CR LF or LF alone, and a Ctrl-Z (26) ends
 // the text as the physical end does. Buffered; one sequential pass.

@@ -132,6 +132,22 @@ TEST(LoadWords, LinesAcrossTheReadingPiecesAreWhole) {
     }
 }
 
+TEST(LoadWords, ALineLongerThanAPieceIsOneWord) {
+    // The buffer grows for the line and keeps what it holds of it.
+    std::string file = numbered_line(7) + std::string(70000, 'x') + "\r\n";
+    for (int i = 0; i < 3000; ++i) file += numbered_line(i) + "\r\n";
+    dialogue r;
+    r.write_file("KELVORA.DAT", file);
+    ASSERT_EQ(load(r), test_support::returned);
+    ASSERT_EQ(r.prog.words.word_count, 3001);
+    const auto& t = r.prog.words.word_table;
+    EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d, numbered_line(7));
+    for (int i = 0; i < 3000; ++i) {
+        const auto& w = t[static_cast<std::size_t>(i) + 2];
+        ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+    }
+}
+
 TEST(LoadWords, AReadErrorAfterTheCtrlZIsReported) {
     dialogue r;
     r.write_file("KELVORA.DAT", "one\r\n\x1atwo\r\n" + std::string(70000, 'x'));

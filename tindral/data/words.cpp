@@ -71,20 +71,22 @@ void load_words(program& p) {
     // file. A line that a piece cannot hold makes it grow. After a failed read the lines
     // read whole before it are loaded first, so the progress stands as far as the reading
     // came; the rest of the file after a Ctrl-Z is still read for such an error.
-    constexpr std::size_t piece = 32768;
+    constexpr std::size_t piece = dos::read_room::piece;
     std::uint64_t size = piece;
     if (file.bytes_left(size) != 0 || size >= piece) size = piece - 1;
-    std::string bytes(static_cast<std::size_t>(size) + 1, '\0'); // one more to see the end
+    std::size_t room = static_cast<std::size_t>(size) + 1; // one more to see the end
+    p.file_room.reserve(room);
     std::size_t kept = 0; // the start of a line whose end is in a later piece
     bool text_ended = false;
     int read_error = 0;
     for (bool last = false; !last;) {
-        if (kept == bytes.size()) bytes.resize(2 * bytes.size());
-        const std::size_t want = bytes.size() - kept;
+        if (kept == room) p.file_room.reserve(room *= 2);
+        char* const bytes = p.file_room.data();
+        const std::size_t want = room - kept;
         std::size_t got = 0;
-        read_error = file.read(bytes.data() + kept, want, got);
+        read_error = file.read(bytes + kept, want, got);
         last = read_error != 0 || got < want;
-        std::string_view raw(bytes.data(), kept + got);
+        std::string_view raw(bytes, kept + got);
         if (read_error != 0) raw = raw.substr(0, raw.rfind('\n') + 1);
         std::string_view text = raw;
         if (const std::size_t z = raw.find(format::ctrl_z); z != raw.npos || text_ended) {
@@ -106,7 +108,7 @@ void load_words(program& p) {
                 p.scr.write_int(n);
             }
         });
-        if (kept != 0) std::memmove(bytes.data(), bytes.data() + text.size(), kept);
+        if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
     }
     if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);
     if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::data_close);

@@ -119,14 +119,24 @@ std::string list_bytes(const std::vector<list_entry>& entries, bool with_start) 
 }
 
 std::vector<std::int16_t> read_word_numbers(std::string_view bytes) {
-    std::vector<std::int16_t> out;
-    out.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto lo = static_cast<unsigned char>(bytes[i]);
-        const auto hi = static_cast<unsigned char>(bytes[i + 1]);
-        out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)));
-    }
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    read_word_numbers(bytes, out.data());
     return out;
+}
+
+std::size_t read_word_numbers(std::string_view bytes, std::int16_t* out) {
+    const std::size_t n = bytes.size() / 2;
+    if (n == 0) return 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, bytes.data(), 2 * n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto lo = static_cast<unsigned char>(bytes[2 * i]);
+            const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
+            out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8));
+        }
+    }
+    return n;
 }
 
 std::string word_number_bytes(const std::vector<std::uint16_t>& numbers) {

@@ -189,8 +189,10 @@ inline std::optional<list_reader::written_entry> list_reader::written_line(bool 
 // One line per entry: the key, its count (and start) in 5 columns each, CR LF.
 std::string list_bytes(const std::vector<list_entry>& entries, bool with_start);
 
-// 16-bit signed integers, low byte first; a last odd byte is none.
+// 16-bit signed integers, low byte first; a last odd byte is none. The second form puts them
+// in out, which has room for bytes.size() / 2, and returns how many.
 std::vector<std::int16_t> read_word_numbers(std::string_view bytes);
+std::size_t read_word_numbers(std::string_view bytes, std::int16_t* out);
 std::string word_number_bytes(const std::vector<std::uint16_t>& numbers);
 
 // Packed index keys numbered from 0 in the order they are met, found through an

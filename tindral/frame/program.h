@@ -3,6 +3,7 @@
 // data of its dialogues, owned by one object that main (or a test) creates.
 #include "platform/clock.h"
 #include "platform/drive.h"
+#include "platform/file_readers.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -97,6 +98,8 @@ struct program {
     word_data words;
     location loc;
     std::array<index_table, 3> indexes; // by index_kind rime, asson, suffix
+    // What the data and index files are read through, one after the other.
+    dos::read_room file_room;
     lookup_state look;
     char key_char = 0;
     bool quit = false;

@@ -9,6 +9,7 @@
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace tindral {
@@ -42,29 +43,25 @@ void close_or_stop(program& p, dos::input_file& f) {
     if (int e = f.close(); e != 0) dos::io_error(p.scr, e, pc::index_close);
 }
 
-// Reads the whole of a file of at most limit bytes; a larger one fits no data file.
-std::string read_bounded(program& p, const std::string& name, std::size_t limit) {
-    dos::input_file f;
-    if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
-    std::string bytes;
-    bool more = false;
-    if (int e = dos::read_all(f, bytes, limit, more); e != 0)
-        dos::io_error(p.scr, e, pc::index_read);
-    if (more) mismatch(p, name);
-    close_or_stop(p, f);
-    return bytes;
-}
-
 // Reads the .NDI file into index_words[1..]. Every number is a 0-based word number of a
-// loaded word, and there are at most max_words of them. Returns how many there were.
+// loaded word, and there are at most max_words of them: a larger file fits no data file.
+// Returns how many there were.
 int read_word_numbers(program& p, index_kind kind, index_table& t) {
     const std::string& name = index_name(p, kind, ndi);
-    const std::string bytes = read_bounded(p, name, format::max_word_number_bytes);
-    int count = 0;
-    for (std::int16_t n : format::read_word_numbers(bytes)) {
-        if (n < 0 || n >= p.words.word_count) mismatch(p, name);
-        t.index_words[++count] = n;
-    }
+    dos::input_file f;
+    if (p.disk.open_read(p.loc.data_dir + name, f) != 0) not_found(p, name);
+    // One byte more than the largest such file, to see a larger one.
+    constexpr std::size_t limit = format::max_word_number_bytes;
+    p.file_room.reserve(limit + 1);
+    std::size_t got = 0;
+    if (int e = f.read(p.file_room.data(), limit + 1, got); e != 0)
+        dos::io_error(p.scr, e, pc::index_read);
+    if (got > limit) mismatch(p, name);
+    close_or_stop(p, f);
+    std::int16_t* const words = t.index_words.data() + 1;
+    const int count = static_cast<int>(format::read_word_numbers({p.file_room.data(), got}, words));
+    for (int i = 0; i < count; ++i)
+        if (words[i] < 0 || words[i] >= p.words.word_count) mismatch(p, name);
     p.scr.write(".");
     return count;
 }
@@ -133,7 +130,12 @@ class entry_loader {
         put_start(has_ndi_ ? number(list.number()) : 0, size);
         list.skip_line();
     }
-    void finish() { make_room(n_ + 1); }
+    // The tables cut to their entries.
+    void finish() {
+        t_.index_key.resize(n_ + 1);
+        t_.index_size.resize(n_ + 1);
+        t_.index_start.resize(n_ + 2);
+    }
 
   private:
     void make_room(std::size_t entries) {
@@ -193,30 +195,32 @@ class entry_loader {
 // the one that reading the whole file first would give.
 std::string read_written_pieces(program& p, const std::string& name, dos::input_file& f,
                                 std::uint64_t file_size, bool has_ndi, entry_loader& tables) {
-    constexpr std::size_t piece = 32768;
+    constexpr std::size_t piece = dos::read_room::piece;
     const std::size_t line_bytes = format::list_line_bytes - (has_ndi ? 0 : 6);
-    std::string bytes;
+    std::size_t held = 0;    // bytes in the room: the start of a line not yet taken
     std::size_t in_file = 0; // bytes read from the file
     std::size_t want = file_size < piece ? static_cast<std::size_t>(file_size) + 1 : piece;
     for (;;) {
         want = std::min(want, format::max_list_bytes - in_file);
-        const std::size_t had = bytes.size();
-        bytes.resize(had + want);
+        p.file_room.reserve(held + want);
+        char* const bytes = p.file_room.data();
         std::size_t got = 0;
-        const int e = f.read(bytes.data() + had, want, got);
-        bytes.resize(had + got);
+        const int e = f.read(bytes + held, want, got);
+        held += got;
         in_file += got;
         if (e != 0) dos::io_error(p.scr, e, pc::index_read);
+        const std::string_view text(bytes, held);
         if (got < want || in_file == format::max_list_bytes ||
-            bytes.find(format::ctrl_z, had) != std::string::npos)
+            text.find(format::ctrl_z, held - got) != std::string_view::npos)
             break;
-        format::list_reader list(bytes);
+        format::list_reader list(text);
         tables.put_written(list);
-        const bool odd_line = bytes.size() - list.taken() >= line_bytes; // held whole
-        bytes.erase(0, list.taken());
-        if (odd_line) break;
+        held -= list.taken();
+        std::memmove(bytes, bytes + list.taken(), held);
+        if (held >= line_bytes) break; // a line of another form, held whole
         want = piece;
     }
+    std::string bytes(p.file_room.data(), held);
     std::string rest;
     bool more = false;
     if (int e = dos::read_all(f, rest, format::max_list_bytes - in_file, more); e != 0)
