@@ -22,6 +22,9 @@ int load(dialogue& r) {
     });
 }
 
+// A line as the index builder writes a data line: 25 characters, CR LF.
+constexpr const char* written = "written     wrtnrittenn  ";
+
 std::string lines(int n, std::string_view each = "word") {
     std::string s;
     for (int i = 0; i < n; ++i) s += std::string(each) + "\r\n";
@@ -84,10 +87,15 @@ TEST(LoadWords, LinesAreWords) {
 TEST(LoadWords, ProgressEveryNinetySeventhWord) {
     // The read fails inside the line after the short ones, so the screen shows the
     // progress as it stood then.
-    for (int shown : {96, 97, 194}) {
-        SCOPED_TRACE(shown);
+    for (auto [shown, each] : {std::pair{96, "word"},
+                               {97, "word"},
+                               {194, "word"},
+                               {96, written},
+                               {97, written},
+                               {194, written}}) {
+        SCOPED_TRACE(std::to_string(shown) + " " + each);
         dialogue r;
-        r.write_file("KELVORA.DAT", lines(shown) + std::string(70000, 'x') + "\r\n");
+        r.write_file("KELVORA.DAT", lines(shown, each) + std::string(70000, 'x') + "\r\n");
         dos::fault_plan faults;
         faults.read_fails_after = 65536 + 10;
         r.disk.set_faults(faults);
@@ -170,32 +178,35 @@ TEST(LoadWords, TheTotalReplacesTheProgress) {
 }
 
 TEST(LoadWords, AtMostSixThousandWords) {
-    dialogue r;
-    r.write_file("KELVORA.DAT", lines(6000));
-    ASSERT_EQ(load(r), test_support::returned);
-    EXPECT_EQ(r.prog.words.word_count, 6000);
+    for (const char* each : {"word", written}) {
+        SCOPED_TRACE(each);
+        dialogue r;
+        r.write_file("KELVORA.DAT", lines(6000, each));
+        ASSERT_EQ(load(r), test_support::returned);
+        EXPECT_EQ(r.prog.words.word_count, 6000);
 
-    dialogue over;
-    over.blank_screen();
-    over.write_file("KELVORA.DAT", lines(6000) + "one too many\r\n");
-    EXPECT_EQ(load(over), 0);
-    EXPECT_EQ(over.prog.words.word_count, 6000);
-    EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
-    EXPECT_EQ(over.scr.text(),
-              test_support::screen_text({
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "                                      Word #5917",
-                  "",
-                  "         Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.",
-                  "          Can't get here from there!",
-              }));
-    EXPECT_EQ(over.scr.colour_runs(9), "13*9 31*28 13*43");
-    EXPECT_EQ(over.scr.where_x(), 38);
-    EXPECT_EQ(over.scr.where_y(), 9);
+        dialogue over;
+        over.blank_screen();
+        over.write_file("KELVORA.DAT", lines(6001, each));
+        EXPECT_EQ(load(over), 0);
+        EXPECT_EQ(over.prog.words.word_count, 6000);
+        EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
+        EXPECT_EQ(over.scr.text(),
+                  test_support::screen_text({
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "                                      Word #5917",
+                      "",
+                      "         Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.",
+                      "          Can't get here from there!",
+                  }));
+        EXPECT_EQ(over.scr.colour_runs(9), "13*9 31*28 13*43");
+        EXPECT_EQ(over.scr.where_x(), 38);
+        EXPECT_EQ(over.scr.where_y(), 9);
+    }
 }
 
 TEST(LoadWords, AMissingDataFileIsAFatalStop) {

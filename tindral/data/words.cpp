@@ -7,9 +7,11 @@
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace tindral {
 
@@ -29,20 +31,38 @@ namespace {
 namespace {
 
 template <std::size_t N>
-void assign_field(short_text<N>& out, std::string_view line, format::field f) {
+void assign_field(fixed_text<N>& out, std::string_view line, format::field f) {
     const format::column c = format::column_of(f);
-    out.assign(line.substr(std::min(c.from, line.size()), c.width), c.width);
+    out.assign(line.substr(std::min(c.from, line.size()), c.width));
+}
+
+constexpr std::size_t record_bytes = sizeof(word_rec);
+
+// Whether the bytes at p begin with a data line as the index builder writes it: 25
+// characters, none of them a LF, then CR LF. Such a line is a record as it stands.
+bool written_record(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    std::uint64_t lf = 0;
+    for (std::size_t i = 0; i < 24; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, sizeof x);
+        x ^= ones * '\n';
+        lf |= (x - ones) & ~x;
+    }
+    return (lf & ones << 7) == 0 && p[24] != '\n' && p[25] == '\r' && p[26] == '\n';
 }
 
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
+    static_assert(offsetof(word_rec, col_a) == 0 && offsetof(word_rec, col_b) == 12 &&
+                  offsetof(word_rec, col_c) == 16 && offsetof(word_rec, col_d) == 22);
     if (line.size() >= format::line_width) { // every field whole
-        const char* const p = line.data();
-        rec.col_a.assign({p + format::column_of(format::field::word).from, 12});
-        rec.col_b.assign({p + format::column_of(format::field::asson).from, 4});
-        rec.col_c.assign({p + format::column_of(format::field::rime).from, 6});
-        rec.col_d.assign({p + format::column_of(format::field::suffix).from, 3});
+        const char* const l = line.data();
+        std::memcpy(rec.col_a.data(), l, 12);
+        std::memcpy(rec.col_b.data(), l + 12, 4);
+        std::memcpy(rec.col_c.data(), l + 16, 6);
+        std::memcpy(rec.col_d.data(), l + 22, 3);
         return;
     }
     assign_field(rec.col_a, line, format::field::word);
@@ -58,6 +78,11 @@ void load_words(program& p) {
 
     auto& table = p.words.word_table;
     table.assign(1, word_rec{});
+    const auto progress = [&](int n) {
+        go_to(p, p.conv.saved_pos);
+        p.scr.write("Word #");
+        p.scr.write_int(n);
+    };
     table.reserve(max_words + 1);
     p.words.word_count = 0;
     // The pages of the records that the file's lines will fill, at about 27 bytes a line,
@@ -96,18 +121,31 @@ void load_words(program& p) {
             text = raw.substr(0, raw.rfind('\n') + 1);
         }
         kept = text_ended || last ? 0 : raw.size() - text.size();
-        format::for_each_line(text, [&](std::string_view line, format::line_end) {
-            if (p.words.word_count == max_words)
-                data_file_stop(p,
-                               "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.");
-            int n = ++p.words.word_count;
-            split_line(line, table.emplace_back());
-            if (n % 97 == 0) {
-                go_to(p, p.conv.saved_pos);
-                p.scr.write("Word #");
-                p.scr.write_int(n);
-            }
-        });
+        // The lines as the builder writes them that come first are copied as one block of
+        // records; the lines from any other one on are split one by one.
+        const std::size_t had = table.size();
+        std::size_t block = 0;
+        const std::size_t most = static_cast<std::size_t>(max_words - p.words.word_count);
+        while (block < most && text.size() - block * record_bytes >= record_bytes &&
+               written_record(text.data() + block * record_bytes))
+            ++block;
+        if (block != 0) {
+            table.resize(had + block);
+            static_assert(std::is_trivially_copyable_v<word_rec>);
+            std::memcpy(static_cast<void*>(&table[had]), text.data(), block * record_bytes);
+            const int from = p.words.word_count;
+            p.words.word_count += static_cast<int>(block);
+            for (int n = from / 97 * 97 + 97; n <= p.words.word_count; n += 97) progress(n);
+        }
+        format::for_each_line(text.substr(block * record_bytes),
+                              [&](std::string_view line, format::line_end) {
+                                  if (p.words.word_count == max_words)
+                                      data_file_stop(p, "Data file (KELVORA.DAT) holds more "
+                                                        "than 6000 words.  Terminating.");
+                                  int n = ++p.words.word_count;
+                                  split_line(line, table.emplace_back());
+                                  if (n % 97 == 0) progress(n);
+                              });
         if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
     }
     if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);

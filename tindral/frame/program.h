@@ -34,13 +34,17 @@ struct conventions {
     bool title_shown = true;
 };
 
-// One word: four texts, each always exactly its width.
+// One word: four texts, each exactly its width, one after the other as in a data line, and
+// room for the line end of a data line as the index builder writes it (25 characters, CR
+// LF): a table of them is the image of such lines, which are loaded a block at a time.
 struct word_rec {
-    short_text<12> col_a;
-    short_text<4> col_b; // the assonance
-    short_text<6> col_c; // the rime
-    short_text<3> col_d; // the suffix
+    fixed_text<12> col_a;
+    fixed_text<4> col_b; // the assonance
+    fixed_text<6> col_c; // the rime
+    fixed_text<3> col_d; // the suffix
+    char line_end[2] = {};
 };
+static_assert(sizeof(word_rec) == format::line_width + 2 && alignof(word_rec) == 1);
 
 struct word_data {
     // Indexed by word number 1 .. word_count; element 0 is unused.
