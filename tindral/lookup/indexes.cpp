@@ -188,11 +188,11 @@ class entry_loader {
     std::int16_t *size_of_ = nullptr, *start_of_ = nullptr;
 };
 
-// Reads the list file f in pieces while its lines are as the index builder writes them and
-// fit, putting them into the tables, so that its bytes take a few pages. From the first
-// other line, or a Ctrl-Z, or the file's end, the rest is read whole: the returned bytes are
-// the text from there, whose lines read as in the whole file, and every error and stop is
-// the one that reading the whole file first would give.
+// Reads the list file f in pieces, so that its bytes take a few pages, and puts the lines
+// that are as the index builder writes them and fit into the tables, up to the first other
+// line, a Ctrl-Z or the file's end. The rest of the file from there is read whole: the
+// returned bytes are the text from there, whose lines read as in the whole file, and every
+// error and stop is the one that reading the whole file first would give.
 std::string read_written_pieces(program& p, const std::string& name, dos::input_file& f,
                                 std::uint64_t file_size, bool has_ndi, entry_loader& tables) {
     constexpr std::size_t piece = dos::read_room::piece;
@@ -210,14 +210,13 @@ std::string read_written_pieces(program& p, const std::string& name, dos::input_
         in_file += got;
         if (e != 0) dos::io_error(p.scr, e, pc::index_read);
         const std::string_view text(bytes, held);
-        if (got < want || in_file == format::max_list_bytes ||
-            text.find(format::ctrl_z, held - got) != std::string_view::npos)
-            break;
+        const bool ended = got < want || in_file == format::max_list_bytes ||
+                           text.find(format::ctrl_z, held - got) != std::string_view::npos;
         format::list_reader list(text);
         tables.put_written(list);
         held -= list.taken();
         std::memmove(bytes, bytes + list.taken(), held);
-        if (held >= line_bytes) break; // a line of another form, held whole
+        if (ended || held >= line_bytes) break; // or a line of another form, held whole
         want = piece;
     }
     std::string bytes(p.file_room.data(), held);
