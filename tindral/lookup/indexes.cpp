@@ -143,9 +143,9 @@ class entry_loader {
         t_.index_key.reserve(entries);
         t_.index_size.reserve(entries);
         t_.index_start.reserve(entries + 1);
-        dos::prefault(t_.index_key.data(), entries * sizeof(t_.index_key[0]));
-        dos::prefault(t_.index_size.data(), entries * sizeof(t_.index_size[0]));
-        dos::prefault(t_.index_start.data(), (entries + 1) * sizeof(t_.index_start[0]));
+        dos::prefault({{t_.index_key.data(), entries * sizeof(t_.index_key[0])},
+                       {t_.index_size.data(), entries * sizeof(t_.index_size[0])},
+                       {t_.index_start.data(), (entries + 1) * sizeof(t_.index_start[0])}});
         t_.index_key.resize(entries);
         t_.index_size.resize(entries);
         t_.index_start.resize(entries + 1);
