@@ -1,5 +1,7 @@
 #include "platform/file_readers.h"
 
+#include "platform/prefault.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +11,7 @@ void read_room::reserve(std::size_t n) {
     if (n <= size_) return;
     const std::size_t size = std::max({n, 2 * size_, piece + 256});
     auto bigger = std::make_unique_for_overwrite<char[]>(size);
+    prefault(bigger.get(), n); // the bytes asked for are about to be read into
     if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
     bytes_ = std::move(bigger);
     size_ = size;
