@@ -130,18 +130,30 @@ inline bool written_field(unsigned blanks, unsigned digits) {
 // weighed in 16-bit lanes, each field's five against 10000 down to 1.
 template <bool with_start>
 inline std::optional<list_reader::written_entry> written_vector(const char* p) {
-    constexpr std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
     constexpr int at = with_start ? 4 : 0, from = static_cast<int>(key_width) - at;
-    if (p[width - 2] != '\r' || p[width - 1] != '\n' || has_line_end(p)) return std::nullopt;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    // The key (bytes 0-5 of the line) holds no CR or LF, and the line ends in CR LF.
+    const __m128i k = with_start ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : v;
+    const auto cr_k =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_set1_epi8('\r'))));
+    const auto lf_k =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_set1_epi8('\n'))));
+    unsigned ends;
+    if constexpr (with_start) // CR LF in bytes 14-15 of v
+        ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                   v, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n')))) >>
+               14;
+    else // in bytes 12-13 of the line
+        ends = (cr_k >> 12 & 1) | (lf_k >> 13 & 1) << 1;
     const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
                                         _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
     const auto blanks =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
     const auto digits = static_cast<unsigned>(_mm_movemask_epi8(digit));
-    if (!written_field(blanks >> from, digits >> from) ||
-        (with_start && !written_field(blanks >> (from + 6), digits >> (from + 6))))
-        return std::nullopt;
+    const bool shape = ((cr_k | lf_k) & 63) == 0 && ends == 3 &&
+                       written_field(blanks >> from, digits >> from) &&
+                       (!with_start || written_field(blanks >> (from + 6), digits >> (from + 6)));
+    if (!shape) return std::nullopt;
     const __m128i d = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digit);
     const __m128i zero = _mm_setzero_si128();
     // Lane i of the weights is byte i (low) or 8 + i (high) of the 16.
