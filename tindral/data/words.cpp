@@ -38,20 +38,6 @@ void assign_field(fixed_text<N>& out, std::string_view line, format::field f) {
 
 constexpr std::size_t record_bytes = sizeof(word_rec);
 
-// Whether the bytes at p begin with a data line as the index builder writes it: 25
-// characters, none of them a LF, then CR LF. Such a line is a record as it stands.
-bool written_record(const char* p) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    std::uint64_t lf = 0;
-    for (std::size_t i = 0; i < 24; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p + i, sizeof x);
-        x ^= ones * '\n';
-        lf |= (x - ones) & ~x;
-    }
-    return (lf & ones << 7) == 0 && p[24] != '\n' && p[25] == '\r' && p[26] == '\n';
-}
-
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
@@ -85,11 +71,14 @@ void load_words(program& p) {
     };
     table.reserve(max_words + 1);
     p.words.word_count = 0;
-    // The pages of the records that the file's lines will fill, at about 27 bytes a line,
-    // asked for at once.
-    if (std::uint64_t whole = 0; file.bytes_left(whole) == 0)
+    // The pages of the records that the file's lines will fill, at about one record's
+    // bytes a line, asked for at once.
+    std::uint64_t whole = 0;
+    const bool sized = file.bytes_left(whole) == 0;
+    if (sized)
         dos::prefault(table.data(),
-                      std::min<std::uint64_t>(whole / 27 + 2, max_words + 1) * sizeof(word_rec));
+                      std::min<std::uint64_t>(whole / record_bytes + 2, max_words + 1) *
+                          record_bytes);
 
     // The file is read in pieces, and the whole lines of each are loaded before the next
     // is read, so that the bytes and the lines in hand take a few pages however large the
@@ -97,9 +86,8 @@ void load_words(program& p) {
     // read whole before it are loaded first, so the progress stands as far as the reading
     // came; the rest of the file after a Ctrl-Z is still read for such an error.
     constexpr std::size_t piece = dos::read_room::piece;
-    std::uint64_t size = piece;
-    if (file.bytes_left(size) != 0 || size >= piece) size = piece - 1;
-    std::size_t room = static_cast<std::size_t>(size) + 1; // one more to see the end
+    // One more byte than a smaller file holds, to see its end.
+    std::size_t room = sized && whole < piece ? static_cast<std::size_t>(whole) + 1 : piece;
     p.file_room.reserve(room);
     std::size_t kept = 0; // the start of a line whose end is in a later piece
     bool text_ended = false;
@@ -124,11 +112,8 @@ void load_words(program& p) {
         // The lines as the builder writes them that come first are copied as one block of
         // records; the lines from any other one on are split one by one.
         const std::size_t had = table.size();
-        std::size_t block = 0;
-        const std::size_t most = static_cast<std::size_t>(max_words - p.words.word_count);
-        while (block < most && text.size() - block * record_bytes >= record_bytes &&
-               written_record(text.data() + block * record_bytes))
-            ++block;
+        const std::size_t block =
+            format::written_lines(text, static_cast<std::size_t>(max_words - p.words.word_count));
         if (block != 0) {
             table.resize(had + block);
             static_assert(std::is_trivially_copyable_v<word_rec>);

@@ -13,6 +13,8 @@ namespace tindral::format {
 inline constexpr int max_words = 6000;
 inline constexpr int max_entries = 6000; // entries per index: one per word at most
 inline constexpr std::size_t line_width = 25;
+// A data line as the index builder writes it: line_width characters, then CR LF.
+inline constexpr std::size_t written_line_bytes = line_width + 2;
 inline constexpr char ctrl_z = 26;
 inline constexpr const char* data_name = "KELVORA.DAT";
 
@@ -63,6 +65,10 @@ template <class F> void for_each_line(std::string_view bytes, F&& line) {
         pos = lf + 1;
     }
 }
+
+// How many of the lines that text begins with, up to most, are as the index builder writes
+// them: line_width characters without a LF, then CR LF, each written_line_bytes long.
+std::size_t written_lines(std::string_view text, std::size_t most);
 
 // A field of a line as tindral stores it: its columns of the line's first 25 characters,
 // padded with blanks to the field's width.

@@ -237,7 +237,7 @@ key_index build_index(const std::vector<std::string_view>& lines, field f);
 // builder writes a data file made from a word list: line n is the bytes from n * stride.
 struct fixed_lines {
     std::string_view bytes;
-    std::size_t width = line_width, stride = line_width + 2;
+    std::size_t width = line_width, stride = written_line_bytes;
     std::size_t size() const { return bytes.size() / stride; }
     std::string_view operator[](std::size_t n) const { return bytes.substr(n * stride, width); }
 };

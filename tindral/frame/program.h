@@ -44,7 +44,7 @@ struct word_rec {
     fixed_text<3> col_d; // the suffix
     char line_end[2] = {};
 };
-static_assert(sizeof(word_rec) == format::line_width + 2 && alignof(word_rec) == 1);
+static_assert(sizeof(word_rec) == format::written_line_bytes && alignof(word_rec) == 1);
 
 struct word_data {
     // Indexed by word number 1 .. word_count; element 0 is unused.
