@@ -1,16 +1,46 @@
 #pragma once
-// A text of at most N characters held in place: a table of thousands of them costs one
-// block of memory, not a string object (and its pages) per field.
+// Texts of at most (short_text) or exactly (fixed_text) N characters held in place: a table
+// of thousands of them costs one block of memory, not a string object (and its pages) per
+// field.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tindral {
 
-template <std::size_t N> class short_text {
+template <class T> struct text_ops;
+// A text held in place (short_text or fixed_text): what it is read through is its view().
+template <class T>
+concept held_text = std::is_base_of_v<text_ops<T>, T>;
+
+// What the texts held in place share, all through the view() of T: reading, comparing,
+// joining and printing.
+template <class T> struct text_ops {
+    const char* begin() const { return self().view().data(); }
+    const char* end() const { return begin() + self().view().size(); }
+    char operator[](std::size_t i) const { return self().view()[i]; }
+    operator std::string_view() const { return self().view(); }
+    std::string str() const { return std::string(self().view()); }
+
+    friend bool operator==(const T& a, std::string_view b) { return a.view() == b; }
+    friend std::string operator+(const T& a, std::string_view b) { return a.str().append(b); }
+    friend std::string operator+(std::string_view a, const T& b) {
+        return std::string(a).append(b.view());
+    }
+    template <held_text U> friend std::string operator+(const T& a, const U& b) {
+        return a.str().append(b.view());
+    }
+    friend std::ostream& operator<<(std::ostream& os, const T& t) { return os << t.view(); }
+
+  private:
+    const T& self() const { return static_cast<const T&>(*this); }
+};
+
+template <std::size_t N> class short_text : public text_ops<short_text<N>> {
     static_assert(N < 256);
 
   public:
@@ -38,27 +68,7 @@ template <std::size_t N> class short_text {
     std::size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
     const char* data() const { return c_; }
-    const char* begin() const { return c_; }
-    const char* end() const { return c_ + n_; }
-    char operator[](std::size_t i) const { return c_[i]; }
     std::string_view view() const { return {c_, n_}; }
-    operator std::string_view() const { return view(); }
-    std::string str() const { return std::string(view()); }
-
-    friend bool operator==(const short_text& a, std::string_view b) { return a.view() == b; }
-    friend std::string operator+(const short_text& a, std::string_view b) {
-        return a.str().append(b);
-    }
-    friend std::string operator+(std::string_view a, const short_text& b) {
-        return std::string(a).append(b.view());
-    }
-    template <std::size_t M>
-    friend std::string operator+(const short_text& a, const short_text<M>& b) {
-        return a.str().append(b.view());
-    }
-    friend std::ostream& operator<<(std::ostream& os, const short_text& t) {
-        return os << t.view();
-    }
 
   private:
     char c_[N] = {};
@@ -68,7 +78,7 @@ template <std::size_t N> class short_text {
 // A text of exactly N characters held in place: a field of a fixed width, which a table of
 // records holds without a length of its own. Made empty it is N zero bytes, so that a table
 // of such records is made in one fill.
-template <std::size_t N> class fixed_text {
+template <std::size_t N> class fixed_text : public text_ops<fixed_text<N>> {
   public:
     fixed_text() = default;
     fixed_text(std::string_view s) { assign(s); }
@@ -88,27 +98,7 @@ template <std::size_t N> class fixed_text {
     static constexpr std::size_t size() { return N; }
     const char* data() const { return c_; }
     char* data() { return c_; }
-    const char* begin() const { return c_; }
-    const char* end() const { return c_ + N; }
-    char operator[](std::size_t i) const { return c_[i]; }
     std::string_view view() const { return {c_, N}; }
-    operator std::string_view() const { return view(); }
-    std::string str() const { return std::string(view()); }
-
-    friend bool operator==(const fixed_text& a, std::string_view b) { return a.view() == b; }
-    friend std::string operator+(const fixed_text& a, std::string_view b) {
-        return a.str().append(b);
-    }
-    friend std::string operator+(std::string_view a, const fixed_text& b) {
-        return std::string(a).append(b.view());
-    }
-    template <std::size_t M>
-    friend std::string operator+(const fixed_text& a, const fixed_text<M>& b) {
-        return a.str().append(b.view());
-    }
-    friend std::ostream& operator<<(std::ostream& os, const fixed_text& t) {
-        return os << t.view();
-    }
 
   private:
     char c_[N] = {};
