@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <type_traits>
 
 namespace tindral::format {
 
@@ -192,22 +193,28 @@ template <field f> std::uint64_t whole_line_key(const char* line) {
     return packed_short<22, 3>(line);
 }
 
+// fn(std::integral_constant<field, f>()) for the f given when run, so that fn has it as a
+// constant.
+template <class F> decltype(auto) with_field(field f, F&& fn) {
+    switch (f) {
+    case field::word:
+        return fn(std::integral_constant<field, field::word>());
+    case field::asson:
+        return fn(std::integral_constant<field, field::asson>());
+    case field::rime:
+        return fn(std::integral_constant<field, field::rime>());
+    default:
+        return fn(std::integral_constant<field, field::suffix>());
+    }
+}
+
 } // namespace
 
 std::uint64_t packed_index_key(std::string_view line, field f) {
     const column c = column_of(f);
-    if (line.size() >= line_width) { // the common case: every field whole
-        switch (f) {
-        case field::word:
-            return whole_line_key<field::word>(line.data());
-        case field::asson:
-            return whole_line_key<field::asson>(line.data());
-        case field::rime:
-            return whole_line_key<field::rime>(line.data());
-        case field::suffix:
-            return whole_line_key<field::suffix>(line.data());
-        }
-    }
+    if (line.size() >= line_width) // the common case: every field whole
+        return with_field(f,
+                          [&](auto k) { return whole_line_key<decltype(k)::value>(line.data()); });
     const std::size_t n =
         c.from >= line.size() ? 0 : std::min({c.width, key_width, line.size() - c.from});
     std::uint64_t k = 0;
@@ -228,23 +235,10 @@ template <field f> std::uint64_t key_in_line(std::string_view line) {
 
 template <class Lines> std::vector<std::uint64_t> keys_of(const Lines& lines, field f) {
     std::vector<std::uint64_t> out(lines.size());
-    const auto fill = [&](auto key) {
-        for (std::size_t n = 0; n < lines.size(); ++n) out[n] = key(lines[n]);
-    };
-    switch (f) {
-    case field::word:
-        fill(key_in_line<field::word>);
-        break;
-    case field::asson:
-        fill(key_in_line<field::asson>);
-        break;
-    case field::rime:
-        fill(key_in_line<field::rime>);
-        break;
-    case field::suffix:
-        fill(key_in_line<field::suffix>);
-        break;
-    }
+    with_field(f, [&](auto k) {
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            out[n] = key_in_line<decltype(k)::value>(lines[n]);
+    });
     return out;
 }
 
