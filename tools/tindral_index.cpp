@@ -20,6 +20,7 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <getopt.h>
 #include <memory>
 #include <new>
 #include <optional>
@@ -352,44 +353,63 @@ int main(int argc, char** argv) {
     mallopt(M_TOP_PAD, 2 << 20);
 #endif
     options opt;
-    bool have_dir = false, options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (!options_end && a == "--help") {
+    // Long options only, in any order with DIR; "--" ends them, so that a folder whose name
+    // starts with "-" can be named. Messages are our own, with the usage.
+    enum : int { check = 1, regroup, from_words, by_sound, help, version_opt };
+    static const option long_options[] = {
+        {"check", no_argument, nullptr, check},
+        {"regroup", no_argument, nullptr, regroup},
+        {"from-words", required_argument, nullptr, from_words},
+        {"by-sound", no_argument, nullptr, by_sound},
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version_opt},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+        switch (c) {
+        case help:
             std::fputs(help_text, stdout);
             return 0;
-        }
-        if (!options_end && a == "--version") {
+        case version_opt:
             std::printf("%s %s\n", program_name, version);
             return 0;
-        }
-        if (!options_end && a == "--regroup") {
-            opt.regroup = true;
-        } else if (!options_end && a == "--check") {
+        case check:
             opt.check = true;
-        } else if (!options_end && a == "--from-words") {
-            if (i + 1 == argc || opt.from_words) {
+            break;
+        case regroup:
+            opt.regroup = true;
+            break;
+        case from_words:
+            if (opt.from_words) {
                 std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name,
                              usage_text);
                 return 2;
             }
             opt.from_words = true;
-            opt.words = argv[++i];
-        } else if (!options_end && a == "--by-sound") {
+            opt.words = optarg;
+            break;
+        case by_sound:
             opt.by_sound = true;
-        } else if (!options_end && a == "--") {
-            options_end = true;
-        } else if (!options_end && a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "%s: unknown option %s\n%s", program_name, a.c_str(), usage_text);
+            break;
+        case ':': // the one option with a value is the last word
+            std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name, usage_text);
             return 2;
-        } else if (have_dir) {
-            std::fprintf(stderr, "%s: more than one directory given\n%s", program_name, usage_text);
+        default: {
+            // A short option is one letter of its word; a long one is its whole word.
+            const std::string shown =
+                optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+            std::fprintf(stderr, "%s: unknown option %s\n%s", program_name, shown.c_str(),
+                         usage_text);
             return 2;
-        } else {
-            opt.dir = a.empty() ? "." : a;
-            have_dir = true;
+        }
         }
     }
+    if (argc - optind > 1) {
+        std::fprintf(stderr, "%s: more than one directory given\n%s", program_name, usage_text);
+        return 2;
+    }
+    if (optind < argc && argv[optind][0] != '\0') opt.dir = argv[optind];
     if (opt.by_sound && !opt.from_words) {
         std::fprintf(stderr, "%s: --by-sound keys a word list: it needs --from-words FILE\n%s",
                      program_name, usage_text);

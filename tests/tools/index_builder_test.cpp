@@ -80,6 +80,35 @@ TEST(index_builder, help_version_and_usage_errors) {
     EXPECT_EQ(d.names(), std::vector<std::string>{});
 }
 
+// A value after "=" or as the next word; options before or after the folder; "--" ends
+// the options, so that a folder whose name starts with "-" can be named.
+TEST(index_builder, options_take_their_value_either_way_and_end_at_a_double_dash) {
+    temp_dir d;
+    d.write("words", "cat\nhat\n");
+    const std::vector<std::vector<std::string>> forms = {
+        {"--from-words=words", "one"},
+        {"--from-words", "words", "two"},
+        {"three", "--from-words", "words"},
+        {"--from-words", "words", "--", "-four"},
+    };
+    for (const auto& args : forms) {
+        const std::string dir = args.back() == "words" ? args[0] : args.back();
+        SCOPED_TRACE(dir);
+        d.dir(dir);
+        run_result r = run_builder(args, d.str());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(dir + "/KELVORA.DAT: 2 words, ", 0), 0u) << r.out;
+        EXPECT_TRUE(d.exists(dir + "/RIME.NDX"));
+    }
+    run_result last = run_builder({"--from-words"}, d.str());
+    EXPECT_EQ(last.status, 2);
+    EXPECT_EQ(last.err.rfind("tindral-index: --from-words needs one FILE\nUsage:", 0), 0u)
+        << last.err;
+    run_result dash = run_builder({"-four"}, d.str());
+    EXPECT_EQ(dash.status, 2);
+    EXPECT_EQ(dash.err.rfind("tindral-index: unknown option -f\n", 0), 0u) << dash.err;
+}
+
 namespace {
 
 struct refusal {
