@@ -14,6 +14,10 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         std::ostream& err) {
     run_state state(disk, out, err);
     const run_options opt = parse_options(args);
+    if (!opt.refusal.empty()) {
+        err << opt.refusal;
+        return failure_status;
+    }
     if (opt.version && !opt.help) {
         write_version(out);
         return 0;

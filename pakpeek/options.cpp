@@ -1,5 +1,8 @@
 #include "pakpeek/options.h"
 
+#include "pakpeek/report.h"
+
+#include <getopt.h>
 #include <string_view>
 
 #ifndef PAKPEEK_VERSION
@@ -14,22 +17,20 @@ bool is_blank(std::string_view arg) {
     return arg.find_first_not_of(" \t") == arg.npos;
 }
 
-// Sets the option that arg names; false when arg is no option.
-bool take_option(std::string_view arg, run_options& opt) {
-    if (arg == "-r" || arg == "--recursive")
-        opt.recursive = true;
-    else if (arg == "--format=tsv")
-        opt.format = output_format::tsv;
-    else if (arg == "--format=json")
-        opt.format = output_format::json;
-    else if (arg == "--help")
-        opt.help = true;
-    else if (arg == "--version")
-        opt.version = true;
-    else
-        return false;
-    return true;
-}
+// The codes of the options that have no one-letter form.
+enum long_only : int { opt_format = 256, opt_help, opt_version };
+
+// "+" stops at the first argument that is no option, so the options come before the
+// patterns; ":" makes a missing value its own answer.
+constexpr const char* short_options = "+:r";
+
+const option long_options[] = {
+    {"recursive", no_argument, nullptr, 'r'},
+    {"format", required_argument, nullptr, opt_format},
+    {"help", no_argument, nullptr, opt_help},
+    {"version", no_argument, nullptr, opt_version},
+    {nullptr, 0, nullptr, 0},
+};
 
 constexpr std::string_view usage_lines[] = {
     "Usage: pakpeek [OPTION]... PATTERN...",
@@ -43,20 +44,79 @@ constexpr std::string_view usage_lines[] = {
     "The exit status is the number of compressed files found, at most 255.",
 };
 
+constexpr std::string_view dash_hint =
+    "pakpeek: put \"--\" before a pattern that starts with \"-\": pakpeek -- -x.exe\n";
+
+// The option as the user wrote it, without any "=VALUE".
+std::string option_named(const char* arg) {
+    std::string_view a(arg ? arg : "");
+    return printable(a.substr(0, a.find('=')));
+}
+
 } // namespace
 
 run_options parse_options(const std::vector<std::string>& args) {
     run_options opt;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        if (is_blank(args[i])) continue;
-        if (args[i] == "--") {
-            ++i;
-            break;
+    // Blank arguments are no patterns and do not end the options; getopt would stop there.
+    std::vector<std::string> words{"pakpeek"};
+    for (const std::string& a : args)
+        if (!is_blank(a)) words.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    // getopt keeps its place between calls; 0 starts it afresh for this command line.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int c = getopt_long(argc, argv.data(), short_options, long_options, nullptr);
+        if (c == -1) break;
+        switch (c) {
+        case 'r':
+            opt.recursive = true;
+            continue;
+        case opt_format: {
+            const std::string_view value = optarg;
+            if (value == "tsv") {
+                opt.format = output_format::tsv;
+            } else if (value == "json") {
+                opt.format = output_format::json;
+            } else {
+                opt.refusal =
+                    "pakpeek: --format takes tsv or json, not '" + printable(value) + "'\n";
+                return opt;
+            }
+            continue;
         }
-        if (!take_option(args[i], opt)) break;
+        case opt_help:
+            opt.help = true;
+            continue;
+        case opt_version:
+            opt.version = true;
+            continue;
+        case ':':
+            opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +
+                          " needs a value: tsv or json\n";
+            return opt;
+        default: {
+            const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);
+            // A long option given a value it does not take names itself in optopt.
+            if (optopt == 'r' || optopt >= opt_format) {
+                opt.refusal = "pakpeek: " + passed + " takes no value\n";
+                return opt;
+            }
+            // An unknown one-letter option is in optopt; an unknown long one, or an
+            // abbreviation that fits several, is the argument just passed.
+            const std::string name =
+                optopt != 0 ? printable(std::string{'-', static_cast<char>(optopt)}) : passed;
+            opt.refusal = "pakpeek: unknown option '" + name + "'\n";
+            opt.refusal += dash_hint;
+            return opt;
+        }
+        }
     }
-    opt.rest.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    opt.rest.assign(words.begin() + optind, words.end());
     return opt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The options, taken only before the first pattern: --recursive (-r), --format=tsv,
-// --format=json, --help, --version, and "--" to end them. Any other argument, one that
-// starts with "-" included, is a pattern: the exit status is the count of compressed files,
-// so it cannot also say that an option was mistyped.
+// The options, taken only before the first pattern: --recursive (-r), --format tsv|json
+// (or --format=tsv), --help, --version, and "--" to end them. An argument that starts with
+// "-" before the first pattern is an option or refused; behind the first pattern, and
+// behind "--", every argument is a pattern.
 #include "pakpeek/run_state.h"
 
 #include <ostream>
@@ -18,10 +18,18 @@ struct run_options {
     bool version = false;
     // The arguments behind the options, each a pattern as command_patterns takes them.
     std::vector<std::string> rest;
+    // Why the command line was refused, in lines ended by LF for stderr; empty when it was
+    // taken.
+    std::string refusal;
 };
 
-// Splits the arguments. An argument that is empty after its blanks and tabs is passed over
-// as it is among the patterns, so it does not end the options either.
+// The exit status of a run that did not do what it was asked: a refused command line, a
+// report that could not be written. The count of compressed files stops at 255 as well, so
+// 255 already asks a script to look closer, and it is never read as a clean run.
+inline constexpr int failure_status = 255;
+
+// Splits the arguments. An argument that is empty after its blanks and tabs is no pattern
+// and passed over, so it does not end the options either.
 run_options parse_options(const std::vector<std::string>& args);
 
 // The usage text that --help shows after the help text, in lines ended by CR LF.

@@ -54,6 +54,16 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
     const std::string tree_text = all_text + "LONGFO~1\\WEIRDN~1.EXE  Is an LZEXE file\r\n"
                                              "SUB\\B.EXE         Is an LZEXE file\r\n"
                                              "SUB\\DEEP\\C.EXE         Is a regular file\r\n";
+    const auto unknown = [](const std::string& option) {
+        return "pakpeek: unknown option '" + option +
+               "'\npakpeek: put \"--\" before a pattern that starts with \"-\": pakpeek -- "
+               "-x.exe\n";
+    };
+    const std::string json_tree =
+        "{\"path\":\"" + p +
+        "sub/B.EXE\",\"dos_name\":\"B.EXE\",\"verdict\":\"lzexe\",\"version\":\"0.90\"}\n"
+        "{\"path\":\"" +
+        p + "sub/deep/c.exe\",\"dos_name\":\"C.EXE\",\"verdict\":\"regular\",\"version\":null}\n";
     const row rows[] = {
         // Without options, today's report.
         {{"*.EXE"}, text_report(all_text, 1), "", 1},
@@ -101,7 +111,6 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
         {{"-r", "nosuch.exe"}, text_report("", 0), "pakpeek: nosuch.exe: no such file\n", 0},
         // Where the options end: "--", the first pattern, and an argument that is no option.
         {{"--", "-x.exe"}, text_report("-X.EXE        Is a regular file\r\n", 0), "", 0},
-        {{"-x.exe"}, text_report("-X.EXE        Is a regular file\r\n", 0), "", 0},
         {{"a.exe", "-r"},
          text_report("A.EXE         Is an LZEXE file\r\n", 1),
          "pakpeek: -r: no such file\n",
@@ -110,14 +119,19 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
          text_report("A.EXE         Is an LZEXE file\r\n", 1),
          "pakpeek: --: no such file\n",
          1},
-        {{"--format=xml", "a.exe"},
-         text_report("A.EXE         Is an LZEXE file\r\n", 1),
-         "pakpeek: --format=xml: no such file\n",
-         1},
-        {{"-R", "a.exe"},
-         text_report("A.EXE         Is an LZEXE file\r\n", 1),
-         "pakpeek: -R: no such file\n",
-         1},
+        // A value as the next argument, an abbreviation, and blanks that end nothing.
+        {{"--format", "json", "-r", "sub\\*.EXE"}, json_tree, "", 1},
+        {{"--form", "json", " ", "--recursive", "sub\\*.EXE"}, json_tree, "", 1},
+        // Before the first pattern, an argument that starts with "-" is an option or refused,
+        // with nothing on stdout.
+        {{"-x.exe"}, "", unknown("-x"), 255},
+        {{"-r", "-R", "a.exe"}, "", unknown("-R"), 255},
+        {{"-rx", "a.exe"}, "", unknown("-x"), 255},
+        {{"--frmat=json", "a.exe"}, "", unknown("--frmat"), 255},
+        {{"--format=csv", "a.exe"}, "", "pakpeek: --format takes tsv or json, not 'csv'\n", 255},
+        {{"--format", "a.exe"}, "", "pakpeek: --format takes tsv or json, not 'a.exe'\n", 255},
+        {{"-r", "--format"}, "", "pakpeek: --format needs a value: tsv or json\n", 255},
+        {{"--recursive=yes", "a.exe"}, "", "pakpeek: --recursive takes no value\n", 255},
         // --help after other options, and whatever patterns follow.
         {{"-r", "--help", "*.EXE"},
          opening() + test_support::pakpeek_text::help() +
