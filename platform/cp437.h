@@ -18,6 +18,5 @@ char cp437_to_ascii(std::uint8_t byte);
 std::string cp437_to_utf8(std::string_view bytes);
 // UTF-8 to code page 437; characters it lacks, and invalid bytes, become replacement.
 std::string utf8_to_cp437(std::string_view utf8, char replacement = '?');
-void append_utf8(std::string& out, char32_t cp);
 
 } // namespace dos

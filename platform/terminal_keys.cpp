@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/utf8.h"
 
 namespace dos {
 
@@ -77,15 +78,7 @@ std::uint8_t letter_key(std::uint8_t c) {
     }
 }
 
-int utf8_continuations(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return -1;
-}
-
 void unicode_key(char32_t cp, std::string& out) {
-    if (cp < 0x80) return; // an overlong form of ASCII is not a key
     if (auto b = unicode_to_cp437(cp)) out += static_cast<char>(*b);
 }
 
@@ -142,9 +135,9 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
     if (held_.empty()) {
         if (byte == 27) {
             held_.assign(1, '\x1b');
-        } else if (utf8_ && byte >= 0x80 && utf8_continuations(byte) > 0) {
+        } else if (utf8_ && byte >= 0x80 && utf8::sequence_length(byte) > 1) {
             held_ = static_cast<char>(byte);
-            utf8_needed_ = utf8_continuations(byte);
+            utf8_needed_ = utf8::sequence_length(byte) - 1;
         } else {
             plain(byte, out);
         }
@@ -159,12 +152,9 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
         }
         held_ += static_cast<char>(byte);
         if (--utf8_needed_ > 0) return;
-        auto lead = static_cast<std::uint8_t>(held_[0]);
-        char32_t cp = lead & (0x3F >> utf8_continuations(lead));
-        for (std::size_t i = 1; i < held_.size(); ++i)
-            cp = (cp << 6) | (static_cast<std::uint8_t>(held_[i]) & 0x3F);
+        const utf8::decoded d = utf8::decode(held_);
         held_.clear();
-        unicode_key(cp, out);
+        if (d.length) unicode_key(d.cp, out); // an overlong form or a surrogate is no key
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -56,20 +57,8 @@ void put_glyph(raw_out& out, std::uint8_t ch, bool utf8) {
         out.put(cp437_to_ascii(ch));
         return;
     }
-    char32_t cp = cp437_to_unicode(ch);
     char b[4];
-    std::size_t n = 0;
-    if (cp < 0x80) {
-        b[n++] = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        b[n++] = static_cast<char>(0xC0 | (cp >> 6));
-        b[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        b[n++] = static_cast<char>(0xE0 | (cp >> 12));
-        b[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        b[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    out.put(b, n);
+    out.put(b, utf8::encode(cp437_to_unicode(ch), b));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/prefault.h"
+#include "platform/utf8.h"
 #include "tools/word_set.h"
 
 #include <algorithm>
@@ -14,28 +15,6 @@
 namespace tindral_index {
 
 namespace {
-
-// The next code point of UTF-8 text at pos, or nothing for a malformed sequence.
-std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos) {
-    const auto b = static_cast<unsigned char>(s[pos]);
-    int extra = b < 0x80             ? 0
-                : (b & 0xe0) == 0xc0 ? 1
-                : (b & 0xf0) == 0xe0 ? 2
-                : (b & 0xf8) == 0xf0 ? 3
-                                     : -1;
-    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1u : 0u))
-        return std::nullopt;
-    char32_t cp = extra == 0 ? b : b & (0x3f >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto c = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(i)]);
-        if ((c & 0xc0) != 0x80) return std::nullopt;
-        cp = cp << 6 | (c & 0x3f);
-    }
-    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return std::nullopt;
-    pos += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
 
 char32_t fold(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z') return cp + 32;
@@ -54,23 +33,25 @@ bool word_of(std::string_view line, std::string& out, std::string& why) {
             ++pos;
             continue;
         }
-        const auto cp = next_code_point(line, pos);
-        if (!cp) {
+        const dos::utf8::decoded d = dos::utf8::decode(line.substr(pos));
+        if (d.length == 0) {
             why = "not UTF-8 text: save the list as UTF-8 or ASCII";
             return false;
         }
-        if (*cp < 32 || *cp == 127) {
-            why = "a control character (code " + std::to_string(*cp) + "): one word a line";
+        pos += d.length;
+        const char32_t cp = d.cp;
+        if (cp < 32 || cp == 127) {
+            why = "a control character (code " + std::to_string(cp) + "): one word a line";
             return false;
         }
-        if (*cp == ' ') {
+        if (cp == ' ') {
             why = "a blank inside the word: one word a line";
             return false;
         }
-        const auto byte = dos::unicode_to_cp437(fold(*cp));
+        const auto byte = dos::unicode_to_cp437(fold(cp));
         if (!byte || *byte < 32) {
             char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*cp));
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
             why = std::string("a character outside code page 437 (") + hex + ")";
             return false;
         }
