@@ -4,14 +4,11 @@
 // file, the compressor's version as its header says it.
 //
 // TSV: the four fields joined by tabs; the version is "-" for a file that is not compressed.
-// A byte of a field that would break the line or is no UTF-8 is written as an escape:
-// "\t", "\n", "\r", "\\", and "\xHH" (two lower-case hex digits) for every other byte
-// below 32, for 127 and for each byte that is not part of valid UTF-8.
+// A byte of a field that would break the line or is no UTF-8 is written as an escape (see
+// platform/field_escapes.h).
 //
 // JSON (JSON Lines): {"path":...,"dos_name":...,"verdict":...,"version":...}, the version
-// null for a file that is not compressed. A byte that is not part of valid UTF-8 is
-// written as the escape of U+DC80 plus the byte ("\udcff" for 0xFF), the way Python and
-// others carry such bytes in text, so the line stays valid and the path can be given back.
+// null for a file that is not compressed; the strings escaped alike.
 #include "pakpeek/run_state.h"
 #include "pakpeek/verdict.h"
 
@@ -23,10 +20,6 @@ namespace pakpeek {
 // The version that the tag at offset 1Ch of a compressed file's header names: "0.90" for
 // LZ09, "0.91" for LZ91, else "unknown".
 std::string_view lzexe_version(std::string_view header);
-
-std::string tsv_field(std::string_view bytes);
-// A JSON string literal, quotes included.
-std::string json_string(std::string_view bytes);
 
 // What the line of one tested file says: where it is on the host, its DOS name, the name
 // that the DOS report shows (see report_line) and the first bytes that the test read.

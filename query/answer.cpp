@@ -1,6 +1,7 @@
 #include "query/answer.h"
 
 #include "platform/cp437.h"
+#include "platform/field_escapes.h"
 #include "tindral/format/index_files.h"
 
 #include <algorithm>
@@ -24,24 +25,6 @@ std::string csv_field(const std::string& f) {
     for (char c : f) {
         if (c == '"') out += '"';
         out += c;
-    }
-    return out + '"';
-}
-
-std::string json_string(const std::string& f) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : f) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
     }
     return out + '"';
 }
@@ -76,7 +59,7 @@ class table {
             out_ += rows_ ? ",\n {" : "\n {";
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) out_ += ", ";
-                out_ += json_string(names_[i]);
+                out_ += dos::json_string(names_[i]);
                 out_ += ": ";
                 out_ += fields[i];
             }
@@ -89,7 +72,7 @@ class table {
 
     // A field that is a JSON string (or a number) as each format shows it.
     std::string text(const std::string& f) const {
-        return format_ == output_format::json ? json_string(f) : f;
+        return format_ == output_format::json ? dos::json_string(f) : f;
     }
 
     std::string done() {
