@@ -1,6 +1,7 @@
 // tindral-query as a process: its answers, formats and refusals on a small database that
 // each test writes and indexes with the built tindral-index.
 #include "support/case_name.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include "tindral/format/data_file.h"
@@ -8,15 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,47 +25,14 @@ struct result {
     std::string out, err;
 };
 
-std::string slurp(int fd) {
-    std::string s;
-    char buf[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, got);
-    ::close(fd);
-    return s;
-}
-
-int scratch_fd() {
-    char name[] = "/tmp/tindral-query-out.XXXXXX";
-    int fd = ::mkstemp(name);
-    ::unlink(name);
-    return fd;
-}
-
 result run_program(const std::string& name, const std::vector<std::string>& args,
                    const std::string& cwd) {
-    std::string program = std::string(TEST_BIN_DIR) + "/" + name;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out = scratch_fd(), err = scratch_fd();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int in = ::open("/dev/null", O_RDONLY);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int ws = 0;
-    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {}
-    result r;
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    std::vector<std::string> argv{std::string(TEST_BIN_DIR) + "/" + name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test_support::run_options how;
+    how.cwd = cwd;
+    test_support::run_outcome r = test_support::run_program(argv, how);
+    return {r.shell_status(), std::move(r.out), std::move(r.err)};
 }
 
 // Ten words, grouped by assonance: a zero suffix (ai), a zero rime (the word with a comma

@@ -1,5 +1,7 @@
 #include "support/tty.h"
 
+#include "support/run_program.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,14 +9,11 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace test_support {
 
@@ -35,50 +34,12 @@ std::vector<std::string> split_lines(const std::string& s) {
 // Runs argv with its standard output read back; the caller's environment without TMUX, in
 // a UTF-8 locale so that tmux passes characters beyond ASCII.
 std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-
-    std::vector<std::string> env_store;
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (v.starts_with("TMUX=") || v.starts_with("LC_ALL=")) continue;
-        env_store.emplace_back(v);
-    }
-    env_store.emplace_back("LC_ALL=C.UTF-8");
-    std::vector<char*> env;
-    for (auto& v : env_store) env.push_back(v.data());
-    env.push_back(nullptr);
-    std::vector<std::string> args_store(argv);
-    std::vector<char*> args;
-    for (auto& a : args_store) args.push_back(a.data());
-    args.push_back(nullptr);
-
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    if (rc == 0) {
-        char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    close(fds[0]);
-    int st = -1;
-    if (rc == 0)
-        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
-    if (status) *status = rc == 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
+    run_options how;
+    how.search_path = true;
+    how.in_child = [] { return ::unsetenv("TMUX") == 0 && ::setenv("LC_ALL", "C.UTF-8", 1) == 0; };
+    run_outcome r = run_program(argv, how);
+    if (status) *status = r.status;
+    return std::move(r.out);
 }
 
 // A number that the launcher wrote whole into a file, if it has.

@@ -1,6 +1,7 @@
 #include "builder_run.h"
 
 #include "support/other_user.h"
+#include "support/run_program.h"
 
 #include "platform/clock.h"
 #include "platform/drive.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,63 +23,27 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace tools_test {
 
-namespace {
-
-std::string slurp_fd(int fd) {
-    std::string out;
-    char buf[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, got);
-    ::close(fd);
-    return out;
-}
-
-int temp_fd() {
-    char name[] = "/tmp/tindral-index-out.XXXXXX";
-    int fd = ::mkstemp(name);
-    ::unlink(name);
-    return fd;
-}
-
-} // namespace
-
 run_result run_builder(const std::vector<std::string>& args, const std::string& cwd,
                        bool as_other_user, std::size_t file_size_limit) {
     std::string program = std::string(TEST_BIN_DIR) + "/tindral-index";
     if (as_other_user) program = test_support::reachable_copy(program);
-    std::vector<char*> argv;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out = temp_fd(), err = temp_fd();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        if (as_other_user && !test_support::become_other_user()) ::_exit(125);
-        if (file_size_limit != 0) {
-            const rlimit limit{file_size_limit, file_size_limit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(124);
-        }
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    run_result r;
-    int ws = 0;
-    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {}
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    r.out = slurp_fd(out);
-    r.err = slurp_fd(err);
-    return r;
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test_support::run_options how;
+    how.cwd = cwd;
+    how.in_child = [&] {
+        if (as_other_user && !test_support::become_other_user()) return false;
+        const rlimit limit{file_size_limit, file_size_limit};
+        return file_size_limit == 0 || ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    test_support::run_outcome r = test_support::run_program(argv, how);
+    return {r.shell_status(), std::move(r.out), std::move(r.err)};
 }
 
 std::int64_t mtime_ns(const std::string& path) {

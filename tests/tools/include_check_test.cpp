@@ -1,12 +1,11 @@
 // The build's include check on small trees of two layers: lo may use only itself, hi may
 // use itself and lo.
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -35,20 +34,11 @@ run_result run_check(const temp_dir& dir) {
     rules += dir.str();
     rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
     dir.write("rules", rules);
-    std::string command = "'";
-    command += TEST_BIN_DIR;
-    command += "/include_check' ";
-    command += "'";
-    command += dir.file("rules");
-    command += "' 2>&1";
-    run_result r;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) r.err.append(buf, got);
-    int ws = ::pclose(p);
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    return r;
+    test_support::run_options how;
+    how.merge_stderr = true;
+    const test_support::run_outcome r =
+        test_support::run_program({TEST_BIN_DIR "/include_check", dir.file("rules")}, how);
+    return {r.status, r.out};
 }
 
 class include_check : public testing::TestWithParam<check_case> {};

@@ -1,11 +1,11 @@
 // The manual pages format without a single groff warning and have the sections a reader
 // looks for.
+#include "support/run_program.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -14,15 +14,12 @@ struct output {
     std::string text;
 };
 
-output run(const std::string& command) {
-    output o{-1, {}};
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) o.text.append(buf, got);
-    int ws = ::pclose(p);
-    o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    return o;
+output run(const std::vector<std::string>& argv) {
+    test_support::run_options how;
+    how.search_path = true;
+    how.merge_stderr = true;
+    test_support::run_outcome r = test_support::run_program(argv, how);
+    return {r.status, std::move(r.out)};
 }
 
 } // namespace
@@ -42,7 +39,7 @@ TEST(man_pages, format_cleanly_with_their_sections) {
     for (const page& p : pages) {
         SCOPED_TRACE(p.name);
         std::string path = std::string(TEST_SRC_DIR) + "/man/" + p.name;
-        output o = run("groff -ww -man -z '" + path + "'");
+        output o = run({"groff", "-ww", "-man", "-z", path});
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.text, "") << "groff warnings";
         std::ifstream f(path);
