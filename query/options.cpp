@@ -1,6 +1,7 @@
 #include "query/options.h"
 
 #include <charconv>
+#include <getopt.h>
 
 namespace query {
 
@@ -57,14 +58,6 @@ template <typename T> std::optional<T> number_of(const std::string& text) {
     return value;
 }
 
-const char* const option_names[] = {"--random", "--seed", "--keys", "--format", "--data"};
-
-bool takes_value(const std::string& name) {
-    for (const char* n : option_names)
-        if (name == n) return true;
-    return false;
-}
-
 // Applies one option with a value; returns the error, empty if none.
 std::string apply(options& o, const std::string& name, const std::string& value) {
     if (name == "--random") {
@@ -118,46 +111,56 @@ std::string check_question(options& o, const std::vector<std::string>& rest) {
 } // namespace
 
 parsed parse_command_line(const std::vector<std::string>& args) {
+    enum : int { help = 256, version, count, random, seed, keys, format, data };
+    static const ::option long_options[] = {
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version},
+        {"count", no_argument, nullptr, count},
+        {"random", required_argument, nullptr, random},
+        {"seed", required_argument, nullptr, seed},
+        {"keys", required_argument, nullptr, keys},
+        {"format", required_argument, nullptr, format},
+        {"data", required_argument, nullptr, data},
+        {nullptr, 0, nullptr, 0},
+    };
     parsed p;
     options& o = p.opts;
-    std::vector<std::string> rest;
-    bool options_end = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_end || a.size() < 2 || a[0] != '-') {
-            rest.push_back(a);
-            continue;
+    // getopt_long moves the arguments that are no options behind the options, so it works
+    // on pointers to copies of them.
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv{const_cast<char*>("tindral-query")};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size()) - 1;
+    // Its messages are ours to write, and optind 0 starts it afresh for every parse.
+    ::opterr = 0;
+    ::optind = 0;
+    for (int c, at = -1; (c = ::getopt_long(argc, argv.data(), ":", long_options, &at)) != -1;
+         at = -1) {
+        const std::string given = argv[static_cast<std::size_t>(::optind - 1)];
+        if (c == ':') {
+            p.error = given.substr(0, given.find('=')) + " needs a value";
+            return p;
         }
-        if (a == "--") {
-            options_end = true;
-        } else if (a == "--help") {
+        if (c == '?') {
+            p.error = ::optopt >= help ? given.substr(0, given.find('=')) + " takes no value"
+                      : ::optopt       ? "unknown option '-" + std::string(1, char(::optopt)) + "'"
+                                       : "unknown option '" + given + "'";
+            return p;
+        }
+        if (c == help) {
             o.help = true;
-        } else if (a == "--version") {
+        } else if (c == version) {
             o.version = true;
-        } else if (a == "--count") {
+        } else if (c == count) {
             o.count = true;
         } else {
-            const auto eq = a.find('=');
-            const std::string name = a.substr(0, eq);
-            if (!takes_value(name)) {
-                p.error = "unknown option '" + a + "'";
-                return p;
-            }
-            std::string value;
-            if (eq != std::string::npos) {
-                value = a.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                p.error = name + " needs a value";
-                return p;
-            }
-            p.error = apply(o, name, value);
+            p.error = apply(o, std::string("--") + long_options[at].name, ::optarg);
             if (!p.error.empty()) return p;
         }
     }
     if (o.help || o.version) return p;
-    p.error = check_question(o, rest);
+    p.error = check_question(o, {argv.begin() + ::optind, argv.end() - 1});
     return p;
 }
 

@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         answer_case{"keys as csv",
                     {"--keys", "s", "--format", "csv"},
                     "key,count\nght,2\ngh,1\n0,1\nn,2\nm,1\nths,1\nc,1\nmm,1\n"},
-        answer_case{"number of keys", {"--keys", "rime", "--count"}, "8\n"}),
+        answer_case{"number of keys", {"--keys", "rime", "--count"}, "8\n"},
+        answer_case{"an option after the key", {"rime", "ight", "--count"}, "2\n"},
+        answer_case{"-- ends the options", {"--count", "--", "rime", "ight"}, "2\n"}),
     test_support::named_by(&answer_case::what));
 
 TEST_F(query_run, key_not_found_prints_nothing_and_fails) {
@@ -251,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                     usage_case{"seed without random", {"--seed", "3", "rime", "a"}},
                     usage_case{"keys with a key", {"--keys", "rime", "rime", "a"}},
                     usage_case{"keys of an unknown kind", {"--keys", "vowel"}},
-                    usage_case{"option without its value", {"rime", "a", "--format"}}),
+                    usage_case{"option without its value", {"rime", "a", "--format"}},
+                    usage_case{"value given to an option of none", {"--count=3"}},
+                    usage_case{"an option after -- is a kind", {"--", "--count", "ight"}}),
     test_support::named_by(&usage_case::what));
 
 TEST_F(query_run, help_and_version_go_to_stdout) {
