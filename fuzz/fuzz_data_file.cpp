@@ -1,6 +1,6 @@
 // The word data file reader and split_line over arbitrary bytes: every line is one word of
 // exactly the four field widths, made of the line's first 25 characters; a file of more
-// than 6000 lines stops with its message and stores no more; a read fault ends in the
+// than max_words lines stops with its message and stores no more; a read fault ends in the
 // general error report. Nothing else may happen.
 #include "tindral/data/words.h"
 #include "tindral_support.h"
@@ -52,12 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tindral::split_line(bytes, direct);
     check_record(direct, bytes);
 
-    // Large files from small inputs: the bytes repeated, up to some 7000 lines.
+    // Large files from small inputs: the bytes repeated, up to some 34000 lines.
     if (mode & 1) {
         const std::string unit = bytes.empty() ? std::string("\r\n") : bytes;
         const std::size_t lines =
             std::max<std::size_t>(1, std::count(unit.begin(), unit.end(), '\n'));
-        const std::size_t times = std::min<std::size_t>(7000 / lines + 1, (1u << 18) / unit.size());
+        const std::size_t times =
+            std::min<std::size_t>(34000 / lines + 1, (1u << 20) / unit.size());
         bytes.clear();
         for (std::size_t i = 0; i < times; ++i) bytes += unit;
     }
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(t.row_starts(6, 18, std::to_string(w.word_count) + " Words."));
     } else if (status == 0) {
         FUZZ_CHECK(lines.size() > tindral::max_words && w.word_count == tindral::max_words);
-        FUZZ_CHECK(t.row_starts(8, 10, "Data file (KELVORA.DAT) holds more than 6000 words."));
+        FUZZ_CHECK(t.row_starts(8, 10, "Data file (KELVORA.DAT) holds more than 32767 words."));
         FUZZ_CHECK(t.row_starts(9, 10, " Can't get here from there! "));
     } else {
         FUZZ_CHECK(status == 1 && faulty);

@@ -1,5 +1,5 @@
 // The word-number (.NDI) reader with the index checks: arbitrary integers (an odd byte, more
-// than 6000 of them, negative ones, ones beyond the words) under a list file whose entries
+// than max_words of them, negative ones, ones beyond the words) under a list file whose entries
 // come from the input too. The loaded entries always lie within the tables and yield only
 // loaded words, or the loader stops in one of its defined ways.
 #include "index_checks.h"
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::to_string(count) + " " + std::to_string(start) + "\r\n";
     }
     std::string ndi(in.rest());
-    // Large files from small inputs: the integers repeated beyond 6000.
+    // Large files from small inputs: the integers repeated beyond max_words.
     if ((mode & 2) && !ndi.empty())
-        while (ndi.size() < 12100) ndi += ndi;
+        while (ndi.size() < 2 * static_cast<std::size_t>(tindral::max_words) + 100) ndi += ndi;
     if ((mode & 4) && !ndi.empty()) ndi.pop_back();
 
     fuzz::tindral_run t(root());

@@ -98,11 +98,11 @@ TEST(RobustTindral, StartUpOverBadFiles) {
          end_kind::stop, mismatch("SUFFIX.NDI")},
         {"an .NDI file of odd length: the last byte is no integer",
          [](temp_dir&, files& f) { f["RIME.NDI"] += '\x01'; }, end_kind::menu, ""},
-        {"more than 6000 entries",
-         [](temp_dir&, files& f) { f["SUFFIX.NDX"] = lines(6001, "t      0 0\r\n"); },
+        {"more than 32767 entries",
+         [](temp_dir&, files& f) { f["SUFFIX.NDX"] = lines(32768, "t      0 0\r\n"); },
          end_kind::stop, mismatch("SUFFIX.NDX")},
-        {"more than 6000 integers in an .NDI file",
-         [](temp_dir&, files& f) { f["RIME.NDI"] = int16s(std::vector<int>(6001, 0)); },
+        {"more than 32767 integers in an .NDI file",
+         [](temp_dir&, files& f) { f["RIME.NDI"] = int16s(std::vector<int>(32768, 0)); },
          end_kind::stop, mismatch("RIME.NDI")},
         {"assonance counts that exceed the words",
          [](temp_dir&, files& f) { f["ASSON.NDX"] = "a      2\r\no      2\r\n"; }, end_kind::stop,
@@ -132,11 +132,11 @@ TEST(RobustTindral, StartUpOverBadFiles) {
                  f[n] = "";
          },
          end_kind::menu, ""},
-        {"a data file of 6001 lines",
+        {"a data file of 32768 lines",
          [](temp_dir&, files& f) {
-             f["KELVORA.DAT"] = lines(6001, "cat         a   at    t  \r\n");
+             f["KELVORA.DAT"] = lines(32768, "cat         a   at    t  \r\n");
          },
-         end_kind::stop, "Data file (KELVORA.DAT) holds more than 6000 words.  Terminating."},
+         end_kind::stop, "Data file (KELVORA.DAT) holds more than 32767 words.  Terminating."},
         {"a directory named KELVORA.DAT",
          [](temp_dir& d, files& f) {
              f.erase("KELVORA.DAT");

@@ -278,7 +278,10 @@ TEST(TitleBar, SixtySixCharactersForListsAndRandomSets) {
               std::string(18, ' ') + "          7 Words      " + std::string(25, ' '));
     EXPECT_EQ(tindral::title_bar(6000, true),
               " * R A N D O M *         6000 Words       * E Q U I V A L E N T * ");
-    for (int n : {1, 20, 130, 6000})
+    // Five digits take the blank before the count.
+    EXPECT_EQ(tindral::title_bar(32767, false),
+              std::string(18, ' ') + "      32767 Words      " + std::string(25, ' '));
+    for (int n : {1, 20, 130, 6000, 10000, 32767})
         for (bool random_set : {false, true})
             EXPECT_EQ(tindral::title_bar(n, random_set).size(), 66u);
 }

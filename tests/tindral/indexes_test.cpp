@@ -150,7 +150,7 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
         for (int i = 0; i < n; ++i) s += line;
         return s;
     };
-    std::vector<int> ints(6001, 0);
+    std::vector<int> ints(32768, 0);
     struct mismatch_case {
         const char* what;
         const char* file;
@@ -159,10 +159,10 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
         std::string dots; // written before the stop
     };
     const mismatch_case cases[] = {
-        {"more than 6000 entries", "ASSON.NDX", many(6001, "ai     0\r\n"), "ASSON.NDX", ""},
-        {"6001 entries, an empty line after", "SUFFIX.NDX", many(6001, "t      0 0\r\n") + "\r\n",
+        {"more than 32767 entries", "ASSON.NDX", many(32768, "ai     0\r\n"), "ASSON.NDX", ""},
+        {"32768 entries, an empty line after", "SUFFIX.NDX", many(32768, "t      0 0\r\n") + "\r\n",
          "SUFFIX.NDX", "...."},
-        {"more than 6000 word numbers", "RIME.NDI", test_support::int16_file(ints), "RIME.NDI",
+        {"more than 32767 word numbers", "RIME.NDI", test_support::int16_file(ints), "RIME.NDI",
          "."},
         {"a word number past the words", "RIME.NDI",
          test_support::int16_file({0, 1, 2, 3, 4, 5, 7}), "RIME.NDI", "."},
@@ -187,7 +187,7 @@ TEST(ReadInputFiles, FilesThatDoNotMatchTheData) {
     }
 }
 
-// A file larger than any that 6000 entries or word numbers can fill (here 1 GB, sparse) is
+// A file larger than any that 32767 entries or word numbers can fill (here 1 GB, sparse) is
 // not read whole: the mismatch stop comes at once.
 TEST(ReadInputFiles, AnOversizedIndexFileIsAMismatchAtOnce) {
     for (const char* file : {"ASSON.NDX", "RIME.NDI", "SUFFIX.NDX"}) {

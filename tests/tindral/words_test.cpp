@@ -177,20 +177,20 @@ TEST(LoadWords, TheTotalReplacesTheProgress) {
     EXPECT_EQ(r.scr.where_x(), 39 + 11);
 }
 
-TEST(LoadWords, AtMostSixThousandWords) {
+TEST(LoadWords, AtMost32767Words) {
     for (const char* each : {"word", written}) {
         SCOPED_TRACE(each);
         dialogue r;
-        r.write_file("KELVORA.DAT", lines(6000, each));
+        r.write_file("KELVORA.DAT", lines(32767, each));
         ASSERT_EQ(load(r), test_support::returned);
-        EXPECT_EQ(r.prog.words.word_count, 6000);
+        EXPECT_EQ(r.prog.words.word_count, 32767);
 
         dialogue over;
         over.blank_screen();
-        over.write_file("KELVORA.DAT", lines(6001, each));
+        over.write_file("KELVORA.DAT", lines(32768, each));
         EXPECT_EQ(load(over), 0);
-        EXPECT_EQ(over.prog.words.word_count, 6000);
-        EXPECT_EQ(over.prog.words.word_table.size(), 6001u);
+        EXPECT_EQ(over.prog.words.word_count, 32767);
+        EXPECT_EQ(over.prog.words.word_table.size(), 32768u);
         EXPECT_EQ(over.scr.text(),
                   test_support::screen_text({
                       "",
@@ -198,9 +198,9 @@ TEST(LoadWords, AtMostSixThousandWords) {
                       "",
                       "",
                       "",
-                      "                                      Word #5917",
+                      "                                      Word #32689",
                       "",
-                      "         Data file (KELVORA.DAT) holds more than 6000 words.  Terminating.",
+                      "         Data file (KELVORA.DAT) holds more than 32767 words.  Terminating.",
                       "          Can't get here from there!",
                   }));
         EXPECT_EQ(over.scr.colour_runs(9), "13*9 31*28 13*43");

@@ -124,7 +124,7 @@ std::vector<refusal> refusals() {
                             "\r\n" + line("be", "e", "e", "") + "\r\n" +
                             line("cat", "A", "at", "t") + "\r\n";
     std::string too_many;
-    for (int i = 0; i < 6001; ++i) too_many += line("w", "a", "a", "") + "\r\n";
+    for (int i = 0; i < 32768; ++i) too_many += line("w", "a", "a", "") + "\r\n";
     return {
         {"no data file",
          [](const temp_dir&) {},
@@ -149,11 +149,11 @@ std::vector<refusal> refusals() {
          {},
          false,
          {"KELVORA.DAT: cannot open: Permission denied, or not a regular file"}},
-        {"more than 6000 words",
+        {"more than 32767 words",
          [too_many](const temp_dir& d) { d.write("KELVORA.DAT", too_many); },
          {},
          false,
-         {"KELVORA.DAT:6001: more than 6000 words"}},
+         {"KELVORA.DAT:32768: more than 32767 words"}},
         {"assonance run broken",
          [ungrouped](const temp_dir& d) { d.write("KELVORA.DAT", ungrouped); },
          {},

@@ -58,7 +58,7 @@ TEST_P(bundled_database, data_file_has_fixed_columns_grouped_by_assonance) {
     std::vector<std::string> lines =
         split_crlf(read_file(std::string(TEST_SRC_DIR) + "/data/" + GetParam().source));
     ASSERT_GT(lines.size(), 5800u);
-    ASSERT_LE(lines.size(), 6000u);
+    ASSERT_LE(lines.size(), 32767u);
     std::set<std::string> words, closed_groups;
     std::string group = "\x01";
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -122,15 +122,15 @@ void load_words(program& p) {
             p.words.word_count += static_cast<int>(block);
             for (int n = from / 97 * 97 + 97; n <= p.words.word_count; n += 97) progress(n);
         }
-        format::for_each_line(text.substr(block * record_bytes),
-                              [&](std::string_view line, format::line_end) {
-                                  if (p.words.word_count == max_words)
-                                      data_file_stop(p, "Data file (KELVORA.DAT) holds more "
-                                                        "than 6000 words.  Terminating.");
-                                  int n = ++p.words.word_count;
-                                  split_line(line, table.emplace_back());
-                                  if (n % 97 == 0) progress(n);
-                              });
+        format::for_each_line(
+            text.substr(block * record_bytes), [&](std::string_view line, format::line_end) {
+                if (p.words.word_count == max_words)
+                    data_file_stop(p, "Data file (KELVORA.DAT) holds more than " +
+                                          std::to_string(max_words) + " words.  Terminating.");
+                int n = ++p.words.word_count;
+                split_line(line, table.emplace_back());
+                if (n % 97 == 0) progress(n);
+            });
         if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
     }
     if (read_error != 0) dos::io_error(p.scr, read_error, pc::data_read);

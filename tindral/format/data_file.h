@@ -10,8 +10,9 @@
 
 namespace tindral::format {
 
-inline constexpr int max_words = 6000;
-inline constexpr int max_entries = 6000; // entries per index: one per word at most
+// Word numbers are 16-bit in the index files, so 32767 is as many words as they address.
+inline constexpr int max_words = 32767;
+inline constexpr int max_entries = 32767; // entries per index: one per word at most
 inline constexpr std::size_t line_width = 25;
 // A data line as the index builder writes it: line_width characters, then CR LF.
 inline constexpr std::size_t written_line_bytes = line_width + 2;

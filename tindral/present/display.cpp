@@ -66,10 +66,12 @@ char read_key(program& p) {
 
 std::string title_bar(int n, bool random_set) {
     const std::string left = random_set ? " * R A N D O M *  " : std::string(18, ' ');
+    // A count of five digits takes one of the blanks before it, so the bar keeps its width
+    // and the count its place at the right.
     const std::string count = n == 1 ? " One" : right_aligned(n, 4);
     const std::string word = n == 1 ? " Word       " : " Words      ";
     const std::string tail = random_set ? " * E Q U I V A L E N T * " : std::string(25, ' ');
-    return left + std::string(7, ' ') + count + word + tail;
+    return left + std::string(11 - count.size(), ' ') + count + word + tail;
 }
 
 page_layout page_frame(program& p, int n, int position, const std::string& title) {
