@@ -20,7 +20,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
     }
     if (opt.version && !opt.help) {
         write_version(out);
-        return 0;
+        return out ? 0 : failure_status;
     }
     state.recursive = opt.recursive;
     state.format = opt.format;
@@ -30,16 +30,19 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
     if (opt.help || patterns.empty()) {
         write_help(out);
         if (opt.help) write_usage(out);
-        return 0;
+        return out ? 0 : failure_status;
     }
     for (const std::string& pattern : patterns) {
+        if (state.output_lost()) break;
         if (pattern.front() == '@')
             read_response_file(state, std::string_view(pattern).substr(1));
         else
             check_pattern(state, dos::upper_case(pattern), pattern);
     }
     // The reports for other programs have no summary; the exit status is the same.
-    return text ? finish_run(state) : exit_status(state.lz_count);
+    const int status =
+        text && !state.output_lost() ? finish_run(state) : exit_status(state.lz_count);
+    return state.output_lost() ? failure_status : status;
 }
 
 } // namespace pakpeek

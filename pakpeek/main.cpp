@@ -1,15 +1,27 @@
 // pakpeek: tells which .EXE files are compressed with LZEXE.
 #include "pakpeek/checker.h"
+#include "pakpeek/options.h"
+#include "platform/checked_output.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     // The drive is the whole host file system; relative names start in the working
-    // directory. std::cout stays tied to C's stdout, which is line-buffered on a terminal,
-    // so a user sees each line as it is found, and block-buffered when redirected.
+    // directory. The report goes out line by line on a terminal and in large blocks
+    // otherwise, and every write is checked: a report that does not reach its file is
+    // a failed run, said on stderr.
+    dos::fail_writes_over_size_limit();
+    dos::checked_output out_buffer(1);
+    std::ostream out(&out_buffer);
     const dos::drive disk("/");
-    const int status =
-        pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, std::cout, std::cerr);
-    std::cout.flush();
+    int status = 0;
+    if (out_buffer.failure() == 0)
+        status =
+            pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, out, std::cerr);
+    out.flush();
+    if (const int e = out_buffer.finish()) {
+        std::cerr << "pakpeek: standard output: " << dos::error_text(e) << '\n';
+        return pakpeek::failure_status;
+    }
     return status;
 }

@@ -90,7 +90,7 @@ void read_response_file(run_state& state, std::string_view name) {
     response_lines lines(source);
     std::string line;
     bool too_long = false;
-    while (lines.next(line, too_long)) {
+    while (!state.output_lost() && lines.next(line, too_long)) {
         if (too_long)
             state.pattern_examined = 1;
         else

@@ -17,6 +17,9 @@ struct run_state {
     run_state(const dos::drive& drive, std::ostream& report, std::ostream& errors)
         : disk(drive), out(report), err(errors) {}
 
+    // Whether a write of the report failed: the run then stops, since the report is lost.
+    bool output_lost() const { return out.fail(); }
+
     const dos::drive& disk;
     // Every report byte goes here; lines end in CR LF.
     std::ostream& out;

@@ -59,7 +59,7 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     found_file f;
     bool found = false;
     int rc = search.find_first(path, search_attributes, state.search_record);
-    while (rc == 0) {
+    while (rc == 0 && !state.output_lost()) {
         found = true;
         f.joined_name.assign(dir);
         f.joined_name.append(reinterpret_cast<const char*>(name_field), name_size);

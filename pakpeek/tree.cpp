@@ -38,6 +38,7 @@ struct walk {
             return found;
         }
         for (const dos::subdir& sub : subs) {
+            if (state.output_lost()) break;
             const std::size_t dir_size = dir.size(), given_size = given_dir.size();
             dir += sub.dos;
             dir += separator;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,3 +252,52 @@ TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
 }
 
 } // namespace
+
+// A report that does not reach its file is a failed run: one line on stderr that says why,
+// and the status 255, whether the write fails at once or only at the end of the run.
+TEST(RobustPakpeek, AReportThatCannotBeWrittenIsAFailure) {
+    temp_dir dir;
+    dir.write("A.EXE", compressed_header());
+    dir.write("SUB/B.EXE", compressed_header());
+    const auto to = [](const char* path) {
+        return [path] {
+            const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            return fd >= 0 && dup2(fd, 1) == 1 && close(fd) == 0;
+        };
+    };
+    const auto closed = [] { return close(1) == 0; };
+    const std::string file = dir.file("report");
+    const auto limited = [&] {
+        const rlimit none{0, 0};
+        return setrlimit(RLIMIT_FSIZE, &none) == 0 && to(file.c_str())();
+    };
+    struct row {
+        const char* what;
+        std::function<bool()> out;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string full = "pakpeek: standard output: No space left on device\n";
+    const std::string bad = "pakpeek: standard output: Bad file descriptor\n";
+    const row rows[] = {
+        {"a full disk", to("/dev/full"), {"*.EXE"}, full},
+        {"a full disk, tree and TSV", to("/dev/full"), {"-r", "--format=tsv", "*.EXE"}, full},
+        {"a full disk, the help", to("/dev/full"), {}, full},
+        {"a full disk, the version", to("/dev/full"), {"--version"}, full},
+        {"a closed output", closed, {"*.EXE"}, bad},
+        {"a closed output, JSON", closed, {"--format", "json", "*.EXE"}, bad},
+        {"a file size limit of 0",
+         limited,
+         {"*.EXE"},
+         "pakpeek: standard output: File too large\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string cwd = dir.str();
+        const outcome o =
+            run_pakpeek_entered(r.args, [&] { return chdir(cwd.c_str()) == 0 && r.out(); });
+        EXPECT_EQ(o.err, r.err);
+        EXPECT_EQ(o.status, 255);
+    }
+    EXPECT_EQ(dir.read("report"), "");
+}
