@@ -1,0 +1,183 @@
+// The check that the five index files belong to the data file, on sets mixed by hand the
+// ways that two writers at once, a killed writer or a damaged file leave them.
+#include "support/case_name.h"
+
+#include "tindral/format/data_file.h"
+#include "tindral/format/index_files.h"
+#include "tindral/format/set_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace format = tindral::format;
+using format::field;
+
+// The data file and its five index files, as the builder makes them.
+struct set_bytes {
+    std::string data, asson_ndx, rime_ndi, rime_ndx, suffix_ndi, suffix_ndx;
+
+    format::set_files view() const {
+        return {data, asson_ndx, rime_ndi, rime_ndx, suffix_ndi, suffix_ndx};
+    }
+};
+
+// n words grouped by assonance (they cycle through few assonances, rimes and suffixes, so
+// that the entries hold several words each).
+set_bytes built(int n) {
+    static const char* const assons[] = {"a", "ai", "i", "o"};
+    std::vector<std::string> lines;
+    for (int a = 0; a < 4; ++a)
+        for (int i = a; i < n; i += 4) {
+            std::string rime = assons[a];
+            rime += static_cast<char>('b' + i % 5);
+            const std::string suffix(1, static_cast<char>('b' + i % 7));
+            std::string word = std::to_string(i);
+            word.insert(word.begin(), 'w');
+            word += rime;
+            lines.push_back(format::data_line(word, assons[a], rime, suffix));
+        }
+    set_bytes s;
+    for (const std::string& l : lines) s.data += l + "\r\n";
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    const format::key_index asson = format::build_index(views, field::asson);
+    const format::key_index rime = format::build_index(views, field::rime);
+    const format::key_index suffix = format::build_index(views, field::suffix);
+    s.asson_ndx = format::list_bytes(asson.entries, false);
+    s.rime_ndi = format::word_number_bytes(rime.words);
+    s.rime_ndx = format::list_bytes(rime.entries, true);
+    s.suffix_ndi = format::word_number_bytes(suffix.words);
+    s.suffix_ndx = format::list_bytes(suffix.entries, true);
+    return s;
+}
+
+struct mix_case {
+    const char* name;
+    std::function<set_bytes()> make;
+    const char* file; // the file at fault
+    const char* why;  // a part of what the fault says
+};
+
+void PrintTo(const mix_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const mix_case mixes[] = {
+    {"data_of_one_run_indexes_of_another",
+     [] {
+         set_bytes s = built(60), small = built(30);
+         s.rime_ndi = small.rime_ndi;
+         s.rime_ndx = small.rime_ndx;
+         s.suffix_ndi = small.suffix_ndi;
+         s.suffix_ndx = small.suffix_ndx;
+         return s;
+     },
+     "RIME.NDI", "holds 30 word numbers for the 60 words"},
+    {"word_numbers_of_the_larger_run_under_a_list_of_the_smaller",
+     [] {
+         set_bytes s = built(30);
+         s.suffix_ndi = built(60).suffix_ndi;
+         return s;
+     },
+     "SUFFIX.NDI", "holds 60 word numbers for the 30 words"},
+    {"list_cut_short",
+     [] {
+         set_bytes s = built(60); // four runs of 15
+         s.asson_ndx.resize(s.asson_ndx.size() - (format::list_line_bytes - 6));
+         return s;
+     },
+     "ASSON.NDX", "counts 45 words for the 60"},
+    {"a_word_number_twice",
+     [] {
+         set_bytes s = built(30);
+         s.rime_ndi[2] = s.rime_ndi[0];
+         s.rime_ndi[3] = s.rime_ndi[1];
+         return s;
+     },
+     "RIME.NDI", "twice"},
+    {"a_damaged_key",
+     [] {
+         set_bytes s = built(30);
+         s.suffix_ndx[0] = 'q';
+         return s;
+     },
+     "SUFFIX.NDX", "under the key \"q     \""},
+    {"a_key_in_upper_case_that_no_lookup_finds",
+     [] {
+         set_bytes s = built(30);
+         s.rime_ndx[0] = 'A';
+         return s;
+     },
+     "RIME.NDX", "not its own"},
+    {"a_count_that_is_no_number",
+     [] {
+         set_bytes s = built(30);
+         s.suffix_ndx[11] = 'x';
+         return s;
+     },
+     "SUFFIX.NDX", "not a number"},
+    {"entries_that_share_word_numbers",
+     [] {
+         set_bytes s = built(30);
+         // The second entry starts where the first does, the counts unchanged.
+         const std::size_t second = format::list_line_bytes;
+         s.rime_ndx.replace(second + 12, 6, "     0");
+         return s;
+     },
+     "RIME.NDX", "share word numbers"},
+    {"an_assonance_in_two_runs",
+     [] {
+         set_bytes s = built(30);
+         // The data's last assonance run becomes two: its first word moved to the front.
+         format::text_lines t = format::split_lines(s.data);
+         std::string moved(t.lines[t.lines.size() - 7]);
+         std::string data = moved + "\r\n";
+         for (std::size_t i = 0; i < t.lines.size(); ++i)
+             if (i != t.lines.size() - 7) data += std::string(t.lines[i]) + "\r\n";
+         s.data = data;
+         return s;
+     },
+     "ASSON.NDX", "not its own"},
+};
+
+class set_check_mixed : public testing::TestWithParam<mix_case> {};
+
+TEST_P(set_check_mixed, names_the_file_that_does_not_match) {
+    const mix_case& c = GetParam();
+    const set_bytes s = c.make();
+    const auto fault = format::check_set_files(s.view());
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_STREQ(fault->file, c.file) << fault->why;
+    EXPECT_NE(fault->why.find(c.why), std::string::npos) << fault->why;
+}
+
+INSTANTIATE_TEST_SUITE_P(set_check, set_check_mixed, testing::ValuesIn(mixes),
+                         test_support::named_by(&mix_case::name));
+
+TEST(set_check, a_whole_set_passes_and_so_does_an_empty_one) {
+    for (int n : {0, 1, 30, 6000}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(format::check_set_files(built(n).view()).has_value());
+    }
+}
+
+TEST(set_check, the_same_key_in_two_entries_is_refused) {
+    // Two entries of one rime, each with words of it: each word is in one entry, but a
+    // lookup finds only the last of them.
+    const std::string data = format::data_line("bat", "a", "at", "t") + "\r\n" +
+                             format::data_line("cat", "a", "at", "t") + "\r\n";
+    const std::string asson = format::list_bytes({{"a", 2, 0}}, false);
+    const std::string ndi = format::word_number_bytes({0, 1});
+    const std::string split_rime = format::list_bytes({{"at", 1, 0}, {"at", 1, 1}}, true);
+    const std::string suffix = format::list_bytes({{"t", 2, 0}}, true);
+    const auto fault = format::check_set_files({data, asson, ndi, split_rime, ndi, suffix});
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_STREQ(fault->file, "RIME.NDX");
+    EXPECT_NE(fault->why.find("two entries"), std::string::npos) << fault->why;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "tindral/format/set_check.h"
+
+#include "tindral/format/index_files.h"
+
+#include <vector>
+
+namespace tindral::format {
+
+namespace {
+
+// An entry's key packed as packed_index_key packs a field's, or 0 (which no field's key
+// is) when it has not the 6 characters of a written key.
+std::uint64_t packed_entry_key(std::string_view key) {
+    if (key.size() != key_width) return 0;
+    std::uint64_t k = 0;
+    for (char c : key) k = k << 8 | static_cast<unsigned char>(c);
+    return k;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out.append(text);
+    out += '"';
+    return out;
+}
+
+class index_check {
+  public:
+    index_check(std::span<const std::string_view> lines, field f, const char* ndx, const char* ndi)
+        : lines_(lines), f_(f), ndx_(ndx), ndi_(ndi), words_(lines.size()) {}
+
+    std::optional<set_fault> run(const index_view& v) {
+        // Bit 1: the word number met in the .NDI; bit 2: the place of the .NDI covered.
+        marks_.assign(words_, 0);
+        if (ndi_) {
+            if (v.word_numbers.size() != words_)
+                return fault(ndi_, "holds " + std::to_string(v.word_numbers.size()) +
+                                       " word numbers for the " + std::to_string(words_) +
+                                       " words of the data file");
+            for (std::int16_t n : v.word_numbers) {
+                if (n < 0 || static_cast<std::size_t>(n) >= words_)
+                    return fault(ndi_, "holds the word number " + std::to_string(n) +
+                                           ", beyond the " + std::to_string(words_) +
+                                           " words of the data file");
+                if (marks_[static_cast<std::size_t>(n)] & 1)
+                    return fault(ndi_, "holds the word number " + std::to_string(n) + " twice");
+                marks_[static_cast<std::size_t>(n)] |= 1;
+            }
+        }
+        key_numbers keys;
+        std::size_t total = 0;
+        for (const entry_view& e : v.entries) {
+            if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
+                return fault(ndx_, "counts more words than the " + std::to_string(words_) +
+                                       " of the data file");
+            const std::size_t count = static_cast<std::size_t>(e.count);
+            std::size_t start = total;
+            if (ndi_) {
+                if (e.start < 0 || static_cast<std::size_t>(e.start) > words_ - count)
+                    return fault(ndx_,
+                                 "has the entry " + quoted(e.key) + " beyond the word numbers");
+                start = static_cast<std::size_t>(e.start);
+            }
+            total += count;
+            if (count == 0) continue;
+            const std::uint64_t key = packed_entry_key(e.key);
+            bool added = false;
+            if (key != 0) keys.number(key, added);
+            if (key != 0 && !added)
+                return fault(ndx_, "has two entries of the key " + quoted(e.key));
+            for (std::size_t at = start; at < start + count; ++at) {
+                std::size_t word = at;
+                if (ndi_) {
+                    if (marks_[at] & 2) return fault(ndx_, "has entries that share word numbers");
+                    marks_[at] |= 2;
+                    word = static_cast<std::size_t>(v.word_numbers[at]);
+                }
+                if (key == 0 || packed_index_key(lines_[word], f_) != key)
+                    return fault(ndx_, "has the word " +
+                                           quoted(field_of(lines_[word], field::word)) +
+                                           " under the key " + quoted(e.key) + ", not its own");
+            }
+        }
+        if (total != words_)
+            return fault(ndx_, "counts " + std::to_string(total) + " words for the " +
+                                   std::to_string(words_) + " of the data file");
+        return std::nullopt;
+    }
+
+  private:
+    static std::optional<set_fault> fault(const char* file, std::string why) {
+        return set_fault{file, std::move(why)};
+    }
+
+    std::span<const std::string_view> lines_;
+    field f_;
+    const char *ndx_, *ndi_;
+    std::size_t words_;
+    std::vector<unsigned char> marks_;
+};
+
+// The entries of a list file, read as tindral reads them; the fault of a line whose count or
+// start is not a number.
+std::optional<set_fault> read_entries(std::string_view bytes, bool with_start, const char* name,
+                                      std::vector<entry_view>& out) {
+    list_reader r(bytes);
+    while (!r.at_end()) {
+        entry_view e;
+        e.key = r.key();
+        const std::optional<int> count = r.number();
+        const std::optional<int> start = with_start ? r.number() : std::optional<int>(0);
+        if (!count || !start)
+            return set_fault{name, "has a count or start that is not a number after the key " +
+                                       quoted(e.key)};
+        e.count = *count;
+        e.start = *start;
+        r.skip_line();
+        out.push_back(e);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<set_fault> check_set(std::span<const std::string_view> lines, const index_view& asson,
+                                   const index_view& rime, const index_view& suffix) {
+    if (auto f = index_check(lines, field::asson, "ASSON.NDX", nullptr).run(asson)) return f;
+    if (auto f = index_check(lines, field::rime, "RIME.NDX", "RIME.NDI").run(rime)) return f;
+    return index_check(lines, field::suffix, "SUFFIX.NDX", "SUFFIX.NDI").run(suffix);
+}
+
+std::optional<set_fault> check_set_files(const set_files& files) {
+    const text_lines data = split_lines(files.data);
+    std::vector<entry_view> entries[3];
+    if (auto f = read_entries(files.asson_ndx, false, "ASSON.NDX", entries[0])) return f;
+    if (auto f = read_entries(files.rime_ndx, true, "RIME.NDX", entries[1])) return f;
+    if (auto f = read_entries(files.suffix_ndx, true, "SUFFIX.NDX", entries[2])) return f;
+    const std::vector<std::int16_t> rime_numbers = read_word_numbers(files.rime_ndi);
+    const std::vector<std::int16_t> suffix_numbers = read_word_numbers(files.suffix_ndi);
+    return check_set(data.lines, {entries[0], {}}, {entries[1], rime_numbers},
+                     {entries[2], suffix_numbers});
+}
+
+} // namespace tindral::format
