@@ -6,6 +6,7 @@
 #include "pakpeek/response_file.h"
 #include "pakpeek/run_state.h"
 #include "pakpeek/search.h"
+#include "pakpeek/summary.h"
 #include "platform/text_case.h"
 
 namespace pakpeek {
@@ -24,6 +25,8 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
     }
     state.recursive = opt.recursive;
     state.format = opt.format;
+    state.identify = opt.identify;
+    state.summary = opt.summary;
     const bool text = opt.format == output_format::text;
     const std::vector<std::string> patterns = command_patterns(opt.rest);
     if (text || opt.help || patterns.empty()) write_opening(out);
@@ -39,9 +42,20 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         else
             check_pattern(state, dos::upper_case(pattern), pattern);
     }
-    // The reports for other programs have no summary; the exit status is the same.
-    const int status =
-        text && !state.output_lost() ? finish_run(state) : exit_status(state.lz_count);
+    if (state.output_lost()) return failure_status;
+    int status = exit_status(state.lz_count);
+    if (text) {
+        status = finish_run(state);
+        const std::string note = state.summary && state.pattern_examined != 0
+                                     ? status_note(state.lz_count)
+                                     : std::string();
+        if (!note.empty()) out << note << "\r\n";
+    } else if (state.summary) {
+        // The reports for other programs end with the totals only when asked; the exit
+        // status is the same.
+        out << (opt.format == output_format::tsv ? tsv_summary(state.totals)
+                                                 : json_summary(state.totals));
+    }
     return state.output_lost() ? failure_status : status;
 }
 

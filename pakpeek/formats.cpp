@@ -20,6 +20,37 @@ std::string_view verdict_word(verdict v) {
     return "unreadable";
 }
 
+// The column of the DOS report: the verdict texts padded to the longest, then two blanks.
+constexpr std::size_t verdict_width = 18;
+
+void add_identity_tsv(std::string& line, const identity* id) {
+    line += '\t';
+    if (id == nullptr) {
+        line += "-\t-\t-";
+        return;
+    }
+    line += !id->executable ? "not-executable" : packer_word(id->by);
+    line += '\t';
+    line += id->version.empty() ? "-" : dos::tsv_field(id->version);
+    line += id->extra_compression ? "\textra" : "\t-";
+}
+
+void add_identity_json(std::string& line, const identity* id) {
+    if (id == nullptr) {
+        line += ",\"executable\":null,\"packer\":null,\"packer_version\":null,"
+                "\"extra_compression\":false";
+        return;
+    }
+    line += ",\"executable\":";
+    line += id->executable ? "true" : "false";
+    line += ",\"packer\":";
+    line += id->by == packer::none ? "null" : '"' + std::string(packer_word(id->by)) + '"';
+    line += ",\"packer_version\":";
+    line += id->version.empty() ? "null" : dos::json_string(id->version);
+    line += ",\"extra_compression\":";
+    line += id->extra_compression ? "true" : "false";
+}
+
 } // namespace
 
 std::string_view lzexe_version(std::string_view header) {
@@ -32,7 +63,15 @@ std::string_view lzexe_version(std::string_view header) {
 std::string found_line(output_format format, const found_report& found) {
     const verdict v = found.v;
     const std::string_view header = found.header;
-    if (format == output_format::text) return report_line(found.joined_name, v) + "\r\n";
+    if (format == output_format::text) {
+        std::string line = report_line(found.joined_name, v);
+        if (found.identified && found.id != nullptr) {
+            line.resize(line.size() - verdict_text(v).size() + verdict_width, ' ');
+            line += "  ";
+            line += identity_text(*found.id);
+        }
+        return line + "\r\n";
+    }
     // DOS names are code page 437 text; the reports for other programs are UTF-8.
     const std::string dos_name = dos::dos_text_to_host(found.dos_name);
     const bool packed = v == verdict::lzexe;
@@ -45,6 +84,7 @@ std::string found_line(output_format format, const found_report& found) {
         line += verdict_word(v);
         line += '\t';
         line += packed ? lzexe_version(header) : "-";
+        if (found.identified) add_identity_tsv(line, found.id);
     } else {
         line = "{\"path\":";
         line += dos::json_string(found.host_path);
@@ -60,6 +100,7 @@ std::string found_line(output_format format, const found_report& found) {
         } else {
             line += "null";
         }
+        if (found.identified) add_identity_json(line, found.id);
         line += '}';
     }
     return line + '\n';

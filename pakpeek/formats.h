@@ -9,6 +9,14 @@
 //
 // JSON (JSON Lines): {"path":...,"dos_name":...,"verdict":...,"version":...}, the version
 // null for a file that is not compressed; the strings escaped alike.
+//
+// Identified (--identify), a line has three more fields. TSV: the packer ("lzexe", "pklite",
+// "exepack", "diet"; "none" for an executable that no packer made, "not-executable", and "-"
+// for a file that could not be read), its version ("-" when the file does not tell it) and
+// "extra" for PKLITE's extra compression, else "-". JSON: "executable" (true, false, or null
+// when unread), "packer" (null when none), "packer_version" (null when not told) and
+// "extra_compression". The DOS report shows the identity as a column behind the verdict.
+#include "pakpeek/identify.h"
 #include "pakpeek/run_state.h"
 #include "pakpeek/verdict.h"
 
@@ -26,6 +34,9 @@ std::string_view lzexe_version(std::string_view header);
 struct found_report {
     std::string_view host_path, dos_name, joined_name, header;
     verdict v;
+    // Shown only when the run identifies; null for a file that could not be read.
+    const identity* id = nullptr;
+    bool identified = false;
 };
 
 // The line of one tested file in the run's format, line end included.

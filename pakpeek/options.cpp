@@ -18,7 +18,7 @@ bool is_blank(std::string_view arg) {
 }
 
 // The codes of the options that have no one-letter form.
-enum long_only : int { opt_format = 256, opt_help, opt_version };
+enum long_only : int { opt_format = 256, opt_help, opt_version, opt_identify, opt_summary };
 
 // "+" stops at the first argument that is no option, so the options come before the
 // patterns; ":" makes a missing value its own answer.
@@ -29,6 +29,8 @@ const option long_options[] = {
     {"format", required_argument, nullptr, opt_format},
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
+    {"identify", no_argument, nullptr, opt_identify},
+    {"summary", no_argument, nullptr, opt_summary},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -38,6 +40,8 @@ constexpr std::string_view usage_lines[] = {
     "  -r, --recursive    check each pattern in its directory and in every one below",
     "      --format=tsv   one line a file: host path, DOS name, verdict, version",
     "      --format=json  one JSON object a file with the same fields (JSON Lines)",
+    "      --identify     name the packer of each file, or say it is none",
+    "      --summary      end the report with the run's totals",
     "      --help         show this text and exit",
     "      --version      show the version and exit",
     "      --             end the options: every argument after it is a pattern",
@@ -94,6 +98,12 @@ run_options parse_options(const std::vector<std::string>& args) {
             continue;
         case opt_version:
             opt.version = true;
+            continue;
+        case opt_identify:
+            opt.identify = true;
+            continue;
+        case opt_summary:
+            opt.summary = true;
             continue;
         case ':':
             opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +

@@ -31,6 +31,8 @@ constexpr std::string_view help_lines[] = {
     "",
 };
 
+} // namespace
+
 std::string_view verdict_text(verdict v) {
     switch (v) {
     case verdict::lzexe:
@@ -42,8 +44,6 @@ std::string_view verdict_text(verdict v) {
     }
     return " Is not readable";
 }
-
-} // namespace
 
 void write_opening(std::ostream& out) {
     write_line(out, "Check If .EXE is an LZEXE File");

@@ -1,6 +1,7 @@
 #pragma once
 // The state of one checker run: what the search, the tests and the summary share. A run
 // creates one and nothing outlives it.
+#include "pakpeek/summary.h"
 #include "platform/dos_search.h"
 #include "platform/drive.h"
 
@@ -34,6 +35,10 @@ struct run_state {
     output_format format = output_format::text;
     // Each pattern applies in its directory and in every directory below it.
     bool recursive = false;
+    // Each tested file is identified (its packer shown), and the run's totals are kept and
+    // written at its end.
+    bool identify = false, summary = false;
+    run_totals totals;
 };
 
 } // namespace pakpeek

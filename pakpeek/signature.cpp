@@ -1,6 +1,7 @@
 #include "pakpeek/signature.h"
 
 #include "pakpeek/formats.h"
+#include "pakpeek/identify.h"
 
 #include <string_view>
 
@@ -10,30 +11,80 @@ bool holds_lz_mark(const probe_buffer& buffer) {
     return std::string_view(buffer.data(), buffer.size()).find("LZ") != std::string_view::npos;
 }
 
-bool probe_file(dos::input_file& file, probe_buffer& buffer) {
-    buffer.fill(' ');
-    std::size_t have = 0;
-    while (have < buffer.size()) {
-        std::size_t got = 0;
-        if (file.read(buffer.data() + have, buffer.size() - have, got) != 0) return false;
-        if (got == 0) break;
-        have += got;
+namespace {
+
+// The bytes behind the head of an open file, for the identification.
+class file_bytes : public byte_reader {
+  public:
+    explicit file_bytes(dos::input_file& file) : file_(file) {}
+    std::size_t read_at(std::uint64_t offset, char* out, std::size_t size) override {
+        std::size_t have = 0, got = 0;
+        if (file_.seek(offset) != 0) return 0;
+        while (have < size && file_.read(out + have, size - have, got) == 0 && got != 0)
+            have += got;
+        return have;
     }
-    return true;
+
+  private:
+    dos::input_file& file_;
+};
+
+} // namespace
+
+std::size_t head_wanted(const run_state& state) {
+    return state.identify || state.summary ? identify_head_size : probe_buffer().size();
 }
 
-void check_file(run_state& state, const found_file& found, dos::input_file& file, int open_error) {
+void report_tested(run_state& state, const found_file& found, const tested_bytes& t) {
     probe_buffer buffer;
     buffer.fill(' ');
     verdict v = verdict::unreadable;
-    if (open_error == 0 && probe_file(file, buffer))
+    identity id;
+    const bool identifying = state.identify || state.summary;
+    if (t.readable) {
+        t.head.substr(0, buffer.size()).copy(buffer.data(), buffer.size());
         v = holds_lz_mark(buffer) ? verdict::lzexe : verdict::regular;
-    file.close();
+        if (identifying) id = identify(t.head, t.size, t.more);
+    }
     if (v == verdict::lzexe) ++state.lz_count;
-    const std::string line =
-        found_line(state.format, {found.host_path, found.dos_name, found.joined_name,
-                                  std::string_view(buffer.data(), buffer.size()), v});
+    if (state.summary) count_file(state.totals, v, t.readable ? &id : nullptr);
+    found_report r{found.host_path, found.dos_name, found.joined_name,
+                   std::string_view(buffer.data(), buffer.size()), v};
+    r.identified = state.identify;
+    if (t.readable) r.id = &id;
+    const std::string line = found_line(state.format, r);
     state.out.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void check_file(run_state& state, const found_file& found, dos::input_file& file, int open_error) {
+    std::array<char, identify_head_size> head;
+    const std::size_t want = head_wanted(state);
+    tested_bytes t;
+    std::size_t have = 0;
+    if (open_error == 0) {
+        t.readable = true;
+        while (have < want) {
+            std::size_t got = 0;
+            if (file.read(head.data() + have, want - have, got) != 0) {
+                t.readable = false;
+                break;
+            }
+            if (got == 0) break;
+            have += got;
+        }
+    }
+    t.head = std::string_view(head.data(), have);
+    t.size = have;
+    std::uint64_t left = 0;
+    // Only a would-be executable needs its size, to check its header against it.
+    const bool mz = have >= 2 && (t.head.starts_with("MZ") || t.head.starts_with("ZM"));
+    if (t.readable && have == want && mz && want > probe_buffer().size() &&
+        file.bytes_left(left) == 0)
+        t.size += left;
+    file_bytes more(file);
+    t.more = &more;
+    report_tested(state, found, t);
+    file.close();
 }
 
 } // namespace pakpeek

@@ -1,10 +1,13 @@
 #pragma once
 // The test of one file for the LZEXE mark, and its report line.
+#include "pakpeek/identify.h"
 #include "pakpeek/run_state.h"
 #include "pakpeek/verdict.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pakpeek {
 
@@ -21,9 +24,22 @@ struct found_file {
 // Whether "LZ" (upper case, in this order) stands anywhere in the buffer.
 bool holds_lz_mark(const probe_buffer& buffer);
 
-// Reads up to the first 40 bytes of an open file into buffer, which starts as 40 spaces; a
-// shorter file leaves the rest spaces. False when a read fails.
-bool probe_file(dos::input_file& file, probe_buffer& buffer);
+// What the test of one file has read: its first bytes (as many as head_wanted asks, fewer
+// when it is shorter), its size, and where further bytes come from; readable is false when it
+// could not be opened or read.
+struct tested_bytes {
+    bool readable = false;
+    std::string_view head;
+    std::uint64_t size = 0;
+    byte_reader* more = nullptr;
+};
+
+// How many bytes of a file's start the run's test reads: the probe's 40, or the head that the
+// identification looks at.
+std::size_t head_wanted(const run_state& state);
+
+// Decides, counts and prints the report line of a tested file.
+void report_tested(run_state& state, const found_file& found, const tested_bytes& t);
 
 // Tests a found file, opened for reading only (open_error is why it could not be opened,
 // 0 when it is open), prints its report line and counts it when it is compressed. A file

@@ -35,6 +35,7 @@ struct walk {
             state.err << "pakpeek: "
                       << printable(host_dir.empty() ? dir : dos::drive::absolute(host_dir))
                       << ": directory not readable, passed over\n";
+            ++state.totals.passed_over;
             return found;
         }
         for (const dos::subdir& sub : subs) {

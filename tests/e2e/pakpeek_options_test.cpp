@@ -142,6 +142,8 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "      --format=tsv   one line a file: host path, DOS name, verdict, version\r\n"
              "      --format=json  one JSON object a file with the same fields (JSON "
              "Lines)\r\n"
+             "      --identify     name the packer of each file, or say it is none\r\n"
+             "      --summary      end the report with the run's totals\r\n"
              "      --help         show this text and exit\r\n"
              "      --version      show the version and exit\r\n"
              "      --             end the options: every argument after it is a pattern\r\n"
