@@ -1,13 +1,10 @@
 #include "pakpeek/options.h"
 
 #include "pakpeek/report.h"
+#include "project_version.h"
 
 #include <getopt.h>
 #include <string_view>
-
-#ifndef PAKPEEK_VERSION
-#define PAKPEEK_VERSION "unknown"
-#endif
 
 namespace pakpeek {
 
@@ -135,7 +132,7 @@ void write_usage(std::ostream& out) {
 }
 
 void write_version(std::ostream& out) {
-    out << "pakpeek " PAKPEEK_VERSION "\n";
+    out << "pakpeek " TINDRAL_VERSION "\n";
 }
 
 } // namespace pakpeek

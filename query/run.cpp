@@ -1,6 +1,7 @@
 #include "query/run.h"
 
 #include "platform/program_end.h"
+#include "project_version.h"
 #include "query/answer.h"
 #include "query/database.h"
 #include "query/options.h"
@@ -14,7 +15,7 @@ namespace query {
 
 namespace {
 
-constexpr const char* version_text = "tindral-query 1.0.0\n";
+constexpr const char* version_text = "tindral-query " TINDRAL_VERSION "\n";
 
 outcome usage_error(const std::string& why) {
     return {{}, "tindral-query: " + why + "\n" + usage_text, 2};

@@ -13,6 +13,7 @@
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 #include "platform/output_set.h"
+#include "project_version.h"
 
 #include <chrono>
 #include <csignal>
@@ -36,7 +37,7 @@ namespace {
 using namespace tindral_index;
 
 constexpr const char* program_name = "tindral-index";
-constexpr const char* version = "1.0.0";
+constexpr const char* version = TINDRAL_VERSION;
 
 const char* const usage_text =
     "Usage: tindral-index [--check] [--regroup] [DIR]\n"

@@ -1,5 +1,6 @@
 // tindral-query as a process: its answers, formats and refusals on a small database that
 // each test writes and indexes with the built tindral-index.
+#include "project_version.h"
 #include "support/case_name.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -264,7 +265,7 @@ TEST_F(query_run, help_and_version_go_to_stdout) {
     EXPECT_EQ(help.out.rfind("Usage: tindral-query", 0), 0u);
     const result version = query({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tindral-query 1.0.0\n");
+    EXPECT_EQ(version.out, "tindral-query " TINDRAL_VERSION "\n");
 }
 
 } // namespace

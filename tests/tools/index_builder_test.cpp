@@ -1,6 +1,7 @@
 // tindral-index as a user runs it: the bytes of the five files, the refusals, --regroup,
 // the file times and names.
 #include "builder_run.h"
+#include "project_version.h"
 #include "support/other_user.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(index_builder, help_version_and_usage_errors) {
         << help.out;
     run_result version = run_builder({"--version"}, d.path());
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tindral-index 1.0.0\n");
+    EXPECT_EQ(version.out, "tindral-index " TINDRAL_VERSION "\n");
 
     for (const auto& args :
          std::vector<std::vector<std::string>>{{"--frobnicate"}, {"-x"}, {"one", "two"}}) {
