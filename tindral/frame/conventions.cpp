@@ -29,7 +29,7 @@ std::string title_line(int line) {
     case 2:
         return "         A browser of one-syllable words by their sounds          ";
     case 3:
-        return " Pick Assonances, Rimes or Suffixes and type a key, such as ain,  ";
+        return " Pick Assonances, Rimes or Suffixes and type a key, such as eel,  ";
     case 4:
         return "  to see its words, and random sets of the same size to compare   ";
     default:

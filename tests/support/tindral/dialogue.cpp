@@ -241,7 +241,7 @@ std::string titled_screen_text(const std::vector<std::string>& rows_from_5) {
     std::vector<std::string> rows = {
         "                   Tindral Word DataBase  *  Version 8.0",
         "              A browser of one-syllable words by their sounds",
-        "      Pick Assonances, Rimes or Suffixes and type a key, such as ain,",
+        "      Pick Assonances, Rimes or Suffixes and type a key, such as eel,",
         "       to see its words, and random sets of the same size to compare",
     };
     rows.insert(rows.end(), rows_from_5.begin(), rows_from_5.end());
