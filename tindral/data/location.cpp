@@ -78,14 +78,26 @@ std::string cut80(std::string_view s) {
     return std::string(s.substr(0, 80));
 }
 
-std::string ini_dir(program& p) {
+namespace {
+
+// ini_dir, and whether a settings file said it.
+std::string settings_dir(program& p, bool& from_settings) {
     dos::input_file file;
-    if (open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0) {
+    from_settings =
+        open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0;
+    if (from_settings) {
         std::string value = first_line(p, file);
         if (!ends_in_separator(value)) value += '\\';
         return cut80(value);
     }
     return current_dir(p);
+}
+
+} // namespace
+
+std::string ini_dir(program& p) {
+    bool from_settings = false;
+    return settings_dir(p, from_settings);
 }
 
 void name_indexes(program& p) {
@@ -115,11 +127,25 @@ void start_up(program& p) {
     p.quit = false;
     p.scr.go_to(18, 6);
     save_pos(p);
-    p.loc.data_dir = ini_dir(p);
 
     dos::input_file data;
-    for (;;) {
+    if (!p.loc.given_dir.empty()) {
+        p.loc.data_dir = p.loc.given_dir;
+        // Without the data file, loading the words stops with the notice of a missing one.
+        if (open_handle(p, p.loc.data_dir + "KELVORA.DAT", data) != 0) return;
+        check_data_stamps(p, data);
+        return;
+    }
+    bool from_settings = false;
+    p.loc.data_dir = settings_dir(p, from_settings);
+    for (bool first = true;; first = false) {
         if (open_handle(p, p.loc.data_dir + "KELVORA.DAT", data) == 0) break;
+        // Nothing here says where the data are: the installed database, if any, is meant.
+        if (first && !from_settings && !p.loc.installed_dir.empty() &&
+            open_handle(p, p.loc.installed_dir + "KELVORA.DAT", data) == 0) {
+            p.loc.data_dir = p.loc.installed_dir;
+            break;
+        }
         ask_location(p);
         if (!ends_in_separator(p.loc.data_dir)) p.loc.data_dir = cut80(p.loc.data_dir + '\\');
     }

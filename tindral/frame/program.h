@@ -57,6 +57,12 @@ struct word_data {
 // Where the data are, and the data file's stamp.
 struct location {
     std::string data_dir; // ends in a backslash; at most 80 characters but the current directory
+    // Set before start_up from the command line, as data_dir is written (a drive, a colon, a
+    // path, a backslash at the end), or empty. given_dir is the data directory of the run:
+    // no settings file is read or written and nothing is asked. installed_dir is taken
+    // when neither a settings file nor a data file in the current directory says where
+    // the data are, in place of the question.
+    std::string given_dir, installed_dir;
     std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
     dos::file_stamp data_stamp;
 };

@@ -1,0 +1,222 @@
+// tindral's command line: the answers that need no terminal, the data directory given by
+// --data, and the installed databases that an installed tindral opens by itself or by --db.
+#include "support/case_name.h"
+#include "support/temp_dir.h"
+#include "support/tty.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using test_support::temp_dir;
+using test_support::tty;
+using test_support::tty_options;
+
+namespace {
+
+const std::string tindral = TEST_BIN_DIR "/tindral";
+const std::string menu_row = std::string(17, ' ') + "Assonances, Rimes, Suffixes, [Q]uit?";
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct run_result {
+    int status = -1;
+    std::string out, err;
+};
+
+// The program with stdin from /dev/null and its output in files: no terminal at all.
+run_result run_plain(const std::string& program, const std::vector<std::string>& args) {
+    temp_dir scratch;
+    std::string command = quoted(program);
+    for (const std::string& a : args) command.append(" ").append(quoted(a));
+    command +=
+        " < /dev/null > " + quoted(scratch.file("out")) + " 2> " + quoted(scratch.file("err"));
+    const int raw = std::system(command.c_str());
+    run_result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = scratch.read("out");
+    r.err = scratch.read("err");
+    return r;
+}
+
+struct plain_case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* out_starts; // the first bytes of standard output
+    const char* err_starts; // the first line of standard error
+};
+void PrintTo(const plain_case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+const std::string usage = "Usage: tindral [--data DIR | --db spelling|sound]\n";
+
+const plain_case plain_cases[] = {
+    {"help", {"--help"}, 0, "Usage: tindral [--data DIR | --db spelling|sound]\nBrowse ", ""},
+    {"version", {"--version"}, 0, "tindral 1.", ""},
+    {"help_after_an_option", {"--db", "sound", "--help"}, 0, "Usage: tindral", ""},
+    {"unknown_option", {"--frobnicate"}, 2, "", "tindral: unknown option '--frobnicate'\n"},
+    {"unknown_letter", {"-x"}, 2, "", "tindral: unknown option '-x'\n"},
+    {"missing_value", {"--data"}, 2, "", "tindral: a value is missing after '--data'\n"},
+    {"unknown_database",
+     {"--db=words"},
+     2,
+     "",
+     "tindral: --db is spelling or sound, not 'words'\n"},
+    {"both_places",
+     {"--data", ".", "--db", "sound"},
+     2,
+     "",
+     "tindral: --data and --db exclude each other\n"},
+    {"an_argument", {"words"}, 2, "", "tindral: unexpected argument 'words'\n"},
+    {"no_data_there",
+     {"--data", "/nonexistent/words"},
+     1,
+     "",
+     "tindral: /nonexistent/words/KELVORA.DAT: not found\n"},
+};
+
+class tindral_plain : public ::testing::TestWithParam<plain_case> {};
+
+TEST_P(tindral_plain, answers_without_a_terminal) {
+    const plain_case& c = GetParam();
+    const run_result r = run_plain(tindral, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.substr(0, std::string(c.out_starts).size()), c.out_starts) << r.out;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err_starts) << r.err;
+    // A usage fault shows the usage after its reason.
+    if (c.status == 2) {
+        EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tindral_plain, ::testing::ValuesIn(plain_cases),
+                         test_support::named_by(&plain_case::what));
+
+// Runs a lookup of the title's example key and returns the count row.
+std::string example_key_row(tty& t) {
+    if (!t.wait_row(6, menu_row)) return "no menu:\n" + t.text();
+    t.send("r");
+    if (!t.wait_for("Please enter rime")) return "no prompt:\n" + t.text();
+    t.send("eel" + test_support::key::enter);
+    if (!t.wait_for("in the data.")) return "no count:\n" + t.text();
+    return t.row(8);
+}
+
+// From the count of a key: no list, no random set, back to the menu, and the end.
+void leave(tty& t) {
+    t.send("n");
+    ASSERT_TRUE(t.wait_for("Random equivalent set")) << t.text();
+    t.send("n");
+    ASSERT_TRUE(t.wait_for("Please enter rime")) << t.text();
+    t.send(test_support::key::enter);
+    ASSERT_TRUE(t.wait_row(6, menu_row)) << t.text();
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0) << t.text();
+}
+
+std::string count_row(const std::string& key, const std::string& count) {
+    return std::string(15, ' ') + "The rime  \u2550" + key + "\u2550  occurs " + count +
+           " in the data.";
+}
+
+// The number of words of a rime, as tindral-query counts them.
+std::string rime_count(const std::string& query, const std::string& dir) {
+    run_result r = run_plain(query, {"--data", dir, "--count", "rime", "eel"});
+    if (r.status != 0 || r.out.empty()) return "(" + r.err + ")";
+    return r.out.substr(0, r.out.size() - 1) + " times";
+}
+
+// --data: a settings file in the current directory that names another place is neither
+// read nor replaced, and nothing is asked; both bundled databases hold the title's example.
+TEST(tindral_data_option, opens_the_named_folder_without_settings) {
+    for (const char* db : {"sample", "sound"}) {
+        SCOPED_TRACE(db);
+        temp_dir here{"td"};
+        here.write("KELVORA.INI", "C:\\NOWHERE\r\n");
+        tty t({tindral, "--data", std::string(TEST_BIN_DIR "/") + db},
+              tty_options().at(here.str()));
+        EXPECT_EQ(example_key_row(t),
+                  count_row("eel", rime_count(TEST_BIN_DIR "/tindral-query",
+                                              std::string(TEST_BIN_DIR "/") + db)));
+        leave(t);
+        EXPECT_EQ(here.read("KELVORA.INI"), "C:\\NOWHERE\r\n");
+        EXPECT_EQ(here.names(), std::vector<std::string>{"KELVORA.INI"});
+    }
+}
+
+// An install into a prefix of its own, made once for the cases below.
+class installed_tindral : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        prefix_ = new temp_dir("inst");
+        const std::string command = "cmake --install " + quoted(TEST_BIN_DIR) + " --prefix " +
+                                    quoted(prefix_->str()) + " > /dev/null";
+        installed_ = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete prefix_;
+        prefix_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
+    static std::string file(const std::string& name) { return prefix_->file(name); }
+
+    static temp_dir* prefix_;
+    static bool installed_;
+};
+temp_dir* installed_tindral::prefix_ = nullptr;
+bool installed_tindral::installed_ = false;
+
+TEST_F(installed_tindral, opens_the_installed_spelling_database_where_nothing_says_where) {
+    temp_dir empty{"td"};
+    tty t({file("bin/tindral")}, tty_options().at(empty.str()));
+    EXPECT_EQ(example_key_row(t), count_row("eel", rime_count(file("bin/tindral-query"),
+                                                              file("share/tindral/spelling"))));
+    leave(t);
+    EXPECT_TRUE(empty.names().empty()); // no settings file written
+}
+
+TEST_F(installed_tindral, db_sound_opens_the_installed_sound_database) {
+    temp_dir empty{"td"};
+    tty t({file("bin/tindral"), "--db", "sound"}, tty_options().at(empty.str()));
+    EXPECT_EQ(example_key_row(t),
+              count_row("eel", rime_count(file("bin/tindral-query"), file("share/tindral/sound"))));
+    leave(t);
+}
+
+// A settings file, or a data file in the current directory, still decides: the installed
+// database is only what is meant where neither says anything.
+TEST_F(installed_tindral, a_settings_file_still_leads_to_the_question) {
+    temp_dir here{"td"};
+    here.write("KELVORA.INI", "C:\\NOWHERE\r\n");
+    tty t({file("bin/tindral")}, tty_options().at(here.str()));
+    ASSERT_TRUE(t.wait_for(" What drive is KELVORA.DAT on? [default = this one]")) << t.text();
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(installed_tindral, a_data_file_here_is_read_before_the_installed_one) {
+    temp_dir here{"td"};
+    for (const auto& e : fs::directory_iterator(TEST_BIN_DIR "/sound"))
+        fs::copy_file(e.path(), here.path() / e.path().filename());
+    tty t({file("bin/tindral")}, tty_options().at(here.str()));
+    EXPECT_EQ(example_key_row(t),
+              count_row("eel", rime_count(file("bin/tindral-query"), TEST_BIN_DIR "/sound")));
+    leave(t);
+}
+
+} // namespace
