@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/spooler.h"
 #include "platform/terminal.h"
+#include "project_version.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/menu/menu.h"
 
@@ -17,9 +18,6 @@
 #include <string>
 #include <system_error>
 
-#ifndef TINDRAL_VERSION
-#define TINDRAL_VERSION "unknown"
-#endif
 // The installed databases: from the program's own folder as installed, so that a copy
 // installed under any prefix finds its own, else under the prefix configured.
 #ifndef TINDRAL_SHARE_FROM_BIN

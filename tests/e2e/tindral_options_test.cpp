@@ -1,6 +1,8 @@
 // tindral's command line: the answers that need no terminal, the data directory given by
 // --data, and the installed databases that an installed tindral opens by itself or by --db.
+#include "project_version.h"
 #include "support/case_name.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/tty.h"
 
@@ -29,24 +31,10 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-struct run_result {
-    int status = -1;
-    std::string out, err;
-};
-
-// The program with stdin from /dev/null and its output in files: no terminal at all.
-run_result run_plain(const std::string& program, const std::vector<std::string>& args) {
-    temp_dir scratch;
-    std::string command = quoted(program);
-    for (const std::string& a : args) command.append(" ").append(quoted(a));
-    command +=
-        " < /dev/null > " + quoted(scratch.file("out")) + " 2> " + quoted(scratch.file("err"));
-    const int raw = std::system(command.c_str());
-    run_result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.read("out");
-    r.err = scratch.read("err");
-    return r;
+// The program with stdin from /dev/null and its output collected: no terminal at all.
+test_support::run_outcome run_plain(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    return test_support::run_program(args);
 }
 
 struct plain_case {
@@ -64,7 +52,7 @@ const std::string usage = "Usage: tindral [--data DIR | --db spelling|sound]\n";
 
 const plain_case plain_cases[] = {
     {"help", {"--help"}, 0, "Usage: tindral [--data DIR | --db spelling|sound]\nBrowse ", ""},
-    {"version", {"--version"}, 0, "tindral 1.", ""},
+    {"version", {"--version"}, 0, "tindral " TINDRAL_VERSION "\n", ""},
     {"help_after_an_option", {"--db", "sound", "--help"}, 0, "Usage: tindral", ""},
     {"unknown_option", {"--frobnicate"}, 2, "", "tindral: unknown option '--frobnicate'\n"},
     {"unknown_letter", {"-x"}, 2, "", "tindral: unknown option '-x'\n"},
@@ -91,7 +79,7 @@ class tindral_plain : public ::testing::TestWithParam<plain_case> {};
 
 TEST_P(tindral_plain, answers_without_a_terminal) {
     const plain_case& c = GetParam();
-    const run_result r = run_plain(tindral, c.args);
+    const auto r = run_plain(tindral, c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out.substr(0, std::string(c.out_starts).size()), c.out_starts) << r.out;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err_starts) << r.err;
@@ -136,7 +124,7 @@ std::string count_row(const std::string& key, const std::string& count) {
 
 // The number of words of a rime, as tindral-query counts them.
 std::string rime_count(const std::string& query, const std::string& dir) {
-    run_result r = run_plain(query, {"--data", dir, "--count", "rime", "eel"});
+    const auto r = run_plain(query, {"--data", dir, "--count", "rime", "eel"});
     if (r.status != 0 || r.out.empty()) return "(" + r.err + ")";
     return r.out.substr(0, r.out.size() - 1) + " times";
 }

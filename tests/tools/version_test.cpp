@@ -9,7 +9,7 @@
 #include <sstream>
 
 TEST(version, every_program_and_every_manual_page_name_the_one_version) {
-    for (const std::string program : {"pakpeek", "tindral-index", "tindral-query"}) {
+    for (const std::string program : {"pakpeek", "tindral", "tindral-index", "tindral-query"}) {
         SCOPED_TRACE(program);
         const auto o = test_support::run_program({TEST_BIN_DIR "/" + program, "--version"});
         EXPECT_EQ(o.status, 0);
