@@ -1,36 +1,19 @@
 // tindral-index: builds the five index files of a tindral word database from its data file,
-// or the data file itself from a plain list of words.
-//
-// Reads KELVORA.DAT by tindral's own rules (the shared format module) and writes ASSON.NDX,
-// RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX beside it. A line that tindral would read
-// otherwise than its writer meant is refused. The files are written whole and replaced as
-// one set, and they are stamped no earlier than the data file, so that tindral's freshness
-// check passes for them.
-#include "tools/from_words.h"
-#include "tools/index_data.h"
-#include "tools/sound_keys.h"
+// or the data file itself from a plain list of words. This is its command line; the run is
+// tools/index_run.cpp.
+#include "tools/index_run.h"
 
-#include "platform/drive.h"
-#include "platform/file_readers.h"
-#include "platform/output_set.h"
+#include "platform/output_file.h"
 #include "project_version.h"
 
-#include <chrono>
 #include <csignal>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <cstdio>
 #include <getopt.h>
-#include <memory>
-#include <new>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -66,266 +49,6 @@ const char* const help_text =
     "the data are refused or a file cannot be read or written (nothing is replaced then), 2\n"
     "for a usage error.\n";
 
-struct failure {
-    std::string message;
-};
-
-[[noreturn]] void fail(std::string message) {
-    throw failure{std::move(message)};
-}
-
-// What a DOS error of the file layer means to a user of this host.
-std::string error_text(int e) {
-    switch (e) {
-    case dos::err::file_not_found:
-    case dos::err::path_not_found:
-        return "No such file or directory";
-    case dos::err::access_denied:
-        return "Permission denied";
-    case dos::err::disk_full:
-        return "No space left on device";
-    case dos::err::read_fault:
-    case dos::err::write_fault:
-    case dos::err::general_failure:
-        return "Input/output error";
-    case dos::err::out_of_memory:
-        return "Cannot allocate memory";
-    default:
-        return "DOS error " + std::to_string(e);
-    }
-}
-
-struct options {
-    bool regroup = false, check = false;
-    std::string words; // --from-words
-    bool from_words = false, by_sound = false;
-    std::string dir = ".";
-    std::string program_dir = "."; // the folder of this program, where --by-sound looks
-};
-
-std::string plural(std::size_t n, const char* word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-struct read_file {
-    std::string bytes;
-    std::int64_t modified_ns = 0;
-};
-
-read_file read_whole(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
-    dos::input_file f;
-    if (int e = d.open_read(dos_path, f))
-        fail(shown + ": cannot open: " +
-             (e == dos::err::access_denied ? "Permission denied, or not a regular file"
-                                           : error_text(e)));
-    read_file out;
-    bool more = false;
-    if (int e = dos::read_all(f, out.bytes, static_cast<std::size_t>(-1), more))
-        fail(shown + ": cannot read: " + error_text(e));
-    if (int e = f.modified(out.modified_ns)) fail(shown + ": cannot read: " + error_text(e));
-    f.close();
-    return out;
-}
-
-// Files of DIR written as one set: all replaced, or none.
-class file_set {
-  public:
-    file_set(const dos::drive& d, std::string shown_dir)
-        : d_(d), shown_dir_(std::move(shown_dir)) {}
-    void add(const std::string& name, const std::string& bytes, std::int64_t modified_ns) {
-        dos::output_file& f = created(name, modified_ns);
-        if (int e = f.write(bytes)) fail(shown_dir_ + name + ": cannot write: " + error_text(e));
-    }
-    // The same, written and synced on a thread of its own while the program goes on; bytes
-    // must stay as they are until the commit.
-    void add_behind(const std::string& name, const std::string& bytes, std::int64_t modified_ns) {
-        dos::output_file& file = created(name, modified_ns);
-        behind_file_ = &file;
-        behind_name_ = name;
-        behind_ = std::jthread([this, &file, &bytes] {
-            if (int e = file.write(bytes)) {
-                behind_error_ = e;
-                behind_wrote_ = false;
-            } else if (int s = file.sync()) {
-                behind_error_ = s;
-            }
-        });
-    }
-    void commit() {
-        if (behind_.joinable()) {
-            // The others are synced while the one behind may still be going to the disk.
-            for (auto& f : files_)
-                if (f.get() != behind_file_)
-                    if (int e = f->start_sync()) fail_to_replace(e);
-            for (auto& f : files_)
-                if (f.get() != behind_file_)
-                    if (int e = f->sync()) fail_to_replace(e);
-            behind_.join();
-        }
-        if (behind_error_ && !behind_wrote_)
-            fail(shown_dir_ + behind_name_ + ": cannot write: " + error_text(behind_error_));
-        if (behind_error_) fail_to_replace(behind_error_);
-        std::vector<dos::output_file*> all;
-        for (auto& f : files_) all.push_back(f.get());
-        if (int e = dos::commit_all(all.data(), all.size())) fail_to_replace(e);
-    }
-
-  private:
-    dos::output_file& created(const std::string& name, std::int64_t modified_ns) {
-        auto f = std::make_unique<dos::output_file>();
-        if (int e = d_.create("C:\\" + name, *f))
-            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
-        f->set_modified(modified_ns);
-        files_.push_back(std::move(f));
-        return *files_.back();
-    }
-    [[noreturn]] void fail_to_replace(int e) const {
-        fail(shown_dir_ + "the index files: cannot replace: " + error_text(e) +
-             "; none was replaced");
-    }
-
-    const dos::drive& d_;
-    std::string shown_dir_;
-    std::vector<std::unique_ptr<dos::output_file>> files_;
-    std::string behind_name_;
-    const dos::output_file* behind_file_ = nullptr;
-    int behind_error_ = 0;
-    bool behind_wrote_ = true;
-    std::jthread behind_; // last: joined before the files go
-};
-
-void print_refusals(const std::string& shown, const std::vector<refusal>& refused,
-                    const char* more = "lines refused") {
-    constexpr std::size_t shown_at_most = 50;
-    for (std::size_t i = 0; i < refused.size() && i < shown_at_most; ++i)
-        std::fprintf(stderr, "%s: %s:%zu: %s\n", program_name, shown.c_str(), refused[i].line,
-                     refused[i].reason.c_str());
-    if (refused.size() > shown_at_most)
-        std::fprintf(stderr, "%s: %s: %zu more %s\n", program_name, shown.c_str(),
-                     refused.size() - shown_at_most, more);
-}
-
-// The pronunciation table of the words wanted, from the first of its places that holds one.
-pronunciation_table read_pronunciation_table(const dos::drive& here, const std::string& program_dir,
-                                             const word_set& wanted) {
-    const std::vector<std::string> places = pronunciation_table_places(program_dir);
-    for (const std::string& place : places) {
-        struct stat st;
-        if (::stat(place.c_str(), &st) != 0) continue;
-        read_file table = read_whole(here, place, place);
-        std::string why;
-        std::optional<pronunciation_table> t =
-            pronunciation_table::parse(std::move(table.bytes), why, wanted);
-        if (!t) fail(place + ":" + why);
-        return std::move(*t);
-    }
-    fail(std::string("--by-sound: no pronunciation table: neither ") + places[0] + " nor " +
-         places[1] + " exists");
-}
-
-struct refused_lines {};
-
-std::string summary(const std::string& shown_data, std::size_t words, const index_set& set) {
-    return shown_data + ": " + plural(words, "word") + ", " +
-           plural(set.asson_keys, "assonance key") + ", " + plural(set.rime_keys, "rime key") +
-           ", " + plural(set.suffix_keys, "suffix key");
-}
-
-int build(const options& opt) {
-    const std::string& dir = opt.dir;
-    const std::string shown_dir = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
-    const dos::drive d(dir);
-    std::string data_name = format::data_name;
-    if (std::string host; d.resolve(std::string("C:\\") + format::data_name, host) == 0)
-        data_name = host.substr(host.rfind('/') + 1);
-    const std::string shown_data = shown_dir + data_name;
-
-    read_file data;
-    std::string from_list; // the data file made from the word list
-    if (opt.from_words) {
-        const dos::drive here("/");
-        const read_file list = read_whole(here, opt.words, opt.words);
-        std::optional<pronunciation_table> sounds;
-        const keying_for by_sound = [&](const word_set& words) -> keying {
-            sounds = read_pronunciation_table(here, opt.program_dir, words);
-            return [&](std::string_view w) { return sounds->keys(w); };
-        };
-        word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound)
-                                           : data_from_words(list.bytes, spelling_keys);
-        print_refusals(opt.words, made.unknown, "words left out");
-        if (!made.refused.empty()) {
-            print_refusals(opt.words, made.refused);
-            throw refused_lines{};
-        }
-        data.bytes = std::move(made.data);
-        data.modified_ns = now_ns();
-    } else {
-        data = read_whole(d, "C:\\" + data_name, shown_data);
-    }
-    file_set files(d, shown_dir);
-    std::string grouped;
-    index_set set;
-    std::size_t words = 0;
-    if (opt.from_words) {
-        // The lines made from a word list are good by their making, 25 characters and CR LF
-        // each, grouped by assonance: characters of code page 437 from 32 to 126 and 128 on
-        // only (its 127, a control code in a line, is no character of a word), a word with
-        // a letter and keys without blanks, each in its columns.
-        if (!opt.check) files.add_behind(data_name, data.bytes, data.modified_ns);
-        const format::fixed_lines lines{data.bytes};
-        set = build_index_files(lines); // while the data file goes to the disk
-        words = lines.size();
-    } else {
-        format::text_lines text = format::split_lines(data.bytes);
-        if (auto refused = refusals(text); !refused.empty()) {
-            print_refusals(shown_data, refused);
-            throw refused_lines{};
-        }
-        if (auto broken = find_broken_run(text.lines)) {
-            std::string key = broken->key.substr(0, broken->key.find_last_not_of(' ') + 1);
-            std::string shown_key =
-                key.empty() ? "the zero assonance" : "assonance \"" + key + "\"";
-            if (!opt.regroup)
-                fail(shown_data + ":" + std::to_string(broken->line) + ": " + shown_key +
-                     " again after its run of lines " + std::to_string(broken->run_first) + "-" +
-                     std::to_string(broken->run_last) +
-                     "; its words must be on consecutive lines (--regroup groups them)");
-            grouped = regrouped(data.bytes, text);
-            text = format::split_lines(grouped);
-            if (!opt.check) {
-                files.add("KELVORA.BAK", data.bytes, data.modified_ns);
-                data.modified_ns = std::max(data.modified_ns, now_ns());
-                files.add(data_name, grouped, data.modified_ns);
-            }
-        }
-        set = build_index_files(text.lines);
-        words = text.lines.size();
-    }
-    if (opt.check) {
-        std::printf("%s: would write %s%s\n", shown_data.c_str(),
-                    !grouped.empty() ? "the data regrouped by assonance, and "
-                    : opt.from_words ? "the data file, and "
-                                     : "",
-                    summary("the indexes", words, set).c_str());
-        return 0;
-    }
-    const std::int64_t stamp = std::max(data.modified_ns, now_ns());
-    for (const index_file& f : set.files) files.add(f.name, f.bytes, stamp);
-    files.commit();
-
-    if (!grouped.empty())
-        std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
-                    shown_data.c_str(), shown_dir.c_str());
-    std::printf("%s\n", summary(shown_data, words, set).c_str());
-    return 0;
-}
-
 extern "C" void remove_unfinished_and_die(int sig) {
     dos::remove_unfinished_files();
     std::signal(sig, SIG_DFL);
@@ -353,7 +76,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     mallopt(M_TOP_PAD, 2 << 20);
 #endif
-    options opt;
+    run_options opt;
     // Long options only, in any order with DIR; "--" ends them, so that a folder whose name
     // starts with "-" can be named. Messages are our own, with the usage.
     enum : int { check = 1, regroup, from_words, by_sound, help, version_opt };
@@ -427,15 +150,5 @@ int main(int argc, char** argv) {
     // A write past the file size limit fails with its error, which leaves the old files and
     // removes the unfinished ones, instead of killing the program between the two.
     std::signal(SIGXFSZ, SIG_IGN);
-    try {
-        return build(opt);
-    } catch (const refused_lines&) {
-        return 1;
-    } catch (const failure& f) {
-        std::fprintf(stderr, "%s: %s\n", program_name, f.message.c_str());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", program_name);
-        return 1;
-    }
+    return run(opt);
 }
