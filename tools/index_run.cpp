@@ -7,6 +7,7 @@
 
 #include "tools/from_words.h"
 #include "tools/index_data.h"
+#include "tools/set_folder.h"
 #include "tools/sound_keys.h"
 
 #include "platform/drive.h"
@@ -196,7 +197,15 @@ std::string summary(const std::string& shown_data, std::size_t words, const inde
 int build(const run_options& opt) {
     const std::string& dir = opt.dir;
     const std::string shown_dir = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
-    const dos::drive d(dir);
+    // The lock first: what this run reads and writes is another run's no more.
+    set_folder folder;
+    if (std::string why =
+            folder.hold_it(dir, dir, opt.check ? set_folder::hold::read : set_folder::hold::write);
+        !why.empty())
+        fail(why);
+    if (!opt.check) folder.remove_leftovers();
+    dos::drive d(dir);
+    d.set_faults(opt.faults);
     std::string data_name = format::data_name;
     if (std::string host; d.resolve(std::string("C:\\") + format::data_name, host) == 0)
         data_name = host.substr(host.rfind('/') + 1);

@@ -136,7 +136,12 @@ std::vector<refusal> refusals() {
          [](const temp_dir&) {},
          {"no/such/dir"},
          false,
-         {"no/such/dir/KELVORA.DAT: cannot open:"}},
+         {"tindral-index: no/such/dir: No such file or directory\n"}},
+        {"directory that is a file",
+         [](const temp_dir& d) { d.write("small.txt", "cat\n"); },
+         {"--from-words", "small.txt", "small.txt"},
+         false,
+         {"tindral-index: small.txt: Not a directory\n"}},
         {"unreadable data file",
          [](const temp_dir& d) {
              d.write("KELVORA.DAT", "x\r\n");
