@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -283,6 +284,11 @@ int build(const run_options& opt) {
     const std::int64_t stamp = std::max(data.modified_ns, now_ns());
     for (const index_file& f : set.files) files.add(f.name, f.bytes, stamp);
     files.commit();
+    // The new names are on the disk only once the folder is: before that a power cut could
+    // bring back the old names, or some of them.
+    if (int e = folder.sync())
+        fail((dir == "." ? std::string(".") : dir) + ": cannot sync the folder: " +
+             std::strerror(e) + "; the new files may not survive a power cut");
 
     if (!grouped.empty())
         std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",

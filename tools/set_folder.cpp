@@ -92,4 +92,8 @@ void set_folder::remove_leftovers() const {
     for (const std::string& name : found) ::unlinkat(fd_, name.c_str(), 0);
 }
 
+int set_folder::sync() const {
+    return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
 } // namespace tindral_index

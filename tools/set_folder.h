@@ -1,7 +1,7 @@
 #pragma once
 // The folder that a database set lives in, as one run of tindral-index holds it: locked
-// against other runs for the whole run and cleared of the temporary files that a killed
-// run left behind.
+// against other runs for the whole run, cleared of the temporary files that a killed run
+// left behind, and synced once the set's new names are in place.
 #include <string>
 
 namespace tindral_index {
@@ -22,6 +22,9 @@ class set_folder {
     // Removes the hidden temporary files of the set's files that an earlier run, killed
     // before it could remove them, left here. Only for a writer.
     void remove_leftovers() const;
+    // Makes the folder's entries (the renames of the set) durable; the error number, 0
+    // when they are.
+    int sync() const;
 
   private:
     int fd_ = -1;
