@@ -1,16 +1,20 @@
-# Thin wrapper over CMake: build, run, check, install.
+# Thin wrapper over CMake: build, run, check, install, uninstall.
 BUILD   ?= build
 PREFIX  ?= /usr/local
+DESTDIR ?=
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # The bundled database that make run browses: spelling (keyed by spelling) or sound.
 DB      ?= spelling
 
-.PHONY: all configure build run check install clean
+.PHONY: all configure build run check install uninstall clean
 
 all: build
 
+# The prefix is configured only when one is given: make install PREFIX=... alone copies the
+# build into that prefix and rebuilds nothing.
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    $(if $(filter command line environment,$(origin PREFIX)),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,8 +30,19 @@ run: configure
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Whoever owns the build folder brings it up to date first; anyone else, such as root in a
+# contributor's tree, only copies what is built, so that nothing of the build becomes theirs.
+install:
+	@if [ ! -e $(BUILD)/CMakeCache.txt ]; then \
+	    if [ -O . ]; then $(MAKE) --no-print-directory build; \
+	    else echo "make install: nothing is built in $(BUILD); run make first as the owner of this tree" >&2; exit 1; fi; \
+	elif [ -O $(BUILD) ]; then cmake --build $(BUILD) -j $(JOBS); \
+	fi
+	DESTDIR="$(DESTDIR)" cmake/install_manifest.sh install $(BUILD) $(PREFIX)
+
+# Removes what make install put under DESTDIR and PREFIX, by the list it left there.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake/install_manifest.sh uninstall $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

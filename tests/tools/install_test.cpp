@@ -3,10 +3,13 @@
 // but not change, and that tindral loads as installed.
 #include "builder_run.h"
 #include "support/other_user.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,5 +114,85 @@ TEST(install, manual_pages_name_the_database_under_the_prefix_installed_to) {
         EXPECT_NE(text.find("\n.I " + roff_prefix + "/share/tindral\n"), std::string::npos) << page;
         EXPECT_EQ(text.find("/share/tindral/KELVORA"), std::string::npos) << page;
         EXPECT_EQ(text.find("/usr/local"), std::string::npos) << page;
+    }
+}
+
+namespace {
+
+// Every path under root with its kind, one a line, sorted: what a listing shows.
+std::string listing(const std::filesystem::path& root) {
+    std::vector<std::string> lines;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        lines.push_back((e.is_directory() ? "d " : "f ") +
+                        std::filesystem::relative(e.path(), root).string());
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
+test_support::run_outcome make(const std::string& target, const std::string& destdir,
+                               const std::string& prefix) {
+    test_support::run_options o;
+    o.search_path = true;
+    o.merge_stderr = true;
+    return test_support::run_program({"make", "-s", "--no-print-directory", "-C", TEST_SRC_DIR,
+                                      target, "BUILD=" TEST_BIN_DIR, "JOBS=2", "DESTDIR=" + destdir,
+                                      "PREFIX=" + prefix},
+                                     o);
+}
+
+} // namespace
+
+// make uninstall takes away what make install put there, by the manifest that the install
+// left in the prefix, and the folders it made, and nothing else: the folders and files that
+// were there before stay, the listing afterwards is the listing before. Installing twice
+// into the same prefix keeps the first install's folders on the list. A new prefix does not
+// make the build configure and rebuild.
+TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
+    const struct {
+        const char* what;
+        const char* destdir; // under the scratch folder; "" for none
+        const char* prefix;  // under the scratch folder, or absolute when staged
+    } cases[] = {
+        {"a prefix that holds other programs", "", "usr/local"},
+        {"a stage made by the install", "stage/deep", "/usr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir scratch;
+        scratch.write("usr/local/bin/other", "#!/bin/sh\n", 0755);
+        scratch.write("usr/local/share/man/man1/other.1", ".TH OTHER 1\n");
+        scratch.dir("usr/local/share/empty");
+        const std::string before = listing(scratch.path());
+        const std::string destdir = *c.destdir ? scratch.file(c.destdir) : "";
+        const std::string prefix = *c.destdir ? c.prefix : scratch.file(c.prefix);
+        const std::string root = destdir + prefix;
+        const std::int64_t built = mtime_ns(TEST_BIN_DIR "/tindral-query");
+
+        for (int round = 1; round <= 2; ++round) {
+            const auto installed = make("install", destdir, prefix);
+            ASSERT_EQ(installed.status, 0) << installed.out;
+        }
+        EXPECT_EQ(mtime_ns(TEST_BIN_DIR "/tindral-query"), built) << "rebuilt";
+        for (const char* file : {"bin/tindral-query", "share/man/man1/tindral.1",
+                                 "share/tindral/spelling/KELVORA.DAT"})
+            EXPECT_TRUE(std::filesystem::exists(root + "/" + file)) << file;
+        const std::string manifest =
+            test_support::read_file(root + "/share/tindral/install-manifest");
+        EXPECT_NE(manifest.find("file " + root + "/bin/pakpeek\n"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find("dir " + root + "/share/tindral/sound\n"), std::string::npos);
+        if (!*c.destdir) {
+            EXPECT_EQ(manifest.find("/share/man/man1\n"), std::string::npos) << "there before";
+        }
+
+        const auto removed = make("uninstall", destdir, prefix);
+        EXPECT_EQ(removed.status, 0) << removed.out;
+        EXPECT_EQ(listing(scratch.path()), before);
+
+        // Once more finds nothing to remove, and says so.
+        const auto again = make("uninstall", destdir, prefix);
+        EXPECT_NE(again.status, 0);
+        EXPECT_NE(again.out.find("install-manifest not found"), std::string::npos) << again.out;
     }
 }
