@@ -110,6 +110,99 @@ std::string word_rows(const tindral::program& p, const std::vector<int>& numbers
     return t.done();
 }
 
+namespace {
+
+std::vector<std::string> fields_of(const table& t, const tindral::word_rec& w) {
+    return {t.text(utf8_field(w.col_a)), t.text(utf8_field(w.col_b)), t.text(utf8_field(w.col_c)),
+            t.text(utf8_field(w.col_d))};
+}
+
+const tindral::word_rec& word_of(const tindral::word_data& words, int n) {
+    return words.word_table[static_cast<std::size_t>(n)];
+}
+
+std::string text_rows(const tindral::word_data& words, const std::vector<int>& numbers) {
+    std::string out;
+    for (int n : numbers) out += utf8_field(word_of(words, n).col_a) + '\n';
+    return out;
+}
+
+} // namespace
+
+std::string set_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
+                     output_format format) {
+    if (format == output_format::text) {
+        std::string out;
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            if (s) out += '\n';
+            out += text_rows(words, sets[s]);
+        }
+        return out;
+    }
+    table t({"set", "word", "assonance", "rime", "suffix"}, format);
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        for (int n : sets[s]) {
+            std::vector<std::string> fields = fields_of(t, word_of(words, n));
+            fields.insert(fields.begin(), std::to_string(s + 1));
+            t.add(fields);
+        }
+    }
+    return t.done();
+}
+
+std::string group_rows(const tindral::word_data& words, const std::vector<key_group>& groups,
+                       bool with_ranks, output_format format) {
+    if (format == output_format::text) {
+        std::string out;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (g) out += '\n';
+            if (groups.size() > 1)
+                out += dos::cp437_to_utf8(groups[g].key.empty() ? "0" : groups[g].key) + ":\n";
+            for (const ranked& r : groups[g].words)
+                out += utf8_field(word_of(words, r.number).col_a) + '\n';
+        }
+        return out;
+    }
+    std::vector<std::string> names{"word", "assonance", "rime", "suffix"};
+    if (with_ranks) names.insert(names.end(), {"near", "score"});
+    table t(names, format);
+    for (const key_group& g : groups) {
+        for (const ranked& r : g.words) {
+            std::vector<std::string> fields = fields_of(t, word_of(words, r.number));
+            if (with_ranks) {
+                fields.push_back(t.text(r.near));
+                fields.push_back(std::to_string(r.score));
+            }
+            t.add(fields);
+        }
+    }
+    return t.done();
+}
+
+std::string all_rows(const tindral::word_data& words, output_format format) {
+    table t({"word", "assonance", "rime", "suffix"}, format);
+    for (int n = 1; n <= words.word_count; ++n) {
+        const tindral::word_rec& w = word_of(words, n);
+        if (format != output_format::text) {
+            t.add(fields_of(t, w));
+            continue;
+        }
+        // Columns as wide as the data file's, each zero key a 0.
+        std::string line;
+        const std::pair<std::string_view, std::size_t> columns[] = {
+            {w.col_a, 12}, {w.col_b, 4}, {w.col_c, 6}, {w.col_d, 3}};
+        for (const auto& [field, width] : columns) {
+            if (!line.empty()) line.push_back(' ');
+            const std::size_t from = line.size();
+            line.append(cut_trailing_blanks(field));
+            if (line.size() == from && width != 12) line.push_back('0');
+            if (width != 3) line.resize(std::max(line.size(), from + width), ' ');
+        }
+        t.add({dos::cp437_to_utf8(cut_trailing_blanks(line))});
+    }
+    return t.done();
+}
+
 std::string key_rows(const tindral::program& p, tindral::index_kind kind, output_format format) {
     const tindral::index_table& index = p.indexes[static_cast<std::size_t>(kind)];
     table t({"key", "count"}, format);

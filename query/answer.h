@@ -20,6 +20,35 @@ std::string lookup_key(std::string_view typed);
 std::string word_rows(const tindral::program& p, const std::vector<int>& numbers,
                       output_format format);
 
+// Sets of words drawn at random, a set number (from 1) before the fields in tsv, csv and
+// json, a blank line between the sets as text.
+std::string set_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
+                     output_format format);
+
+// A word of an answer ranked by how well it rhymes: perfect (the same rime), assonance (the
+// same vowel, score the distance of the final consonants) or consonance (the same suffix).
+struct ranked {
+    int number;
+    const char* near;
+    int score;
+};
+
+// The words that share one key of a word.
+struct key_group {
+    std::string key; // as the data file holds it, code page 437, unpadded; empty for zero
+    std::vector<ranked> words;
+};
+
+// The answer of a word's lookup: the words of each group in order; with ranks, near and
+// score after the fields in tsv, csv and json. As text, the words alone, and where there
+// are several groups each one under its key and a colon, the groups parted by a blank line.
+std::string group_rows(const tindral::word_data& words, const std::vector<key_group>& groups,
+                       bool with_ranks, output_format format);
+
+// Every word of the data with its three keys; as text in the data file's columns with a
+// blank between them, the zero key shown as 0.
+std::string all_rows(const tindral::word_data& words, output_format format);
+
 // Every key of the index of kind with its number of words, in index order; the zero key
 // is shown as 0.
 std::string key_rows(const tindral::program& p, tindral::index_kind kind, output_format format);

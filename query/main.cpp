@@ -1,4 +1,5 @@
 // tindral-query: answer one question about the word database and exit.
+#include "query/pronunciations.h"
 #include "query/run.h"
 
 #include <cstdio>
@@ -14,23 +15,46 @@
 
 namespace {
 
-// The installed database: beside the program's own folder as installed, so that a copy
-// installed under any prefix finds its own, else where the configured prefix puts it.
-std::string installed_dir() {
+namespace fs = std::filesystem;
+
+bool found(const fs::path& p) {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto dir = exe.parent_path() / TINDRAL_DATA_FROM_BIN;
-        if (std::filesystem::exists(dir / "KELVORA.DAT", ec)) return dir.string();
+    return fs::exists(p, ec);
+}
+
+// The installed files: beside the program's own folder as installed, so that a copy
+// installed under any prefix finds its own, else where the configured prefix puts them.
+// A database named by --db and the table are also found in the build folder, beside the
+// program built there; the default database is not, so that a program built but not
+// installed reads no data that it is not pointed to.
+query::installed_files installed_files() {
+    const fs::path configured = fs::path(TINDRAL_DATA_DIR).parent_path();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path own = ec ? fs::path() : exe.parent_path();
+    const fs::path beside = own / TINDRAL_DATA_FROM_BIN;
+    query::installed_files f;
+    fs::path share = configured;
+    if (!own.empty() && found(beside / "KELVORA.DAT")) share = beside.parent_path();
+    f.default_dir = f.spelling_dir = (share / "spelling").string();
+    f.sound_dir = (share / "sound").string();
+    f.rhyme_table = (share / query::rhyme_table_name).string();
+    if (!own.empty() && share == configured && !found(configured / "spelling" / "KELVORA.DAT")) {
+        if (found(own / "sample" / "KELVORA.DAT")) {
+            f.spelling_dir = (own / "sample").string();
+            f.sound_dir = (own / "sound").string();
+        }
+        if (found(own / query::rhyme_table_name))
+            f.rhyme_table = (own / query::rhyme_table_name).string();
     }
-    return TINDRAL_DATA_DIR;
+    return f;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const query::outcome o = query::run(args, installed_dir());
+    const query::outcome o = query::run(args, installed_files());
     std::fwrite(o.err.data(), 1, o.err.size(), stderr);
     if (!o.out.empty()) {
         std::fwrite(o.out.data(), 1, o.out.size(), stdout);

@@ -6,43 +6,59 @@
 namespace query {
 
 const char* const usage_text = "Usage: tindral-query [OPTION]... KIND KEY\n"
+                               "       tindral-query [OPTION]... --word WORD [KIND]\n"
                                "       tindral-query [OPTION]... --random N [KIND KEY]\n"
                                "       tindral-query [OPTION]... --keys KIND\n"
-                               "       tindral-query [OPTION]... --count\n"
+                               "       tindral-query [OPTION]... --count | --all\n"
                                "Try 'tindral-query --help' for more information.\n";
 
 const char* const help_text =
     "Usage: tindral-query [OPTION]... KIND KEY\n"
+    "       tindral-query [OPTION]... --word WORD [KIND]\n"
     "       tindral-query [OPTION]... --random N [KIND KEY]\n"
     "       tindral-query [OPTION]... --keys KIND\n"
-    "       tindral-query [OPTION]... --count\n"
+    "       tindral-query [OPTION]... --count | --all\n"
     "Answer one question about the tindral word database and exit.\n"
     "\n"
-    "KIND is rime, assonance or suffix (or r, a, s). KEY is taken as tindral takes it: its\n"
-    "first 6 characters, case folded, trailing blanks ignored; a single blank or 0 is the\n"
-    "zero key. The words of the key are printed one a line.\n"
+    "KIND is rime (or rhyme), assonance or suffix (or r, a, s). KEY is taken as tindral\n"
+    "takes it: its first 6 characters, case folded, trailing blanks ignored; a single blank\n"
+    "or 0 is the zero key. The words of the key are printed one a line.\n"
     "\n"
+    "  --word WORD        print the words that share WORD's key of KIND (rime if none), WORD\n"
+    "                     left out; a word not in the data is keyed as the data are: by its\n"
+    "                     spelling, or by the pronunciation table from its last stressed vowel\n"
+    "  --near             with --word: after the rhymes, the words of the same vowel ranked\n"
+    "                     by their final consonants, then those of the same suffix\n"
+    "  --by-sound, --by-spelling\n"
+    "                     key a word not in the data so, whatever the data look like\n"
+    "  --pronunciations FILE\n"
+    "                     the table of every word's rime to key such words by\n"
     "  --count            print the number of words (of the key, of the keys listed, of a\n"
     "                     random set, or without a key of the whole database)\n"
     "  --random N         print N different words drawn from the whole database (after a\n"
     "                     KIND KEY, which must occur: a random equivalent set)\n"
+    "  --outside          with --random and KIND KEY: draw from the words outside the key\n"
+    "  --sets K           with --random: K sets of N words that share no word\n"
     "  --seed S           draw the random set from seed S (a number), the same set every time\n"
     "  --keys KIND        print every key of KIND with its number of words\n"
+    "  --all              print every word with its three keys\n"
     "  --format FORMAT    text (default), tsv, csv or json; tsv and csv have a header line\n"
     "  --data DIR         read the database in DIR\n"
+    "  --db NAME          read the installed database NAME: spelling or sound\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "Without --data the database is found as tindral finds it (KELVORA.INI in the current\n"
-    "directory, then in the root, else the current directory); when it holds no KELVORA.DAT,\n"
-    "the installed database is read.\n"
+    "Without --data or --db the database is found as tindral finds it (KELVORA.INI in the\n"
+    "current directory, then in the root, else the current directory); when it holds no\n"
+    "KELVORA.DAT, the installed spelling database is read.\n"
     "\n"
-    "Exit status: 0 when there is an answer, 1 when the key does not occur or the data are\n"
-    "refused, 2 for a usage error.\n";
+    "Exit status: 0 when there is an answer, 1 when the key or word has no words or the\n"
+    "data are refused, 2 for a usage error or a random set larger than the words to draw\n"
+    "from.\n";
 
 std::optional<tindral::index_kind> kind_named(const std::string& name) {
     using tindral::index_kind;
-    if (name == "rime" || name == "r") return index_kind::rime;
+    if (name == "rime" || name == "rhyme" || name == "r") return index_kind::rime;
     if (name == "assonance" || name == "a") return index_kind::asson;
     if (name == "suffix" || name == "s") return index_kind::suffix;
     return std::nullopt;
@@ -85,18 +101,41 @@ std::string apply(options& o, const std::string& name, const std::string& value)
     } else if (name == "--data") {
         if (value.empty()) return "--data needs a directory";
         o.data_dir = value;
+    } else if (name == "--word") {
+        if (value.empty()) return "--word needs a word";
+        o.word = value;
+    } else if (name == "--sets") {
+        auto n = number_of<int>(value);
+        if (!n || *n < 1) return "--sets needs a number of sets of 1 or more: '" + value + "'";
+        o.sets = *n;
+    } else if (name == "--db") {
+        if (value != "sound" && value != "spelling")
+            return "unknown database '" + value + "' (sound or spelling)";
+        o.db = value;
+    } else if (name == "--pronunciations") {
+        if (value.empty()) return "--pronunciations needs a file";
+        o.table = value;
     }
     return {};
 }
 
 // The combinations that ask one question.
 std::string check_question(options& o, const std::vector<std::string>& rest) {
+    const std::string unknown_kind = "' (rime, assonance or suffix)";
     if (o.keys_of) {
         if (!rest.empty()) return "--keys takes no KIND KEY";
         if (o.random) return "--keys and --random ask two questions";
+        if (o.word || o.all) return "--keys asks another question";
+    } else if (o.word) {
+        if (o.random || o.all) return "--word asks another question";
+        if (rest.size() > 1) return "--word takes one KIND at most";
+        o.kind = rest.empty() ? tindral::index_kind::rime : kind_named(rest[0]);
+        if (!o.kind) return "unknown kind '" + rest[0] + unknown_kind;
+    } else if (o.all) {
+        if (!rest.empty() || o.random) return "--all asks another question";
     } else if (rest.size() == 2) {
         o.kind = kind_named(rest[0]);
-        if (!o.kind) return "unknown kind '" + rest[0] + "' (rime, assonance or suffix)";
+        if (!o.kind) return "unknown kind '" + rest[0] + unknown_kind;
         o.key = rest[1];
         if (o.key.empty()) return "the key is empty";
     } else if (!rest.empty()) {
@@ -105,22 +144,46 @@ std::string check_question(options& o, const std::vector<std::string>& rest) {
         return "nothing asked";
     }
     if (o.seed && !o.random) return "--seed needs --random";
+    if (o.near && !o.word) return "--near needs --word";
+    if (o.near && o.kind != tindral::index_kind::rime) return "--near ranks rimes only";
+    if (o.outside && (!o.random || o.key.empty())) return "--outside needs --random N KIND KEY";
+    if (o.sets && !o.random) return "--sets needs --random";
+    if (o.db && o.data_dir) return "--db and --data name two databases";
     return {};
 }
 
 } // namespace
 
 parsed parse_command_line(const std::vector<std::string>& args) {
-    enum : int { help = 256, version, count, random, seed, keys, format, data };
+    enum : int {
+        help = 256,
+        version,
+        count,
+        near,
+        outside,
+        all,
+        by_sound,
+        by_spelling,
+        valued // the options from here on take a value
+    };
     static const ::option long_options[] = {
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
         {"count", no_argument, nullptr, count},
-        {"random", required_argument, nullptr, random},
-        {"seed", required_argument, nullptr, seed},
-        {"keys", required_argument, nullptr, keys},
-        {"format", required_argument, nullptr, format},
-        {"data", required_argument, nullptr, data},
+        {"near", no_argument, nullptr, near},
+        {"outside", no_argument, nullptr, outside},
+        {"all", no_argument, nullptr, all},
+        {"by-sound", no_argument, nullptr, by_sound},
+        {"by-spelling", no_argument, nullptr, by_spelling},
+        {"random", required_argument, nullptr, valued},
+        {"seed", required_argument, nullptr, valued},
+        {"keys", required_argument, nullptr, valued},
+        {"format", required_argument, nullptr, valued},
+        {"data", required_argument, nullptr, valued},
+        {"word", required_argument, nullptr, valued},
+        {"sets", required_argument, nullptr, valued},
+        {"db", required_argument, nullptr, valued},
+        {"pronunciations", required_argument, nullptr, valued},
         {nullptr, 0, nullptr, 0},
     };
     parsed p;
@@ -154,6 +217,18 @@ parsed parse_command_line(const std::vector<std::string>& args) {
             o.version = true;
         } else if (c == count) {
             o.count = true;
+        } else if (c == near) {
+            o.near = true;
+        } else if (c == outside) {
+            o.outside = true;
+        } else if (c == all) {
+            o.all = true;
+        } else if (c == by_sound || c == by_spelling) {
+            if (o.by_sound && *o.by_sound != (c == by_sound)) {
+                p.error = "--by-sound and --by-spelling disagree";
+                return p;
+            }
+            o.by_sound = c == by_sound;
         } else {
             p.error = apply(o, std::string("--") + long_options[at].name, ::optarg);
             if (!p.error.empty()) return p;

@@ -21,8 +21,16 @@ struct options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> data_dir; // --data DIR, a host path
     output_format format = output_format::text;
-    std::optional<tindral::index_kind> kind; // with key: the lookup asked for
+    std::optional<tindral::index_kind> kind; // with key or word: the lookup asked for
     std::string key;                         // as given, UTF-8
+    std::optional<std::string> word;         // --word WORD, UTF-8
+    bool near = false;                       // --near, with --word
+    bool outside = false;                    // --outside, with --random N KIND KEY
+    std::optional<int> sets;                 // --sets K, K >= 1, with --random
+    bool all = false;                        // --all
+    std::optional<std::string> db;           // --db NAME: sound or spelling
+    std::optional<bool> by_sound;            // --by-sound, --by-spelling
+    std::optional<std::string> table;        // --pronunciations FILE
 };
 
 struct parsed {
@@ -32,7 +40,7 @@ struct parsed {
 
 parsed parse_command_line(const std::vector<std::string>& args);
 
-// rime, assonance, suffix, or their first letters.
+// rime (or rhyme), assonance, suffix, or their first letters.
 std::optional<tindral::index_kind> kind_named(const std::string& name);
 
 extern const char* const usage_text;

@@ -1,15 +1,24 @@
 #include "query/run.h"
 
+#include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "project_version.h"
 #include "query/answer.h"
 #include "query/database.h"
 #include "query/options.h"
+#include "query/pronunciations.h"
+#include "query/sets.h"
+#include "query/word_rhymes.h"
+#include "tindral/format/index_files.h"
 #include "tindral/frame/code_positions.h"
 #include "tindral/lookup/indexes.h"
 #include "tindral/lookup/lists.h"
 
+#include <algorithm>
 #include <new>
+#include <numeric>
+#include <random>
+#include <variant>
 
 namespace query {
 
@@ -33,25 +42,117 @@ outcome count_of(long n) {
     return {std::to_string(n) + "\n", {}, 0};
 }
 
-outcome answer(const options& o, database& db, const std::string& installed_dir) {
+outcome fault(const std::string& what) {
+    return {{}, "tindral-query: " + what + "\n", 1};
+}
+
+const char* kind_name(tindral::index_kind kind) {
+    using tindral::index_kind;
+    return kind == index_kind::asson ? "assonance" : kind == index_kind::suffix ? "suffix" : "rime";
+}
+
+// The keys of a word: those of its lines in the data, else made as the data's keys are
+// made. An answer instead when there are none.
+std::variant<std::vector<keys>, outcome> keys_of_word(const options& o, tindral::program& p,
+                                                      const std::string& word,
+                                                      const installed_files& installed,
+                                                      keying& by) {
+    by = o.by_sound ? (*o.by_sound ? keying::sound : keying::spelling) : keying_of(p.words);
+    std::vector<keys> found = keys_in_data(p.words, word);
+    if (!found.empty()) return found;
+    const std::string shown = *o.word;
+    if (by == keying::spelling) {
+        std::optional<keys> k = spelling_keys_of(word);
+        if (!k) return fault(shown + ": has no vowel letter to key it by");
+        return std::vector<keys>{*k};
+    }
+    const std::string table = o.table ? *o.table : installed.rhyme_table;
+    const rhyme_lookup rime = look_up_rhyme(table, word);
+    if (!rime.readable) return fault(table + ": cannot be read (give --pronunciations FILE)");
+    if (!rime.key) return fault(shown + ": not in the data or the pronunciation table");
+    if (*rime.key == no_one_syllable_rime) return fault(shown + ": no one-syllable rhyme");
+    std::optional<keys> k = keys_of_sound_rime(*rime.key);
+    if (!k) return fault(table + ": " + shown + ": the key '" + *rime.key + "' is no rime");
+    return std::vector<keys>{*k};
+}
+
+outcome word_answer(const options& o, tindral::program& p, const installed_files& installed) {
+    // The data's words are lower case, in code page 437.
+    const std::string word = tindral::format::fold_case(dos::utf8_to_cp437(*o.word));
+    keying by;
+    auto found = keys_of_word(o, p, word, installed, by);
+    if (auto* refused = std::get_if<outcome>(&found)) return *refused;
+    std::vector<key_group> groups;
+    std::size_t words = 0;
+    for (const keys& k : std::get<std::vector<keys>>(found)) {
+        groups.push_back(
+            {k.of(*o.kind), rhymes_of(p.words, p.index_of(*o.kind), *o.kind, k, by, o.near, word)});
+        words += groups.back().words.size();
+    }
+    if (words == 0) {
+        std::string key = groups.front().key.empty() ? "0" : groups.front().key;
+        return fault(*o.word + ": no other word has its " + kind_name(*o.kind) + " " +
+                     dos::cp437_to_utf8(key));
+    }
+    if (o.count) return count_of(static_cast<long>(words));
+    return {group_rows(p.words, groups, o.near, o.format), {}, 0};
+}
+
+outcome sets_answer(const options& o, const tindral::program& p, int found, std::uint64_t seed) {
+    std::vector<int> pool(static_cast<std::size_t>(p.words.word_count));
+    std::iota(pool.begin(), pool.end(), 1);
+    std::string from = "of the data";
+    if (o.outside) {
+        std::vector<bool> inside(pool.size() + 1);
+        for (int n : entry_words(p.indexes[static_cast<std::size_t>(*o.kind)], *o.kind, found))
+            inside[static_cast<std::size_t>(n)] = true;
+        std::erase_if(pool, [&](int n) { return inside[static_cast<std::size_t>(n)]; });
+        from = "outside the " + std::string(kind_name(*o.kind)) + " " + o.key;
+    }
+    const int k = o.sets.value_or(1);
+    const long wanted = static_cast<long>(*o.random) * k;
+    if (wanted > static_cast<long>(pool.size())) {
+        std::string asked = "--random " + std::to_string(*o.random);
+        if (o.sets) asked += " --sets " + std::to_string(k);
+        return {{},
+                "tindral-query: " + asked + " is " + std::to_string(wanted) +
+                    " words, more than the " + std::to_string(pool.size()) + " " + from + "\n",
+                2};
+    }
+    if (o.count) return count_of(wanted);
+    const auto sets = draw_sets(std::move(pool), *o.random, k, seed);
+    if (!o.sets) return {word_rows(p, sets.front(), o.format), {}, 0};
+    return {set_rows(p.words, sets, o.format), {}, 0};
+}
+
+outcome answer(const options& o, database& db, const installed_files& installed) {
     using tindral::index_kind;
     tindral::program& p = db.prog();
     const index_kind kind = o.keys_of ? *o.keys_of : o.kind ? *o.kind : index_kind::rand;
-    db.load(o.data_dir, installed_dir, kind);
+    std::optional<std::string> data_dir = o.data_dir;
+    if (o.db) data_dir = *o.db == "sound" ? installed.sound_dir : installed.spelling_dir;
+    db.load(data_dir, installed.default_dir, kind);
 
     if (o.keys_of) {
         const tindral::index_table& t = p.index_of(kind);
         if (o.count) return count_of(t.index_count);
         return {key_rows(p, kind, o.format), {}, 0};
     }
+    if (o.word) return word_answer(o, p, installed);
+    if (o.all) {
+        if (o.count) return count_of(p.words.word_count);
+        return {all_rows(p.words, o.format), {}, 0};
+    }
     int n = p.words.word_count;
+    int found = 0;
     if (o.kind) {
-        const int found = tindral::search(p.index_of(kind), lookup_key(o.key));
+        found = tindral::search(p.index_of(kind), lookup_key(o.key));
         if (found == 0) return {{}, {}, 1};
         p.look.entry_no = found;
         p.look.list_kind = kind;
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];
     }
+    if (o.random && (o.outside || o.sets)) return sets_answer(o, p, found, p.clk.now_ns());
     if (o.random) {
         if (*o.random > p.words.word_count)
             return {{},
@@ -68,7 +169,7 @@ outcome answer(const options& o, database& db, const std::string& installed_dir)
 
 } // namespace
 
-outcome run(const std::vector<std::string>& args, const std::string& installed_dir) {
+outcome run(const std::vector<std::string>& args, const installed_files& installed) {
     const parsed cmd = parse_command_line(args);
     if (!cmd.error.empty()) return usage_error(cmd.error);
     if (cmd.opts.help) return {help_text, {}, 0};
@@ -77,7 +178,7 @@ outcome run(const std::vector<std::string>& args, const std::string& installed_d
     database db(cmd.opts.seed);
     try {
         try {
-            return answer(cmd.opts, db, installed_dir);
+            return answer(cmd.opts, db, installed);
         } catch (const std::bad_alloc&) {
             dos::memory_error(db.prog().scr, tindral::pc::memory);
         }

@@ -11,8 +11,13 @@ struct outcome {
     int status = 0;
 };
 
-// args without the program's name; installed_dir is the host directory of the installed
-// database.
-outcome run(const std::vector<std::string>& args, const std::string& installed_dir);
+// Where the installed files are, as host paths: the database read when no other is found,
+// the databases that --db names, and the table of every word's rime.
+struct installed_files {
+    std::string default_dir, spelling_dir, sound_dir, rhyme_table;
+};
+
+// args without the program's name.
+outcome run(const std::vector<std::string>& args, const installed_files& installed);
 
 } // namespace query

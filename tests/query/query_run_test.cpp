@@ -126,7 +126,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "key,count\nght,2\ngh,1\n0,1\nn,2\nm,1\nths,1\nc,1\nmm,1\n"},
         answer_case{"number of keys", {"--keys", "rime", "--count"}, "8\n"},
         answer_case{"an option after the key", {"rime", "ight", "--count"}, "2\n"},
-        answer_case{"-- ends the options", {"--count", "--", "rime", "ight"}, "2\n"}),
+        answer_case{"-- ends the options", {"--count", "--", "rime", "ight"}, "2\n"},
+        answer_case{"rhyme names the rime", {"rhyme", "ain"}, "rain\nmain\n"},
+        answer_case{"every word with its keys, zero keys as 0",
+                    {"--all"},
+                    "bright       i    ight   ght\n"
+                    "fight        i    ight   ght\n"
+                    "sigh         i    igh    gh\n"
+                    "ai           ai   ai     0\n"
+                    "rain         ai   ain    n\n"
+                    "main         ai   ain    n\n"
+                    "cr\xC3\xA8me        e    \xC3\xA8me    m\n"
+                    "strengths    e    engths ths\n"
+                    "a,b\"c        a    0      c\n"
+                    "hmm          0    mm     mm\n"},
+        answer_case{"every word as csv",
+                    {"--all", "--format", "csv"},
+                    "word,assonance,rime,suffix\nbright,i,ight,ght\nfight,i,ight,ght\n"
+                    "sigh,i,igh,gh\nai,ai,ai,\nrain,ai,ain,n\nmain,ai,ain,n\n"
+                    "cr\xC3\xA8me,e,\xC3\xA8me,m\nstrengths,e,engths,ths\n\"a,b\"\"c\",a,,c\n"
+                    "hmm,,mm,mm\n"}),
     test_support::named_by(&answer_case::what));
 
 TEST_F(query_run, key_not_found_prints_nothing_and_fails) {
@@ -256,7 +275,19 @@ INSTANTIATE_TEST_SUITE_P(
                     usage_case{"keys of an unknown kind", {"--keys", "vowel"}},
                     usage_case{"option without its value", {"rime", "a", "--format"}},
                     usage_case{"value given to an option of none", {"--count=3"}},
-                    usage_case{"an option after -- is a kind", {"--", "--count", "ight"}}),
+                    usage_case{"an option after -- is a kind", {"--", "--count", "ight"}},
+                    usage_case{"word with a key", {"--word", "light", "rime", "ight"}},
+                    usage_case{"word of an unknown kind", {"--word", "light", "vowel"}},
+                    usage_case{"near without a word", {"--near", "rime", "ight"}},
+                    usage_case{"near of an assonance", {"--near", "--word", "light", "a"}},
+                    usage_case{"outside without a key", {"--random", "2", "--outside"}},
+                    usage_case{"sets without random", {"--sets", "2", "rime", "ight"}},
+                    usage_case{"sets of none", {"--random", "2", "--sets", "0"}},
+                    usage_case{"all with a key", {"--all", "rime", "ight"}},
+                    usage_case{"db and data", {"--db", "sound", "--count"}},
+                    usage_case{"db of an unknown name", {"--db", "french"}},
+                    usage_case{"by sound and by spelling",
+                               {"--by-sound", "--by-spelling", "--word", "light"}}),
     test_support::named_by(&usage_case::what));
 
 TEST_F(query_run, help_and_version_go_to_stdout) {

@@ -1,0 +1,92 @@
+#include "query/pronunciations.h"
+
+#include <fstream>
+
+namespace query {
+
+namespace {
+
+// A whole line is never longer than this: a word and a rime key.
+constexpr std::size_t longest_line = 256;
+
+class table_file {
+  public:
+    explicit table_file(const std::string& path) : in_(path, std::ios::binary) {
+        if (in_) in_.seekg(0, std::ios::end);
+        if (in_) size_ = static_cast<std::size_t>(in_.tellg());
+    }
+    bool good() const { return !in_.fail(); }
+    std::size_t size() const { return size_; }
+
+    // The bytes from at, at most n.
+    std::string read(std::size_t at, std::size_t n) {
+        n = std::min(n, size_ - std::min(at, size_));
+        std::string bytes(n, '\0');
+        in_.seekg(static_cast<std::streamoff>(at));
+        in_.read(bytes.data(), static_cast<std::streamsize>(n));
+        bytes.resize(static_cast<std::size_t>(in_.gcount()));
+        in_.clear();
+        return bytes;
+    }
+
+  private:
+    std::ifstream in_;
+    std::size_t size_ = 0;
+};
+
+// The word and the key of a line, without its line end.
+std::pair<std::string_view, std::string_view> split(std::string_view line) {
+    const auto blank = line.find(' ');
+    if (blank == std::string_view::npos) return {line, {}};
+    return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+} // namespace
+
+rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
+    rhyme_lookup found;
+    table_file f(path);
+    if (!f.good()) return found;
+    found.readable = true;
+    // Every line that starts in [lo, hi) is a candidate; lo is always a line's start.
+    std::size_t lo = 0, hi = f.size();
+    while (hi - lo > 4 * longest_line) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::string bytes = f.read(mid - 1, 2 * longest_line);
+        const auto end = bytes.find('\n');
+        if (end == std::string::npos) break;
+        const std::size_t start = mid + end; // the first line that starts at mid or later
+        if (start >= hi) {
+            hi = mid;
+            continue;
+        }
+        const std::string_view rest = std::string_view(bytes).substr(end + 1);
+        const auto line_end = rest.find('\n');
+        if (line_end == std::string_view::npos) break;
+        const auto [w, key] = split(rest.substr(0, line_end));
+        if (w == word) {
+            found.key = std::string(key);
+            return found;
+        }
+        if (w < word)
+            lo = start + line_end + 1;
+        else
+            hi = start;
+    }
+    const std::string bytes = f.read(lo, hi - lo + longest_line);
+    std::string_view rest = bytes;
+    for (std::size_t at = lo; at < hi && !rest.empty();) {
+        const auto line_end = rest.find('\n');
+        const auto [w, key] = split(rest.substr(0, line_end));
+        if (w == word) {
+            found.key = std::string(key);
+            return found;
+        }
+        if (line_end == std::string_view::npos) break;
+        rest.remove_prefix(line_end + 1);
+        at += line_end + 1;
+    }
+    return found;
+}
+
+} // namespace query

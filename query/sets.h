@@ -1,0 +1,14 @@
+#pragma once
+// Sets of words drawn at random for experiments: several sets that share no word, drawn
+// from the whole data or from the words outside a key.
+#include <cstdint>
+#include <vector>
+
+namespace query {
+
+// k sets of n different word numbers drawn from pool (which must hold k * n at least): a
+// partial shuffle from seed, as tindral draws a random set, so that one set drawn from all
+// the word numbers in order is the set that tindral draws from that seed.
+std::vector<std::vector<int>> draw_sets(std::vector<int> pool, int n, int k, std::uint64_t seed);
+
+} // namespace query

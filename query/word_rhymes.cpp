@@ -1,0 +1,140 @@
+#include "query/word_rhymes.h"
+
+#include "query/sounds.h"
+#include "tindral/format/index_files.h"
+#include "tindral/lookup/indexes.h"
+#include "tools/word_keys.h"
+
+#include <algorithm>
+
+namespace query {
+
+namespace {
+
+std::string_view trimmed(std::string_view field) {
+    const auto end = field.find_last_not_of(' ');
+    return field.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+keys keys_of(const tindral::word_rec& w) {
+    return {std::string(trimmed(w.col_b)), std::string(trimmed(w.col_c)),
+            std::string(trimmed(w.col_d))};
+}
+
+bool is_vowel_at(std::string_view w, std::size_t i) {
+    const char c = w[i];
+    if (c == 'u' && i > 0 && w[i - 1] == 'q') return false;
+    if (c == 'y') return i > 0;
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+rime_parts parts_of(std::string_view rime, keying by) {
+    rime_parts parts;
+    if (by == keying::sound && sounds_of(rime, parts)) return parts;
+    return letters_of(rime);
+}
+
+} // namespace
+
+const std::string& keys::of(tindral::index_kind kind) const {
+    if (kind == tindral::index_kind::asson) return asson;
+    if (kind == tindral::index_kind::suffix) return suffix;
+    return rime;
+}
+
+keying keying_of(const tindral::word_data& words) {
+    int spelt = 0;
+    for (int n = 1; n <= words.word_count; ++n) {
+        const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
+        const std::string_view word = trimmed(w.col_a);
+        std::size_t first = 0;
+        while (first < word.size() && !is_vowel_at(word, first)) ++first;
+        spelt += word.substr(first, tindral::format::key_width) == trimmed(w.col_c);
+    }
+    return 2 * spelt > words.word_count ? keying::spelling : keying::sound;
+}
+
+std::vector<keys> keys_in_data(const tindral::word_data& words, std::string_view word) {
+    std::vector<keys> found;
+    for (int n = 1; n <= words.word_count; ++n) {
+        const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
+        if (trimmed(w.col_a) != word) continue;
+        keys k = keys_of(w);
+        const auto same = [&](const keys& o) {
+            return o.asson == k.asson && o.rime == k.rime && o.suffix == k.suffix;
+        };
+        if (std::none_of(found.begin(), found.end(), same)) found.push_back(std::move(k));
+    }
+    return found;
+}
+
+std::optional<keys> spelling_keys_of(std::string_view word) {
+    // The start of the last run of vowel letters, or of the one before it when the last is
+    // a lone final e after a consonant: the silent e of make, delete.
+    std::size_t last = std::string_view::npos, before = std::string_view::npos;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (!is_vowel_at(word, i) || (i > 0 && is_vowel_at(word, i - 1))) continue;
+        before = last;
+        last = i;
+    }
+    if (last == std::string_view::npos) return std::nullopt;
+    if (before != std::string_view::npos && last == word.size() - 1 && word[last] == 'e')
+        last = before;
+    const tindral_index::keyed k = tindral_index::spelling_keys(word.substr(last));
+    if (!k.keys) return std::nullopt;
+    return keys{std::string(k.keys->asson), std::string(k.keys->rime.substr(0, 6)),
+                std::string(k.keys->suffix)};
+}
+
+std::optional<keys> keys_of_sound_rime(std::string_view rime) {
+    rime_parts parts;
+    if (!sounds_of(rime, parts)) return std::nullopt;
+    return keys{std::string(parts.vowel), std::string(rime), suffix_of(parts, 3)};
+}
+
+std::vector<int> entry_words(const tindral::index_table& index, tindral::index_kind kind,
+                             int entry) {
+    const auto at = static_cast<std::size_t>(entry);
+    const int start = index.index_start[at];
+    std::vector<int> numbers;
+    for (int i = 1; i <= index.index_size[at]; ++i)
+        numbers.push_back(kind == tindral::index_kind::asson
+                              ? start + i
+                              : index.index_words[static_cast<std::size_t>(start + i)] + 1);
+    return numbers;
+}
+
+std::vector<ranked> rhymes_of(const tindral::word_data& words, const tindral::index_table& index,
+                              tindral::index_kind kind, const keys& k, keying by, bool near,
+                              std::string_view word) {
+    const auto word_at = [&](int n) -> const tindral::word_rec& {
+        return words.word_table[static_cast<std::size_t>(n)];
+    };
+    const auto is_word = [&](int n) { return trimmed(word_at(n).col_a) == word; };
+    std::vector<ranked> found;
+    if (const int entry = tindral::search(index, tindral::format::index_key(k.of(kind))))
+        for (int n : entry_words(index, kind, entry))
+            if (!is_word(n)) found.push_back({n, "perfect", 0});
+    if (!near) return found;
+
+    const rime_parts own = parts_of(k.rime, by);
+    std::vector<ranked> assonant, consonant;
+    for (int n = 1; n <= words.word_count; ++n) {
+        if (is_word(n)) continue;
+        const keys other = keys_of(word_at(n));
+        if (other.rime == k.rime) continue;
+        if (other.asson == k.asson) {
+            const rime_parts theirs = parts_of(other.rime, by);
+            assonant.push_back({n, "assonance", coda_distance(own.consonants, theirs.consonants)});
+        } else if (!k.suffix.empty() && other.suffix == k.suffix) {
+            consonant.push_back({n, "consonance", 0});
+        }
+    }
+    std::stable_sort(assonant.begin(), assonant.end(),
+                     [](const ranked& a, const ranked& b) { return a.score < b.score; });
+    found.insert(found.end(), assonant.begin(), assonant.end());
+    found.insert(found.end(), consonant.begin(), consonant.end());
+    return found;
+}
+
+} // namespace query

@@ -1,0 +1,353 @@
+// tindral-query --word: the rhymes of a word held in the data, held twice, or keyed as the
+// data are keyed (by spelling, or by the table of every word's rime), near rhymes in their
+// ranks, and the sets drawn for experiments; on small databases that each test writes.
+#include "support/case_name.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+#include "query/pronunciations.h"
+#include "tindral/format/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::temp_dir;
+
+struct result {
+    int status = -1;
+    std::string out, err;
+};
+
+result run_program(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& cwd) {
+    std::vector<std::string> argv{std::string(TEST_BIN_DIR) + "/" + name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test_support::run_options how;
+    how.cwd = cwd;
+    test_support::run_outcome r = test_support::run_program(argv, how);
+    return {r.shell_status(), std::move(r.out), std::move(r.err)};
+}
+
+using line = std::vector<const char*>; // word, assonance, rime, suffix
+
+// Keyed by sound, grouped by assonance: read is held twice (eed and ed), boss shares sauce's
+// vowel, and lime is alone in its rime.
+const std::vector<line> sound_words = {
+    {"boss", "aw", "aws", "s"},  {"laws", "aw", "awz", "z"}, {"pause", "aw", "awz", "z"},
+    {"sauce", "aw", "aws", "s"}, {"read", "e", "ed", "d"},   {"red", "e", "ed", "d"},
+    {"need", "ee", "eed", "d"},  {"peas", "ee", "eez", "z"}, {"read", "ee", "eed", "d"},
+    {"bike", "ie", "iek", "k"},  {"bite", "ie", "iet", "t"}, {"kite", "ie", "iet", "t"},
+    {"light", "ie", "iet", "t"}, {"lime", "ie", "iem", "m"}, {"ride", "ie", "ied", "d"},
+    {"go", "oh", "oh", ""},      {"low", "oh", "oh", ""},    {"pose", "oh", "ohz", "z"},
+};
+
+// Keyed by spelling.
+const std::vector<line> spelling_words = {
+    {"cause", "au", "ause", "s"},  {"pause", "au", "ause", "s"}, {"bright", "i", "ight", "ght"},
+    {"fight", "i", "ight", "ght"}, {"kite", "i", "ite", "t"},    {"light", "i", "ight", "ght"},
+};
+
+// Every word's rime from its last stressed vowel on, in byte order of the words.
+const char* const rhyme_table = "applause awz\n"
+                                "below oh\n"
+                                "delight iet\n"
+                                "happy *\n"
+                                "tomorrow *\n";
+
+void write_database(const temp_dir& dir, const std::vector<line>& words) {
+    std::string data;
+    for (const line& w : words) data += tindral::format::data_line(w[0], w[1], w[2], w[3]) + "\r\n";
+    dir.write("KELVORA.DAT", data);
+    const result built = run_program("tindral-index", {dir.str()}, dir.str());
+    ASSERT_EQ(built.status, 0) << built.err;
+}
+
+class query_word : public testing::Test {
+  protected:
+    void SetUp() override {
+        write_database(sound, sound_words);
+        write_database(spelling, spelling_words);
+        elsewhere.write("RHYMES.TXT", rhyme_table);
+    }
+
+    result query(const temp_dir& db, std::vector<std::string> args) const {
+        args.insert(args.begin(),
+                    {"--data", db.str(), "--pronunciations", (elsewhere / "RHYMES.TXT").string()});
+        return run_program("tindral-query", args, elsewhere.str());
+    }
+
+    temp_dir sound{"tqw"}, spelling{"tqw"}, elsewhere{"tqw"};
+};
+
+struct word_case {
+    const char* what;
+    bool by_sound; // the database asked
+    std::vector<std::string> args;
+    const char* out;
+};
+
+void PrintTo(const word_case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class query_word_answers : public query_word, public testing::WithParamInterface<word_case> {};
+
+TEST_P(query_word_answers, print_the_words_that_share_its_key) {
+    const word_case& c = GetParam();
+    const result r = query(c.by_sound ? sound : spelling, c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    held_twice_and_absent, query_word_answers,
+    testing::Values(
+        word_case{
+            "held once, its rime, itself left out", true, {"--word", "light"}, "bite\nkite\n"},
+        word_case{"rhyme names the rime", true, {"--word", "light", "rhyme"}, "bite\nkite\n"},
+        word_case{"typed in capitals", true, {"--word", "LIGHT"}, "bite\nkite\n"},
+        word_case{"its assonance",
+                  true,
+                  {"--word", "light", "assonance"},
+                  "bike\nbite\nkite\nlime\nride\n"},
+        word_case{"its suffix", true, {"--word=light", "s"}, "bite\nkite\n"},
+        word_case{"the number of its rhymes", true, {"--count", "--word", "light"}, "2\n"},
+        word_case{"held twice: each key under its name",
+                  true,
+                  {"--word", "read"},
+                  "ed:\nred\n\need:\nneed\n"},
+        word_case{"held twice, as tsv: one table",
+                  true,
+                  {"--word", "read", "--format", "tsv"},
+                  "word\tassonance\trime\tsuffix\nred\te\ted\td\nneed\tee\teed\td\n"},
+        word_case{"absent, keyed from its last stressed vowel",
+                  true,
+                  {"--word", "delight"},
+                  "bite\nkite\nlight\n"},
+        word_case{"absent, a rime of two sounds", true, {"--word", "applause"}, "laws\npause\n"},
+        word_case{"absent, its assonance from the rime's vowel",
+                  true,
+                  {"--word", "applause", "assonance"},
+                  "boss\nlaws\npause\nsauce\n"},
+        word_case{"absent, a rime that ends in its vowel", true, {"--word", "below"}, "go\nlow\n"},
+        word_case{"absent, keyed by its last syllable's spelling",
+                  false,
+                  {"--word", "delight"},
+                  "bright\nfight\nlight\n"},
+        word_case{
+            "absent, a silent e passed over", false, {"--word", "applause"}, "cause\npause\n"}),
+    test_support::named_by(&word_case::what));
+
+TEST_F(query_word, near_rhymes_come_after_the_perfect_ones_in_their_ranks) {
+    // light ~ ride differs in voicing, light ~ bike in place: both before lime, whose m
+    // differs in more; pose and peas share only the suffix of pause.
+    EXPECT_EQ(query(sound, {"--word", "light", "--near", "--format", "tsv"}).out,
+              "word\tassonance\trime\tsuffix\tnear\tscore\n"
+              "bite\tie\tiet\tt\tperfect\t0\n"
+              "kite\tie\tiet\tt\tperfect\t0\n"
+              "bike\tie\tiek\tk\tassonance\t1\n"
+              "ride\tie\tied\td\tassonance\t1\n"
+              "lime\tie\tiem\tm\tassonance\t2\n");
+    EXPECT_EQ(query(sound, {"--word", "pause", "--near", "--format", "csv"}).out,
+              "word,assonance,rime,suffix,near,score\n"
+              "laws,aw,awz,z,perfect,0\n"
+              "boss,aw,aws,s,assonance,1\n"
+              "sauce,aw,aws,s,assonance,1\n"
+              "peas,ee,eez,z,consonance,0\n"
+              "pose,oh,ohz,z,consonance,0\n");
+    EXPECT_EQ(query(sound, {"--word", "pause", "--near"}).out, "laws\nboss\nsauce\npeas\npose\n");
+    // A word the data do not hold ranks the same.
+    EXPECT_EQ(query(sound, {"--word", "applause", "--near"}).out,
+              "laws\npause\nboss\nsauce\npeas\npose\n");
+    // On spelt keys the letters after the vowel are compared: ight ~ ite is two letters
+    // more (4); nothing else shares the suffix ght.
+    EXPECT_EQ(query(spelling, {"--word", "light", "--near", "--format", "json"}).out,
+              "[\n {\"word\": \"bright\", \"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": "
+              "\"ght\", \"near\": \"perfect\", \"score\": 0},\n {\"word\": \"fight\", "
+              "\"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": \"ght\", \"near\": "
+              "\"perfect\", \"score\": 0},\n {\"word\": \"kite\", \"assonance\": \"i\", "
+              "\"rime\": \"ite\", \"suffix\": \"t\", \"near\": \"assonance\", \"score\": 4}\n]\n");
+}
+
+struct fault_case {
+    const char* what;
+    bool by_sound;
+    std::vector<std::string> args;
+    const char* err;
+};
+
+void PrintTo(const fault_case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class query_word_faults : public query_word, public testing::WithParamInterface<fault_case> {};
+
+TEST_P(query_word_faults, are_one_line_with_status_1) {
+    const fault_case& c = GetParam();
+    const result r = query(c.by_sound ? sound : spelling, c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    words_without_rhymes, query_word_faults,
+    testing::Values(
+        fault_case{"known nowhere",
+                   true,
+                   {"--word", "zzyzx"},
+                   "tindral-query: zzyzx: not in the data or the pronunciation table\n"},
+        fault_case{"more than one syllable from its stressed vowel",
+                   true,
+                   {"--word", "tomorrow"},
+                   "tindral-query: tomorrow: no one-syllable rhyme\n"},
+        fault_case{"happy likewise",
+                   true,
+                   {"--word", "happy"},
+                   "tindral-query: happy: no one-syllable rhyme\n"},
+        fault_case{"alone in its rime",
+                   true,
+                   {"--word", "lime"},
+                   "tindral-query: lime: no other word has its rime iem\n"},
+        fault_case{"keyed by spelling, no word shares it",
+                   true,
+                   {"--by-spelling", "--word", "delight"},
+                   "tindral-query: delight: no other word has its rime ight\n"},
+        fault_case{"keyed by sound on a spelling database when told",
+                   false,
+                   {"--by-sound", "--word", "applause"},
+                   "tindral-query: applause: no other word has its rime awz\n"},
+        fault_case{"no vowel letter to spell a key from",
+                   false,
+                   {"--word", "hmm"},
+                   "tindral-query: hmm: has no vowel letter to key it by\n"}),
+    test_support::named_by(&fault_case::what));
+
+TEST_F(query_word, a_missing_table_is_named) {
+    const result r =
+        run_program("tindral-query",
+                    {"--data", sound.str(), "--pronunciations", "none.txt", "--word", "delight"},
+                    elsewhere.str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tindral-query: none.txt: cannot be read (give --pronunciations FILE)\n");
+}
+
+TEST_F(query_word, a_database_made_from_words_by_sound_is_known_as_such) {
+    // The built index builder keys the list by the bundled one-syllable table.
+    temp_dir own{"tqw"};
+    own.write("words.txt", "bite\nfight\nheight\nkite\nlight\nlike\nlime\n");
+    const result built = run_program(
+        "tindral-index", {"--from-words", (own / "words.txt").string(), "--by-sound", own.str()},
+        own.str());
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(query(own, {"--word", "delight"}).out, "bite\nfight\nheight\nkite\nlight\n");
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(query_word, sets_share_no_word_and_outside_sets_none_of_the_key) {
+    for (int seed = 0; seed < 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string s = std::to_string(seed);
+        const result r = query(sound, {"--random", "3", "--sets", "4", "--outside", "--seed", s,
+                                       "--format", "tsv", "rime", "iet"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> rows = lines_of(r.out);
+        ASSERT_EQ(rows.size(), 13u);
+        EXPECT_EQ(rows[0], "set\tword\tassonance\trime\tsuffix");
+        std::map<std::string, int> per_set;
+        std::set<std::string> words;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            std::istringstream fields(rows[i]);
+            std::string set, word, asson, rime;
+            fields >> set >> word >> asson >> rime;
+            ++per_set[set];
+            words.insert(word);
+            EXPECT_NE(rime, "iet") << rows[i];
+        }
+        EXPECT_EQ(per_set, (std::map<std::string, int>{{"1", 3}, {"2", 3}, {"3", 3}, {"4", 3}}));
+        // Only read is on two lines of the data, and it may come twice.
+        EXPECT_GE(words.size() + (words.count("read") ? 1 : 0), 12u);
+    }
+    // As text, a blank line between the sets.
+    const std::vector<std::string> text =
+        lines_of(query(sound, {"--random", "2", "--sets", "3", "--seed", "5"}).out);
+    ASSERT_EQ(text.size(), 8u);
+    EXPECT_EQ(text[2], "");
+    EXPECT_EQ(text[5], "");
+    // One set of the whole data is the set that --random alone draws.
+    EXPECT_EQ(query(sound, {"--random", "6", "--seed", "3", "--sets", "1"}).out,
+              query(sound, {"--random", "6", "--seed", "3"}).out);
+}
+
+TEST_F(query_word, sets_larger_than_the_words_to_draw_from_are_refused) {
+    struct refusal {
+        std::vector<std::string> args;
+        const char* err;
+    } const refusals[] = {
+        {{"--random", "5", "--sets", "4"},
+         "tindral-query: --random 5 --sets 4 is 20 words, more than the 18 of the data\n"},
+        {{"--random", "16", "--outside", "rime", "iet"},
+         "tindral-query: --random 16 is 16 words, more than the 15 outside the rime iet\n"},
+    };
+    for (const refusal& c : refusals) {
+        const result r = query(sound, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(query(sound, {"--random", "15", "--outside", "rime", "iet"}).status, 0);
+}
+
+TEST(query_db, names_the_databases_of_the_build) {
+    const std::string bin = TEST_BIN_DIR;
+    const result spelt = run_program("tindral-query", {"--db", "spelling", "rime", "ight"}, bin);
+    EXPECT_EQ(spelt.status, 0);
+    EXPECT_EQ(spelt.out,
+              run_program("tindral-query", {"--data", bin + "/sample", "rime", "ight"}, bin).out);
+    const result sound = run_program("tindral-query", {"--db=sound", "--word", "light"}, bin);
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_NE(sound.out.find("\nbright\n"), std::string::npos) << sound.out;
+    EXPECT_EQ(sound.out.find("\nlight\n"), std::string::npos) << sound.out;
+    EXPECT_NE(sound.out, spelt.out);
+}
+
+TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {
+    // Enough lines that the lookup halves the file many times before it reads a block.
+    temp_dir dir{"tqw"};
+    std::string text;
+    std::vector<std::string> words;
+    for (int i = 0; i < 3000; ++i) {
+        std::string w = std::to_string(100000 + i * 7);
+        w.insert(w.begin(), 'w');
+        words.push_back(w);
+        text += w + (i % 5 ? " iet\n" : " *\n");
+    }
+    dir.write("t.txt", text);
+    const std::string path = (dir / "t.txt").string();
+    for (std::size_t i = 0; i < words.size(); i += 1 + i % 13) {
+        const query::rhyme_lookup found = query::look_up_rhyme(path, words[i]);
+        ASSERT_TRUE(found.key) << words[i];
+        EXPECT_EQ(*found.key, i % 5 ? "iet" : "*") << words[i];
+    }
+    EXPECT_TRUE(query::look_up_rhyme(path, words.back()).key);
+    for (const char* absent : {"a", "w100001", "w1000", "w99", "zzz", "w100007x"})
+        EXPECT_FALSE(query::look_up_rhyme(path, absent).key) << absent;
+    EXPECT_TRUE(query::look_up_rhyme(path, "a").readable);
+    EXPECT_FALSE(query::look_up_rhyme(path + ".none", "a").readable);
+}
+
+} // namespace
