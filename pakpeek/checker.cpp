@@ -56,7 +56,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         out << (opt.format == output_format::tsv ? tsv_summary(state.totals)
                                                  : json_summary(state.totals));
     }
-    return state.output_lost() ? failure_status : status;
+    return state.output_lost() || state.incomplete ? failure_status : status;
 }
 
 } // namespace pakpeek

@@ -4,8 +4,11 @@
 #include "platform/checked_output.h"
 
 #include <iostream>
+#include <new>
 
-int main(int argc, char** argv) {
+namespace {
+
+int checked_run(int argc, char** argv) {
     // The drive is the whole host file system; relative names start in the working
     // directory. The report goes out line by line on a terminal and in large blocks
     // otherwise, and every write is checked: a report that does not reach its file is
@@ -24,4 +27,15 @@ int main(int argc, char** argv) {
         return pakpeek::failure_status;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return checked_run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "pakpeek: out of memory\n";
+        return pakpeek::failure_status;
+    }
 }

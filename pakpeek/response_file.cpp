@@ -1,5 +1,6 @@
 #include "pakpeek/response_file.h"
 
+#include "pakpeek/report.h"
 #include "pakpeek/search.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 constexpr std::size_t chunk = 65536;
 constexpr char cr = 13, lf = 10, ctrl_z = 26;
 constexpr std::uint64_t none = static_cast<std::uint64_t>(-1);
+constexpr std::string_view utf8_bom = "\xef\xbb\xbf";
 
 class file_source final : public byte_source {
   public:
@@ -31,18 +33,40 @@ class file_source final : public byte_source {
 bool response_lines::have_byte() {
     if (pos_ < buf_.size()) return true;
     if (ended_) return false;
+    // The last bytes read stay in buf_ at the end, where a Ctrl-Z may send the reader back.
+    next_buf_.resize(chunk);
+    const std::size_t got = source_.read(next_buf_.data(), chunk);
+    if (got == 0) {
+        ended_ = true;
+        return false;
+    }
+    next_buf_.resize(got);
     buf_start_ += buf_.size();
-    buf_.resize(chunk);
-    const std::size_t got = source_.read(buf_.data(), chunk);
-    buf_.resize(got);
+    buf_.swap(next_buf_);
     pos_ = 0;
-    if (got == 0) ended_ = true;
-    return got > 0;
+    return true;
+}
+
+void response_lines::skip_byte_order_mark() {
+    // The start of the file may come in pieces: gather its first three bytes.
+    while (!ended_ && buf_.size() < utf8_bom.size()) {
+        const std::size_t had = buf_.size();
+        buf_.resize(had + chunk);
+        const std::size_t got = source_.read(buf_.data() + had, chunk);
+        buf_.resize(had + got);
+        if (got == 0) ended_ = true;
+    }
+    if (std::string_view(buf_.data(), std::min(buf_.size(), utf8_bom.size())) == utf8_bom)
+        pos_ = utf8_bom.size();
 }
 
 bool response_lines::next(std::string& line, bool& too_long) {
     line.clear();
     too_long = false;
+    if (!started_) {
+        started_ = true;
+        skip_byte_order_mark();
+    }
     if (!have_byte()) return false;
     const std::uint64_t start = buf_start_ + pos_;
     std::uint64_t first_z = none; // the file offset of the line's first Ctrl-Z
@@ -62,7 +86,7 @@ bool response_lines::next(std::string& line, bool& too_long) {
         pos_ += piece;
         if (p == end) continue;
         ++pos_;
-        if (*p == cr && have_byte()) ++pos_;
+        if (*p == cr && have_byte() && buf_[pos_] == lf) ++pos_;
         too_long = length > longest_line;
         return true;
     }
@@ -72,7 +96,11 @@ bool response_lines::next(std::string& line, bool& too_long) {
     if (first_z != none) {
         length = first_z - start;
         if (length < line.size()) line.resize(static_cast<std::size_t>(length));
-        if (first_z + 2 < file_end && source_.seek(first_z + 2)) {
+        // The next line is still in the buffer unless the piece outgrew it; a pipe cannot
+        // go back for it.
+        if (first_z + 2 < file_end && first_z + 2 >= buf_start_) {
+            pos_ = static_cast<std::size_t>(first_z + 2 - buf_start_);
+        } else if (first_z + 2 < file_end && source_.seek(first_z + 2)) {
             buf_.clear();
             pos_ = 0;
             buf_start_ = first_z + 2;
@@ -85,7 +113,15 @@ bool response_lines::next(std::string& line, bool& too_long) {
 
 void read_response_file(run_state& state, std::string_view name) {
     dos::input_file file;
-    if (state.disk.open_read(name, file) != 0) return;
+    std::string_view kind;
+    if (state.disk.open_stream(name, file, &kind) != 0) {
+        // Missing or unreadable, it is passed over in silence; what can never be a list of
+        // names is said.
+        if (!kind.empty())
+            state.err << "pakpeek: " << printable(name) << ": is " << kind
+                      << ", not a response file\n";
+        return;
+    }
     file_source source(file);
     response_lines lines(source);
     std::string line;
@@ -93,7 +129,7 @@ void read_response_file(run_state& state, std::string_view name) {
     while (!state.output_lost() && lines.next(line, too_long)) {
         if (too_long)
             state.pattern_examined = 1;
-        else
+        else if (!line.empty())
             check_pattern(state, line, line);
     }
     file.close();

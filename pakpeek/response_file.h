@@ -25,8 +25,8 @@ class byte_source {
 inline constexpr std::size_t longest_line = 4095;
 
 // Splits a response file into lines, each used unchanged:
-// - a line ends at a CR, and the byte after the CR (normally the LF) is passed over;
-// - a line ends at an LF that no CR leads;
+// - a UTF-8 byte-order mark at the start of the file is passed over;
+// - a line ends at CR LF, at a CR alone and at an LF alone;
 // - in the last piece of the file, which holds neither, a Ctrl-Z (26) ends the line and
 //   the next line begins two bytes after it; without a Ctrl-Z the piece is one line.
 // So every byte that is left yields at least one more line, an empty one included.
@@ -40,16 +40,20 @@ class response_lines {
 
   private:
     bool have_byte();
+    void skip_byte_order_mark();
     byte_source& source_;
-    std::vector<char> buf_;
+    std::vector<char> buf_, next_buf_;
     std::size_t pos_ = 0;
     std::uint64_t buf_start_ = 0; // the file offset of buf_[0]
     bool ended_ = false;
+    bool started_ = false;
 };
 
 // Reads the response file named name, handing each line to check_pattern in order, to the
-// end of the file; a line too long to be a path counts as a pattern that finds nothing.
-// Only a regular file opens; one that cannot be opened is passed over without output.
+// end of the file; an empty line is no pattern, and a line too long to be a path counts as
+// a pattern that finds nothing. A regular file, a FIFO and a pipe (/dev/stdin) are read; a
+// file that cannot be opened is passed over without output, and one that is of another
+// kind (a directory, a device) with a line on err.
 void read_response_file(run_state& state, std::string_view name);
 
 } // namespace pakpeek

@@ -30,6 +30,9 @@ struct run_state {
     dos::find_record search_record;
     // Wide enough that no run can wrap it into a negative (all-clear) count.
     std::int64_t lz_count = 0;
+    // Set when the report misses files that the run could not look at for want of memory:
+    // the run then ends with the failure status, since its count may be short.
+    bool incomplete = false;
     // Set once any pattern was searched, whatever it found.
     int pattern_examined = 0;
     output_format format = output_format::text;

@@ -59,6 +59,10 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     found_file f;
     bool found = false;
     int rc = search.find_first(path, search_attributes, state.search_record);
+    if (rc == dos::err::out_of_memory) {
+        state.err << "pakpeek: " << printable(path) << ": out of memory, passed over\n";
+        state.incomplete = true;
+    }
     while (rc == 0 && !state.output_lost()) {
         found = true;
         f.joined_name.assign(dir);
@@ -107,8 +111,13 @@ void check_pattern(run_state& state, std::string_view pattern, std::string_view 
     const bool found = state.recursive ? check_tree(state, pattern, as_given, check_in_dir)
                                        : check_in_dir(state, pattern, as_given);
     const std::string_view path = pattern.substr(0, pattern.find('\0'));
-    if (!found && !has_wildcards(path))
-        write_not_found(state.err, as_given.substr(0, as_given.find('\0')));
+    if (found || has_wildcards(path)) return;
+    as_given = as_given.substr(0, as_given.find('\0'));
+    const std::string_view kind = state.disk.odd_kind(as_given);
+    if (kind.empty())
+        write_not_found(state.err, as_given);
+    else
+        state.err << "pakpeek: " << printable(as_given) << ": is " << kind << ", not a file\n";
 }
 
 } // namespace pakpeek

@@ -23,7 +23,8 @@ bool has_wildcards(std::string_view pattern);
 // regular, read-only, hidden and system files, which are reported by their DOS names in
 // their order. Either way only a file whose joined name (directory part, then the DOS name)
 // holds ".EXE" is tested. A pattern without wildcards that finds no file at all gets one line
-// on err.
+// on err: "no such file", or what the name is when that is no file ("is a FIFO, not a
+// file", "is a symbolic link to nothing, not a file").
 //
 // In a recursive run the pattern applies in every directory below its own as well (see
 // tree.h), and the line on err comes when no directory of the tree held such a file.

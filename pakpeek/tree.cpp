@@ -32,9 +32,12 @@ struct walk {
         // A directory that is not there was searched for nothing, as without the walk.
         if (e == dos::err::path_not_found || e == dos::err::file_not_found) return found;
         if (e != 0) {
+            const bool memory = e == dos::err::out_of_memory;
             state.err << "pakpeek: "
                       << printable(host_dir.empty() ? dir : dos::drive::absolute(host_dir))
-                      << ": directory not readable, passed over\n";
+                      << (memory ? ": out of memory, passed over\n"
+                                 : ": directory not readable, passed over\n");
+            if (memory) state.incomplete = true;
             ++state.totals.passed_over;
             return found;
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -182,8 +183,13 @@ int drive::listing(const std::string& host_dir, bool fresh,
                    const std::vector<dir_entry>*& out) const {
     listing_cache* c = nullptr;
     bool loaded = false;
-    if (int e = load_listing(host_dir, fresh, c, loaded)) return e;
-    c->name();
+    try {
+        if (int e = load_listing(host_dir, fresh, c, loaded)) return e;
+        c->name();
+    } catch (const std::bad_alloc&) {
+        if (store_) store_->kept.clear();
+        return err::out_of_memory;
+    }
     out = &c->entries;
     return 0;
 }

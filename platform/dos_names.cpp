@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -169,38 +170,50 @@ std::string host_join(const std::string& dir, std::string_view name) {
     return p;
 }
 
+namespace {
+
+entry_type type_of(unsigned char d_type) {
+    switch (d_type) {
+    case DT_REG:
+        return entry_type::regular;
+    case DT_DIR:
+        return entry_type::directory;
+    case DT_LNK:
+        return entry_type::link;
+    case DT_UNKNOWN:
+        return entry_type::unknown;
+    default:
+        return entry_type::other;
+    }
+}
+
+} // namespace
+
 int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
     out.clear();
     DIR* d = opendir(host_dir.c_str());
     if (!d)
         return dos_error_from_errno(errno) == err::file_not_found ? err::path_not_found
                                                                   : dos_error_from_errno(errno);
-    errno = 0;
-    while (const dirent* e = readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        entry_type t = entry_type::unknown;
-        switch (e->d_type) {
-        case DT_REG:
-            t = entry_type::regular;
-            break;
-        case DT_DIR:
-            t = entry_type::directory;
-            break;
-        case DT_LNK:
-            t = entry_type::link;
-            break;
-        case DT_UNKNOWN:
-            break;
-        default:
-            t = entry_type::other;
+    int failed = 0;
+    try {
+        errno = 0;
+        while (const dirent* e = readdir(d)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+            out.push_back(dir_entry{n, {}, type_of(e->d_type)});
         }
-        out.push_back(dir_entry{n, {}, t});
+        failed = errno;
+        if (!failed && with_dos_names) assign_dos_names(out);
+    } catch (const std::bad_alloc&) {
+        failed = ENOMEM;
     }
-    const int failed = errno;
     closedir(d);
-    if (failed) return dos_error_from_errno(failed);
-    if (with_dos_names) assign_dos_names(out);
+    if (failed) {
+        out.clear();
+        out.shrink_to_fit();
+        return dos_error_from_errno(failed);
+    }
     return 0;
 }
 

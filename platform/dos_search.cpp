@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,13 +115,18 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     const std::vector<dir_entry>* listing = nullptr;
     if (int e = drive_.listing(host_dir, false, listing)) return e;
     const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
-    for (const dir_entry& e : *listing) {
-        if (e.type == entry_type::other) continue;
-        if (e.type == entry_type::directory && !want_dirs) continue;
-        const bool hidden = e.host.front() == '.';
-        if (hidden && !want_hidden) continue;
-        if (!template_matches(tmpl, e.dos)) continue;
-        found_.push_back(entry{e.dos, e.host, hidden, e.type == entry_type::regular});
+    try {
+        for (const dir_entry& e : *listing) {
+            if (e.type == entry_type::other) continue;
+            if (e.type == entry_type::directory && !want_dirs) continue;
+            const bool hidden = e.host.front() == '.';
+            if (hidden && !want_hidden) continue;
+            if (!template_matches(tmpl, e.dos)) continue;
+            found_.push_back(entry{e.dos, e.host, hidden, e.type == entry_type::regular});
+        }
+    } catch (const std::bad_alloc&) {
+        finish();
+        return err::out_of_memory;
     }
     std::sort(found_.begin(), found_.end(),
               [](const entry& a, const entry& b) { return a.dos < b.dos; });

@@ -53,6 +53,16 @@ class drive {
     // Opens a regular file for reading. A directory, FIFO, socket or device is refused with
     // access denied, so no read can block.
     int open_read(std::string_view dos_path, input_file& out) const;
+    // Opens for reading a file that is read once from start to end: a regular file, a FIFO
+    // or a pipe (/dev/stdin, /dev/fd/N). A FIFO's open waits for its writer, as any reader
+    // of one does. Anything else is refused with access denied, and kind, when given, then
+    // says what it is ("a directory", "a device", "a socket").
+    int open_stream(std::string_view dos_path, input_file& out,
+                    std::string_view* kind = nullptr) const;
+    // What a DOS path names when that is no regular file and no directory: "a FIFO",
+    // "a device", "a socket" or "a symbolic link to nothing"; empty when it names a regular
+    // file, a directory or nothing at all.
+    std::string_view odd_kind(std::string_view dos_path) const;
     // The regular file (or link to one) that a DOS path without wildcards names: its
     // directories as resolve finds them, its last component by its exact host name first
     // (of any length, with blanks, dots or any other bytes but "\" and "/"), else as

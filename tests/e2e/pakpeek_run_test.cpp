@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using namespace pakpeek_test;
@@ -125,10 +130,14 @@ TEST(PakpeekProcess, ResponseFiles) {
         {"B.EXE\r\n\x1a", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE\r\n\r\n", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE", reg("", "B.EXE") + summary(0), 0},
-        // An empty line is still a pattern examined; an empty file holds none.
-        {"\x1a", summary(0), 0},
-        {"\r\n", summary(0), 0},
+        // An empty line is no pattern, nor is an empty file; a lone CR ends a line, and a
+        // byte-order mark at the start is no part of the first.
+        {"\x1a", "No matching files\r\n", 0},
+        {"\r\n\r\r\n", "No matching files\r\n", 0},
         {"", "No matching files\r\n", 0},
+        {"\xef\xbb\xbf"
+         "A.EXE\rB.EXE\r\r\nA.EXE",
+         lz("", "A.EXE") + reg("", "B.EXE") + lz("", "A.EXE") + summary(2), 2},
         // Response files do not nest: @INNER is a name that finds nothing.
         {"@INNER\r\nA.EXE\r\n", lz("", "A.EXE") + summary(1), 1},
     };
@@ -138,10 +147,56 @@ TEST(PakpeekProcess, ResponseFiles) {
         EXPECT_EQ(o.out, opening() + r.report) << r.bytes;
         EXPECT_EQ(o.status, r.status) << r.bytes;
     }
-    // Only a regular file is read as a response file: a FIFO never blocks the run.
-    const outcome o = run_pakpeek({"@PIPE", "@FOLDER", "@INNER", "@NOSUCH"}, dir.path());
+    // A folder or a device is refused with a line, a missing file in silence.
+    const outcome o = run_pakpeek({"@FOLDER", "@INNER", "@NOSUCH", "@/dev/null"}, dir.path());
     EXPECT_EQ(o.out, opening() + reg("", "B.EXE") + summary(0));
+    EXPECT_EQ(o.err, "pakpeek: FOLDER: is a directory, not a response file\n"
+                     "pakpeek: /dev/null: is a device, not a response file\n");
     EXPECT_EQ(o.status, 0);
+}
+
+// Pipes are read as regular files are: standard input, a pipe by its /dev/fd name (what
+// the shell's <(...) gives), and a FIFO whose writer comes along later.
+TEST(PakpeekProcess, ResponseFilesFromPipes) {
+    temp_dir dir;
+    dir.write("GAME.EXE", compressed_header());
+    dir.write("OLD.EXE", regular_header());
+    dir.make_fifo("FIFO");
+    const std::string cwd = dir.str(), list = "GAME.EXE\nOLD.EXE\n";
+    const std::string report = opening() + lz("", "GAME.EXE") + reg("", "OLD.EXE") + summary(1);
+    // Fills a pipe (it holds a few lines without a reader) and gives its read end fd.
+    const auto piped_to = [&](int fd) {
+        return [&, fd] {
+            int p[2];
+            if (chdir(cwd.c_str()) != 0 || pipe(p) != 0) return false;
+            const bool written = write(p[1], list.data(), list.size()) == ssize_t(list.size());
+            return written && close(p[1]) == 0 && dup2(p[0], fd) == fd;
+        };
+    };
+    for (const auto& [arg, fd] :
+         {std::pair<std::string, int>{"@/dev/stdin", 0}, {"@/dev/fd/5", 5}}) {
+        SCOPED_TRACE(arg);
+        const outcome o = run_pakpeek_entered({arg}, piped_to(fd));
+        EXPECT_EQ(o.out, report);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.status, 1);
+    }
+    // The writer opens the FIFO once pakpeek waits on it; until then its open finds no reader.
+    std::thread writer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int fd = -1;
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = open(dir.file("FIFO").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd < 0) return;
+        (void)!write(fd, list.data(), list.size());
+        close(fd);
+    });
+    const outcome o = run_pakpeek({"@FIFO"}, cwd);
+    writer.join();
+    EXPECT_EQ(o.out, report);
+    EXPECT_EQ(o.status, 1);
 }
 
 TEST(PakpeekProcess, MoreThan255CompressedFilesEndWith255) {

@@ -1,4 +1,4 @@
-// pakpeek over bad input: response files that are no regular files or are huge, names that
+// pakpeek over bad input: response files that are devices or folders or are huge, names that
 // no DOS name can hold, link loops, unreadable folders, and files that change while the run
 // goes on. Each run ends with its report and summary and never blocks.
 #include "pakpeek_process.h"
@@ -40,12 +40,6 @@ struct bad_case {
 
 std::vector<bad_case> bad_cases() {
     return {
-        {"a response file that is a FIFO is passed over, without blocking",
-         [](temp_dir& d) { d.make_fifo("LIST"); },
-         {"@LIST"},
-         "",
-         false,
-         0},
         {"a response file that is a directory",
          [](temp_dir& d) { d.dir("LIST"); },
          {"@LIST"},
@@ -300,4 +294,52 @@ TEST(RobustPakpeek, AReportThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(o.status, 255);
     }
     EXPECT_EQ(dir.read("report"), "");
+}
+
+// A name given in full that is there but is no file says what it is, not "no such file".
+TEST(RobustPakpeek, NamesOfWhatIsNoFileSayWhatTheyAre) {
+    temp_dir dir;
+    dir.make_fifo("P.EXE");
+    fs::create_symlink("GONE.EXE", dir.file("DANGLE.EXE"));
+    fs::create_symlink("P.EXE", dir.file("TOFIFO.EXE"));
+    const outcome o =
+        run_pakpeek({"P.EXE", "dangle.exe", "TOFIFO.EXE", "/dev/null", "NOSUCH.EXE"}, dir.path());
+    EXPECT_EQ(o.out, opening() + summary(0));
+    EXPECT_EQ(o.err, "pakpeek: P.EXE: is a FIFO, not a file\n"
+                     "pakpeek: dangle.exe: is a symbolic link to nothing, not a file\n"
+                     "pakpeek: TOFIFO.EXE: is a FIFO, not a file\n"
+                     "pakpeek: /dev/null: is a device, not a file\n"
+                     "pakpeek: NOSUCH.EXE: no such file\n");
+    EXPECT_EQ(o.status, 0);
+}
+
+// Under any bound on memory the run ends by itself: with its whole report, or with "out of
+// memory" (for the run, or for a folder passed over) and the failure status, never with a
+// folder called unreadable, a short count or an abort. The smallest bounds do not let the
+// program load at all (the loader's own status, 127).
+TEST(RobustPakpeek, TooLittleMemoryIsSaidAsSuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limits allow";
+#else
+    temp_dir dir;
+    for (int i = 0; i < 2000; ++i)
+        dir.write("SUB/" + std::string(200, 'n') + std::to_string(i) + ".exe", regular_header());
+    dir.write("A.EXE", compressed_header());
+    const std::string whole = run_pakpeek({"-r", "*.EXE"}, dir.path()).out;
+    ASSERT_EQ(whole.substr(0, opening().size()), opening());
+    bool whole_seen = false;
+    for (std::size_t mb = 4; mb <= 24; ++mb) {
+        SCOPED_TRACE(std::to_string(mb) + " MB");
+        const outcome o = run_pakpeek_limited({"-r", "*.EXE"}, dir.path(), mb << 20);
+        EXPECT_EQ(o.err.find("not readable"), std::string::npos) << o.err;
+        if (o.status == 127) continue;
+        if (o.status == 1 && o.out == whole) {
+            whole_seen = true;
+            continue;
+        }
+        EXPECT_EQ(o.status, 255);
+        EXPECT_NE(o.err.find("out of memory"), std::string::npos) << o.err;
+    }
+    EXPECT_TRUE(whole_seen);
+#endif
 }

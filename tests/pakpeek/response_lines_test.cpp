@@ -11,7 +11,9 @@ namespace {
 // tried too.
 class string_source final : public pakpeek::byte_source {
   public:
-    string_source(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    // A source that cannot seek stands for a pipe.
+    string_source(std::string bytes, std::size_t step, bool seekable = true)
+        : bytes_(std::move(bytes)), step_(step), seekable_(seekable) {}
     std::size_t read(char* buffer, std::size_t size) override {
         const std::size_t n = std::min({size, step_, bytes_.size() - pos_});
         std::memcpy(buffer, bytes_.data() + pos_, n);
@@ -19,7 +21,7 @@ class string_source final : public pakpeek::byte_source {
         return n;
     }
     bool seek(std::uint64_t offset) override {
-        if (offset > bytes_.size()) return false;
+        if (!seekable_ || offset > bytes_.size()) return false;
         pos_ = static_cast<std::size_t>(offset);
         return true;
     }
@@ -27,10 +29,12 @@ class string_source final : public pakpeek::byte_source {
   private:
     std::string bytes_;
     std::size_t step_, pos_ = 0;
+    bool seekable_;
 };
 
-std::vector<std::string> lines_of(const std::string& bytes, std::size_t step) {
-    string_source source(bytes, step);
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t step,
+                                  bool seekable = true) {
+    string_source source(bytes, step, seekable);
     pakpeek::response_lines lines(source);
     std::vector<std::string> out;
     std::string line;
@@ -45,18 +49,29 @@ TEST(ResponseLines, SplitsAtCrLfAndCtrlZ) {
         std::vector<std::string> lines;
     };
     const std::string long_line(300, 'X');
+    const std::string bom = "\xef\xbb\xbf";
     const row rows[] = {
         {"", {}},
         {"A.EXE\r\nB.EXE\r\n", {"A.EXE", "B.EXE"}},
         {"A.EXE\nB.EXE\n", {"A.EXE", "B.EXE"}},
         {"A.EXE\r\nB.EXE", {"A.EXE", "B.EXE"}},
-        // The byte after a CR is passed over, whatever it is.
-        {"A.EXE\rXB.EXE\r", {"A.EXE", "B.EXE"}},
+        // A CR alone ends a line as CR LF does.
+        {"A.EXE\rXB.EXE\r", {"A.EXE", "XB.EXE"}},
+        {"A\rB\n\rC", {"A", "B", "", "C"}},
         {"A.EXE\r\r\nB.EXE", {"A.EXE", "", "B.EXE"}},
+        // A byte-order mark is passed over at the start only, and only whole.
+        {bom + "A.EXE\r\n" + bom + "B", {"A.EXE", bom + "B"}},
+        {bom, {}},
+        {"\xef\xbb"
+         "A",
+         {"\xef\xbb"
+          "A"}},
+        {"\xef", {"\xef"}},
         // A closing Ctrl-Z is one more, empty, line.
         {"A.EXE\r\n\x1a", {"A.EXE", ""}},
         {"A.EXE\x1a", {"A.EXE"}},
         {"A.EXE\x1aXB.EXE", {"A.EXE", "B.EXE"}},
+        {bom + "A\x1aXB", {"A", "B"}},
         // A Ctrl-Z before a line end stays in its line.
         {"A\x1a.EXE\r\nB.EXE", {"A\x1a.EXE", "B.EXE"}},
         {"\r\n\r\n", {"", ""}},
@@ -64,9 +79,15 @@ TEST(ResponseLines, SplitsAtCrLfAndCtrlZ) {
         {"  a.exe \r\n@LIST\r\n", {"  a.exe ", "@LIST"}},
         {long_line + "\r\n" + long_line, {long_line, long_line}},
     };
-    for (std::size_t step : {std::size_t(1), std::size_t(2), std::size_t(1) << 20})
-        for (const row& r : rows)
-            EXPECT_EQ(lines_of(r.bytes, step), r.lines) << "step " << step << ": " << r.bytes;
+    // A pipe, which cannot seek, hands its bytes in whole blocks; the reader then finds the
+    // line after a closing Ctrl-Z in the block it holds.
+    for (bool seekable : {true, false})
+        for (std::size_t step : {std::size_t(1), std::size_t(2), std::size_t(1) << 20})
+            for (const row& r : rows)
+                if (seekable || step > r.bytes.size()) {
+                    EXPECT_EQ(lines_of(r.bytes, step, seekable), r.lines)
+                        << "step " << step << (seekable ? "" : ", a pipe") << ": " << r.bytes;
+                }
 }
 
 TEST(ResponseLines, LinesLongerThanAPathAreCutAndMarked) {
