@@ -34,11 +34,22 @@ class table_file {
     std::size_t size_ = 0;
 };
 
-// The word and the key of a line, without its line end.
+// The word and the keys of a line, without its line end.
 std::pair<std::string_view, std::string_view> split(std::string_view line) {
     const auto blank = line.find(' ');
     if (blank == std::string_view::npos) return {line, {}};
     return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+std::vector<std::string> keys_of(std::string_view keys) {
+    std::vector<std::string> each;
+    while (!keys.empty()) {
+        const auto blank = keys.find(' ');
+        if (blank != 0) each.emplace_back(keys.substr(0, blank));
+        if (blank == std::string_view::npos) break;
+        keys.remove_prefix(blank + 1);
+    }
+    return each;
 }
 
 } // namespace
@@ -65,7 +76,7 @@ rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
         if (line_end == std::string_view::npos) break;
         const auto [w, key] = split(rest.substr(0, line_end));
         if (w == word) {
-            found.key = std::string(key);
+            found.keys = keys_of(key);
             return found;
         }
         if (w < word)
@@ -79,7 +90,7 @@ rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
         const auto line_end = rest.find('\n');
         const auto [w, key] = split(rest.substr(0, line_end));
         if (w == word) {
-            found.key = std::string(key);
+            found.keys = keys_of(key);
             return found;
         }
         if (line_end == std::string_view::npos) break;

@@ -1,21 +1,24 @@
 #pragma once
-// The rime key of any word of the pronouncing dictionary, from the table of every word
-// beside the one-syllable table: one line a word, "WORD KEY", in byte order of the words.
-// KEY is the rime in the sound respelling from the word's last stressed vowel on, or "*"
-// where that part has more than one syllable (tomorrow, happy). A word is found by halving
-// the file, so a lookup reads a few blocks of it, not all.
+// The rime keys of any word of the pronouncing dictionary, from the table of every word
+// beside the one-syllable table: one line a word, "WORD KEY...", in byte order of the
+// words, the fields parted by single blanks. A KEY is a rime in the sound respelling from
+// the word's last stressed vowel on (one for each way the word is said, "read ed eed"), or
+// the only KEY is "*" where that part has more than one syllable (tomorrow, happy). A word
+// is found by halving the file, so a lookup reads a few blocks of it, not all.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace query {
 
-inline constexpr const char* rhyme_table_name = "RHYMES.TXT";
+inline constexpr const char* rhyme_table_name = "RIMES.TXT";
 inline constexpr std::string_view no_one_syllable_rime = "*";
 
 struct rhyme_lookup {
-    bool readable = false;          // false: the file could not be opened or read
-    std::optional<std::string> key; // the word's KEY; none for a word not in the table
+    bool readable = false; // false: the file could not be opened or read
+    // The word's KEYs; none for a word not in the table.
+    std::optional<std::vector<std::string>> keys;
 };
 
 rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word);

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <new>
-#include <numeric>
 #include <random>
 #include <variant>
 
@@ -67,13 +66,18 @@ std::variant<std::vector<keys>, outcome> keys_of_word(const options& o, tindral:
         return std::vector<keys>{*k};
     }
     const std::string table = o.table ? *o.table : installed.rhyme_table;
-    const rhyme_lookup rime = look_up_rhyme(table, word);
-    if (!rime.readable) return fault(table + ": cannot be read (give --pronunciations FILE)");
-    if (!rime.key) return fault(shown + ": not in the data or the pronunciation table");
-    if (*rime.key == no_one_syllable_rime) return fault(shown + ": no one-syllable rhyme");
-    std::optional<keys> k = keys_of_sound_rime(*rime.key);
-    if (!k) return fault(table + ": " + shown + ": the key '" + *rime.key + "' is no rime");
-    return std::vector<keys>{*k};
+    const rhyme_lookup rimes = look_up_rhyme(table, word);
+    if (!rimes.readable) return fault(table + ": cannot be read (give --pronunciations FILE)");
+    if (!rimes.keys) return fault(shown + ": not in the data or the pronunciation table");
+    if (*rimes.keys == std::vector<std::string>{std::string(no_one_syllable_rime)})
+        return fault(shown + ": no one-syllable rhyme");
+    std::vector<keys> made;
+    for (const std::string& rime : *rimes.keys) {
+        std::optional<keys> k = keys_of_sound_rime(rime);
+        if (!k) return fault(table + ": " + shown + ": the key '" + rime + "' is no rime");
+        made.push_back(std::move(*k));
+    }
+    return made;
 }
 
 outcome word_answer(const options& o, tindral::program& p, const installed_files& installed) {
@@ -85,6 +89,9 @@ outcome word_answer(const options& o, tindral::program& p, const installed_files
     std::vector<key_group> groups;
     std::size_t words = 0;
     for (const keys& k : std::get<std::vector<keys>>(found)) {
+        // Two lines of the word, or two ways to say it, may share the key asked for.
+        const auto same = [&](const key_group& g) { return g.key == k.of(*o.kind); };
+        if (std::any_of(groups.begin(), groups.end(), same)) continue;
         groups.push_back(
             {k.of(*o.kind), rhymes_of(p.words, p.index_of(*o.kind), *o.kind, k, by, o.near, word)});
         words += groups.back().words.size();
@@ -99,16 +106,13 @@ outcome word_answer(const options& o, tindral::program& p, const installed_files
 }
 
 outcome sets_answer(const options& o, const tindral::program& p, int found, std::uint64_t seed) {
-    std::vector<int> pool(static_cast<std::size_t>(p.words.word_count));
-    std::iota(pool.begin(), pool.end(), 1);
+    std::vector<int> inside;
     std::string from = "of the data";
     if (o.outside) {
-        std::vector<bool> inside(pool.size() + 1);
-        for (int n : entry_words(p.indexes[static_cast<std::size_t>(*o.kind)], *o.kind, found))
-            inside[static_cast<std::size_t>(n)] = true;
-        std::erase_if(pool, [&](int n) { return inside[static_cast<std::size_t>(n)]; });
+        inside = entry_words(p.indexes[static_cast<std::size_t>(*o.kind)], *o.kind, found);
         from = "outside the " + std::string(kind_name(*o.kind)) + " " + o.key;
     }
+    std::vector<int> pool = draw_pool(p.words, inside);
     const int k = o.sets.value_or(1);
     const long wanted = static_cast<long>(*o.random) * k;
     if (wanted > static_cast<long>(pool.size())) {

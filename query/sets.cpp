@@ -1,9 +1,24 @@
 #include "query/sets.h"
 
 #include <random>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace query {
+
+std::vector<int> draw_pool(const tindral::word_data& words, const std::vector<int>& left_out) {
+    const auto spelling = [&](int n) {
+        return std::string_view(words.word_table[static_cast<std::size_t>(n)].col_a);
+    };
+    std::unordered_set<std::string_view> seen;
+    for (int n : left_out) seen.insert(spelling(n));
+    std::vector<int> pool;
+    pool.reserve(static_cast<std::size_t>(words.word_count));
+    for (int n = 1; n <= words.word_count; ++n)
+        if (seen.insert(spelling(n)).second) pool.push_back(n);
+    return pool;
+}
 
 std::vector<std::vector<int>> draw_sets(std::vector<int> pool, int n, int k, std::uint64_t seed) {
     std::mt19937_64 rng(seed);

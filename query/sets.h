@@ -1,10 +1,17 @@
 #pragma once
 // Sets of words drawn at random for experiments: several sets that share no word, drawn
 // from the whole data or from the words outside a key.
+#include "tindral/frame/program.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace query {
+
+// The words to draw from: the first line of every spelling of the data (a word said two
+// ways stands on two lines, and is one word to draw), none of a spelling that has a line
+// among left_out.
+std::vector<int> draw_pool(const tindral::word_data& words, const std::vector<int>& left_out);
 
 // k sets of n different word numbers drawn from pool (which must hold k * n at least): a
 // partial shuffle from seed, as tindral draws a random set, so that one set drawn from all

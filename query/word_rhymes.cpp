@@ -112,7 +112,12 @@ std::vector<ranked> rhymes_of(const tindral::word_data& words, const tindral::in
     };
     const auto is_word = [&](int n) { return trimmed(word_at(n).col_a) == word; };
     std::vector<ranked> found;
-    if (const int entry = tindral::search(index, tindral::format::index_key(k.of(kind))))
+    // A key wider than the key field is no key of the data (cut, it could be another's).
+    const std::string& key = k.of(kind);
+    const int entry = key.size() > tindral::format::key_width
+                          ? 0
+                          : tindral::search(index, tindral::format::index_key(key));
+    if (entry != 0)
         for (int n : entry_words(index, kind, entry))
             if (!is_word(n)) found.push_back({n, "perfect", 0});
     if (!near) return found;

@@ -55,10 +55,12 @@ const std::vector<line> spelling_words = {
 };
 
 // Every word's rime from its last stressed vowel on, in byte order of the words.
-const char* const rhyme_table = "applause awz\n"
+const char* const rhyme_table = "angsts angksts\n"
+                                "applause awz\n"
                                 "below oh\n"
                                 "delight iet\n"
                                 "happy *\n"
+                                "misread ed eed\n"
                                 "tomorrow *\n";
 
 void write_database(const temp_dir& dir, const std::vector<line>& words) {
@@ -74,12 +76,12 @@ class query_word : public testing::Test {
     void SetUp() override {
         write_database(sound, sound_words);
         write_database(spelling, spelling_words);
-        elsewhere.write("RHYMES.TXT", rhyme_table);
+        elsewhere.write("RIMES.TXT", rhyme_table);
     }
 
     result query(const temp_dir& db, std::vector<std::string> args) const {
         args.insert(args.begin(),
-                    {"--data", db.str(), "--pronunciations", (elsewhere / "RHYMES.TXT").string()});
+                    {"--data", db.str(), "--pronunciations", (elsewhere / "RIMES.TXT").string()});
         return run_program("tindral-query", args, elsewhere.str());
     }
 
@@ -132,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {"--word", "delight"},
                   "bite\nkite\nlight\n"},
+        word_case{"absent, said two ways: each rime under its name",
+                  true,
+                  {"--word", "misread"},
+                  "ed:\nread\nred\n\need:\nneed\nread\n"},
+        word_case{"absent, said two ways that share the suffix asked for",
+                  true,
+                  {"--word", "misread", "suffix"},
+                  "read\nred\nneed\nread\nride\n"},
         word_case{"absent, a rime of two sounds", true, {"--word", "applause"}, "laws\npause\n"},
         word_case{"absent, its assonance from the rime's vowel",
                   true,
@@ -279,8 +289,8 @@ TEST_F(query_word, sets_share_no_word_and_outside_sets_none_of_the_key) {
             EXPECT_NE(rime, "iet") << rows[i];
         }
         EXPECT_EQ(per_set, (std::map<std::string, int>{{"1", 3}, {"2", 3}, {"3", 3}, {"4", 3}}));
-        // Only read is on two lines of the data, and it may come twice.
-        EXPECT_GE(words.size() + (words.count("read") ? 1 : 0), 12u);
+        // read stands on two lines, and is drawn once at most.
+        EXPECT_EQ(words.size(), 12u);
     }
     // As text, a blank line between the sets.
     const std::vector<std::string> text =
@@ -288,9 +298,10 @@ TEST_F(query_word, sets_share_no_word_and_outside_sets_none_of_the_key) {
     ASSERT_EQ(text.size(), 8u);
     EXPECT_EQ(text[2], "");
     EXPECT_EQ(text[5], "");
-    // One set of the whole data is the set that --random alone draws.
-    EXPECT_EQ(query(sound, {"--random", "6", "--seed", "3", "--sets", "1"}).out,
-              query(sound, {"--random", "6", "--seed", "3"}).out);
+    // Every word once: the 17 spellings of the 18 lines.
+    const std::vector<std::string> every =
+        lines_of(query(sound, {"--random", "17", "--sets", "1", "--seed", "2"}).out);
+    EXPECT_EQ(std::set<std::string>(every.begin(), every.end()).size(), 17u);
 }
 
 TEST_F(query_word, sets_larger_than_the_words_to_draw_from_are_refused) {
@@ -299,9 +310,11 @@ TEST_F(query_word, sets_larger_than_the_words_to_draw_from_are_refused) {
         const char* err;
     } const refusals[] = {
         {{"--random", "5", "--sets", "4"},
-         "tindral-query: --random 5 --sets 4 is 20 words, more than the 18 of the data\n"},
-        {{"--random", "16", "--outside", "rime", "iet"},
-         "tindral-query: --random 16 is 16 words, more than the 15 outside the rime iet\n"},
+         "tindral-query: --random 5 --sets 4 is 20 words, more than the 17 of the data\n"},
+        {{"--random", "15", "--outside", "rime", "iet"},
+         "tindral-query: --random 15 is 15 words, more than the 14 outside the rime iet\n"},
+        {{"--random", "16", "--outside", "rime", "ed"},
+         "tindral-query: --random 16 is 16 words, more than the 15 outside the rime ed\n"},
     };
     for (const refusal& c : refusals) {
         const result r = query(sound, c.args);
@@ -309,7 +322,8 @@ TEST_F(query_word, sets_larger_than_the_words_to_draw_from_are_refused) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(query(sound, {"--random", "15", "--outside", "rime", "iet"}).status, 0);
+    EXPECT_EQ(query(sound, {"--random", "14", "--outside", "rime", "iet"}).status, 0);
+    EXPECT_EQ(query(sound, {"--random", "18", "--sets", "1"}).status, 2);
 }
 
 TEST(query_db, names_the_databases_of_the_build) {
@@ -335,17 +349,20 @@ TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {
         w.insert(w.begin(), 'w');
         words.push_back(w);
         text += w + (i % 5 ? " iet\n" : " *\n");
+        if (i == 1234) text += w + "x ed eed\n";
     }
     dir.write("t.txt", text);
     const std::string path = (dir / "t.txt").string();
     for (std::size_t i = 0; i < words.size(); i += 1 + i % 13) {
         const query::rhyme_lookup found = query::look_up_rhyme(path, words[i]);
-        ASSERT_TRUE(found.key) << words[i];
-        EXPECT_EQ(*found.key, i % 5 ? "iet" : "*") << words[i];
+        ASSERT_TRUE(found.keys) << words[i];
+        EXPECT_EQ(*found.keys, (std::vector<std::string>{i % 5 ? "iet" : "*"})) << words[i];
     }
-    EXPECT_TRUE(query::look_up_rhyme(path, words.back()).key);
+    EXPECT_TRUE(query::look_up_rhyme(path, words.back()).keys);
     for (const char* absent : {"a", "w100001", "w1000", "w99", "zzz", "w100007x"})
-        EXPECT_FALSE(query::look_up_rhyme(path, absent).key) << absent;
+        EXPECT_FALSE(query::look_up_rhyme(path, absent).keys) << absent;
+    EXPECT_EQ(*query::look_up_rhyme(path, words[1234] + "x").keys,
+              (std::vector<std::string>{"ed", "eed"}));
     EXPECT_TRUE(query::look_up_rhyme(path, "a").readable);
     EXPECT_FALSE(query::look_up_rhyme(path + ".none", "a").readable);
 }
