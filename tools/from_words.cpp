@@ -72,11 +72,13 @@ std::string too_long(const char* what, std::string_view text, std::size_t width)
 
 } // namespace
 
-word_list_data data_from_words(std::string_view list, const keying& key) {
-    return data_from_words(list, [&key](const word_set&) { return key; });
+word_list_data data_from_words(std::string_view list, const keying& key, unwritable bad) {
+    return data_from_words(
+        list, [&key](const word_set&) { return key; }, bad);
 }
 
-word_list_data data_from_words(std::string_view list, const keying_for& make_keying) {
+word_list_data data_from_words(std::string_view list, const keying_for& make_keying,
+                               unwritable bad) {
     word_list_data out;
     // The byte-order mark that some editors write before UTF-8 text is no part of a word.
     if (list.starts_with("\xEF\xBB\xBF")) list.remove_prefix(3);
@@ -133,12 +135,24 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     out.data.reserve(order.capacity() * row_bytes);
     dos::prefault(order.data(), order.capacity() * sizeof(sort_key));
     dos::prefault(out.data.data(), out.data.capacity());
-    // The words taken so far, and those left out as unknown: a later line of one of them
-    // is passed over; a word refused is refused again on each line that holds it.
+    // The words taken so far, and those left out: a later line of one of them is passed
+    // over; a word refused is refused again on each line that holds it.
     std::vector<bool> seen(words.size(), false);
+    const auto leave_out = [&](std::size_t line_no, std::string_view word, const std::string& why,
+                               std::size_t n) {
+        std::string reason;
+        if (!word.empty()) reason.append("\"").append(dos::cp437_to_utf8(word)).append("\": ");
+        reason.append(why).append("; left out");
+        out.left_out.push_back({line_no, std::move(reason)});
+        if (n != static_cast<std::size_t>(-1)) seen[n] = true;
+    };
     for (const item& it : items) {
         if (it.word < 0) {
-            out.refused.push_back({it.line, whys[static_cast<std::size_t>(-1 - it.word)]});
+            const std::string& why = whys[static_cast<std::size_t>(-1 - it.word)];
+            if (bad == unwritable::leave_out)
+                leave_out(it.line, {}, why, static_cast<std::size_t>(-1));
+            else
+                out.refused.push_back({it.line, why});
             continue;
         }
         const auto n = static_cast<std::size_t>(it.word);
@@ -147,29 +161,32 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         const std::size_t line_no = it.line;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {
-            out.unknown.push_back(
-                {line_no, "\"" + dos::cp437_to_utf8(word) + "\": " + k.why + "; left out"});
-            seen[n] = true;
+            leave_out(line_no, word, k.why, n);
             continue;
         }
+        // Why the word cannot be written, and whether for keys longer than their columns.
+        std::string why;
+        bool too_long_keys = false;
         if (word.size() > format::column_of(format::field::word).width) {
-            out.refused.push_back({line_no, too_long("the word", word, 12)});
-            continue;
+            why = too_long("the word", word, 12);
+        } else if (!k.keys) {
+            why = k.why;
+        } else if (k.keys->asson.size() > format::column_of(format::field::asson).width) {
+            why = too_long("its assonance", k.keys->asson, 4);
+            too_long_keys = true;
+        } else if (k.keys->rime.size() > format::column_of(format::field::rime).width) {
+            why = too_long("its rime", k.keys->rime, 6);
+            too_long_keys = true;
+        } else if (k.keys->suffix.size() > format::column_of(format::field::suffix).width) {
+            why = too_long("its suffix", k.keys->suffix, 3);
+            too_long_keys = true;
         }
-        if (!k.keys) {
-            out.refused.push_back({line_no, k.why});
-            continue;
-        }
-        if (k.keys->asson.size() > format::column_of(format::field::asson).width) {
-            out.refused.push_back({line_no, too_long("its assonance", k.keys->asson, 4)});
-            continue;
-        }
-        if (k.keys->rime.size() > format::column_of(format::field::rime).width) {
-            out.refused.push_back({line_no, too_long("its rime", k.keys->rime, 6)});
-            continue;
-        }
-        if (k.keys->suffix.size() > format::column_of(format::field::suffix).width) {
-            out.refused.push_back({line_no, too_long("its suffix", k.keys->suffix, 3)});
+        if (!why.empty()) {
+            if (bad == unwritable::leave_out ||
+                (bad == unwritable::leave_out_too_long && too_long_keys))
+                leave_out(line_no, word, why, n);
+            else
+                out.refused.push_back({line_no, why});
             continue;
         }
         if (rows == static_cast<std::size_t>(format::max_words)) {

@@ -1,7 +1,8 @@
 #pragma once
 // A data file made from a plain list of words, one a line (UTF-8 or ASCII; blank lines
 // and repeated words ignored, case folded), each word keyed by a keying; the words that it
-// does not know are left out and listed. Pure.
+// does not know, and those that cannot be written where the caller says so, are left out
+// and listed. Pure.
 #include "tools/index_data.h"
 #include "tools/word_keys.h"
 #include "tools/word_set.h"
@@ -13,16 +14,26 @@
 namespace tindral_index {
 
 struct word_list_data {
-    std::string data;             // the data file, grouped by assonance; empty if refused
-    std::vector<refusal> refused; // the lines that cannot be keyed, with their numbers
-    std::vector<refusal> unknown; // the lines left out: words the keying does not know
+    std::string data;              // the data file, grouped by assonance; empty if refused
+    std::vector<refusal> refused;  // the lines that cannot be keyed, with their numbers
+    std::vector<refusal> left_out; // the lines left out, and why
     std::size_t words = 0;
 };
 
-word_list_data data_from_words(std::string_view list, const keying& key);
+// What becomes of a word that cannot be written (and of a line that holds no word). A
+// word that the keying does not know is left out in any case.
+enum class unwritable {
+    refuse,             // the list is refused with it
+    leave_out_too_long, // a word whose keys are too long for their columns is left out
+    leave_out,          // every such word and line is left out
+};
+
+word_list_data data_from_words(std::string_view list, const keying& key,
+                               unwritable bad = unwritable::refuse);
 // The same with a keying made for the list's words: make_keying is given the distinct
 // words of the list (lower case, code page 437) before any is keyed.
 using keying_for = std::function<keying(const word_set& words)>;
-word_list_data data_from_words(std::string_view list, const keying_for& make_keying);
+word_list_data data_from_words(std::string_view list, const keying_for& make_keying,
+                               unwritable bad = unwritable::refuse);
 
 } // namespace tindral_index

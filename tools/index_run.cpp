@@ -115,6 +115,23 @@ class file_set {
             }
         });
     }
+    // A copy of a file of the drive, streamed, with that file's time.
+    void add_copy(const std::string& name, const std::string& from, const std::string& shown_from) {
+        dos::input_file in;
+        std::int64_t modified_ns = 0;
+        int e = d_.open_read("C:\\" + from, in);
+        if (!e) e = in.modified(modified_ns);
+        if (e) fail(shown_from + ": cannot keep it as " + name + ": " + error_text(e));
+        dos::output_file& f = created(name, modified_ns);
+        constexpr std::size_t piece = 1 << 16;
+        const auto bytes = std::make_unique<char[]>(piece);
+        for (std::size_t got = piece; got == piece;) {
+            if (int r = in.read(bytes.get(), piece, got))
+                fail(shown_from + ": cannot read: " + error_text(r));
+            if (int w = f.write({bytes.get(), got}))
+                fail(shown_dir_ + name + ": cannot write: " + error_text(w));
+        }
+    }
     void commit() {
         if (behind_.joinable()) {
             // The others are synced while the one behind may still be going to the disk.
@@ -208,8 +225,11 @@ int build(const run_options& opt) {
     dos::drive d(dir);
     d.set_faults(opt.faults);
     std::string data_name = format::data_name;
-    if (std::string host; d.resolve(std::string("C:\\") + format::data_name, host) == 0)
+    bool old_data = false;
+    if (std::string host; d.resolve(std::string("C:\\") + format::data_name, host) == 0) {
         data_name = host.substr(host.rfind('/') + 1);
+        old_data = true;
+    }
     const std::string shown_data = shown_dir + data_name;
 
     read_file data;
@@ -222,13 +242,20 @@ int build(const run_options& opt) {
             sounds = read_pronunciation_table(here, opt.program_dir, words);
             return [&](std::string_view w) { return sounds->keys(w); };
         };
-        word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound)
-                                           : data_from_words(list.bytes, spelling_keys);
-        print_refusals(opt.words, made.unknown, "words left out");
+        // A word said with keys too long for their columns cannot be written, as one that
+        // the table does not know: both are left out by sound.
+        const unwritable bad = opt.skip_bad   ? unwritable::leave_out
+                               : opt.by_sound ? unwritable::leave_out_too_long
+                                              : unwritable::refuse;
+        word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound, bad)
+                                           : data_from_words(list.bytes, spelling_keys, bad);
+        print_refusals(opt.words, made.left_out, "words left out");
         if (!made.refused.empty()) {
             print_refusals(opt.words, made.refused);
             throw refused_lines{};
         }
+        if (made.words == 0 && !made.left_out.empty())
+            fail(opt.words + ": every word was left out; nothing was written");
         data.bytes = std::move(made.data);
         data.modified_ns = now_ns();
     } else {
@@ -243,6 +270,7 @@ int build(const run_options& opt) {
         // each, grouped by assonance: characters of code page 437 from 32 to 126 and 128 on
         // only (its 127, a control code in a line, is no character of a word), a word with
         // a letter and keys without blanks, each in its columns.
+        if (!opt.check && old_data) files.add_copy("KELVORA.BAK", data_name, shown_data);
         if (!opt.check) files.add_behind(data_name, data.bytes, data.modified_ns);
         const format::fixed_lines lines{data.bytes};
         set = build_index_files(lines); // while the data file goes to the disk
@@ -276,6 +304,8 @@ int build(const run_options& opt) {
     if (opt.check) {
         std::printf("%s: would write %s%s\n", shown_data.c_str(),
                     !grouped.empty() ? "the data regrouped by assonance, and "
+                    : opt.from_words && old_data
+                        ? "the data file (the old one kept as KELVORA.BAK), and "
                     : opt.from_words ? "the data file, and "
                                      : "",
                     summary("the indexes", words, set).c_str());
@@ -293,6 +323,9 @@ int build(const run_options& opt) {
     if (!grouped.empty())
         std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
                     shown_data.c_str(), shown_dir.c_str());
+    else if (opt.from_words && old_data)
+        std::printf("%s: made from %s; the old file is %sKELVORA.BAK\n", shown_data.c_str(),
+                    opt.words.c_str(), shown_dir.c_str());
     std::printf("%s\n", summary(shown_data, words, set).c_str());
     return 0;
 }

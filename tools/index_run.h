@@ -12,6 +12,7 @@ struct run_options {
     bool regroup = false, check = false;
     std::string words; // --from-words
     bool from_words = false, by_sound = false;
+    bool skip_bad = false; // leave out the words that cannot be written, naming them
     std::string dir = ".";
     std::string program_dir = "."; // the folder of this program, where --by-sound looks
     dos::fault_plan faults = {};   // what the folder's files meet, for tests

@@ -24,11 +24,11 @@ constexpr const char* version = TINDRAL_VERSION;
 
 const char* const usage_text =
     "Usage: tindral-index [--check] [--regroup] [DIR]\n"
-    "       tindral-index [--check] --from-words FILE [--by-sound] [DIR]\n";
+    "       tindral-index [--check] --from-words FILE [--by-sound] [--skip-bad] [DIR]\n";
 
 const char* const help_text =
     "Usage: tindral-index [--check] [--regroup] [DIR]\n"
-    "       tindral-index [--check] --from-words FILE [--by-sound] [DIR]\n"
+    "       tindral-index [--check] --from-words FILE [--by-sound] [--skip-bad] [DIR]\n"
     "Build the index files of the tindral word database in DIR (default: the current\n"
     "directory): ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX, from KELVORA.DAT.\n"
     "\n"
@@ -38,10 +38,15 @@ const char* const help_text =
     "                     order of each group's first line), keeping the old file as\n"
     "                     KELVORA.BAK\n"
     "  --from-words FILE  write KELVORA.DAT from FILE, a list of words one a line, each\n"
-    "                     keyed by its spelling, then its indexes\n"
+    "                     keyed by its spelling, then its indexes; an old KELVORA.DAT is\n"
+    "                     kept as KELVORA.BAK\n"
     "  --by-sound         with --from-words: key each word by its pronunciation instead,\n"
     "                     as the bundled sound database is; words that the pronunciation\n"
-    "                     table does not know are named on standard error and left out\n"
+    "                     table does not know, or whose keys are too long, are named on\n"
+    "                     standard error and left out\n"
+    "  --skip-bad         with --from-words: leave out, each named on standard error,\n"
+    "                     the words that cannot be keyed or written, instead of refusing\n"
+    "                     the list\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -79,12 +84,13 @@ int main(int argc, char** argv) {
     run_options opt;
     // Long options only, in any order with DIR; "--" ends them, so that a folder whose name
     // starts with "-" can be named. Messages are our own, with the usage.
-    enum : int { check = 1, regroup, from_words, by_sound, help, version_opt };
+    enum : int { check = 1, regroup, from_words, by_sound, skip_bad, help, version_opt };
     static const option long_options[] = {
         {"check", no_argument, nullptr, check},
         {"regroup", no_argument, nullptr, regroup},
         {"from-words", required_argument, nullptr, from_words},
         {"by-sound", no_argument, nullptr, by_sound},
+        {"skip-bad", no_argument, nullptr, skip_bad},
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version_opt},
         {nullptr, 0, nullptr, 0},
@@ -116,6 +122,9 @@ int main(int argc, char** argv) {
         case by_sound:
             opt.by_sound = true;
             break;
+        case skip_bad:
+            opt.skip_bad = true;
+            break;
         case ':': // the one option with a value is the last word
             std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name, usage_text);
             return 2;
@@ -134,6 +143,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (optind < argc && argv[optind][0] != '\0') opt.dir = argv[optind];
+    if (opt.skip_bad && !opt.from_words) {
+        std::fprintf(stderr,
+                     "%s: --skip-bad leaves out words of a list: it needs --from-words FILE\n%s",
+                     program_name, usage_text);
+        return 2;
+    }
     if (opt.by_sound && !opt.from_words) {
         std::fprintf(stderr, "%s: --by-sound keys a word list: it needs --from-words FILE\n%s",
                      program_name, usage_text);

@@ -107,8 +107,8 @@ TEST(builder_check, says_what_it_would_write_and_changes_nothing) {
     const auto with_list = d.names();
     r = run_builder({"--check", "--from-words", "words"}, d.str());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "KELVORA.DAT: would write the data file, and the indexes: 2 words, 2 "
-                     "assonance keys, 2 rime keys, 2 suffix keys\n");
+    EXPECT_EQ(r.out, "KELVORA.DAT: would write the data file (the old one kept as KELVORA.BAK), "
+                     "and the indexes: 2 words, 2 assonance keys, 2 rime keys, 2 suffix keys\n");
     EXPECT_EQ(d.names(), with_list);
     EXPECT_EQ(d.read("KELVORA.DAT"), good + line("be", "e", "e", "") + "\r\n" + good);
 }
@@ -263,4 +263,65 @@ TEST(builder_from_words, refuses_what_cannot_be_keyed_with_line_numbers) {
     EXPECT_FALSE(std::getline(err, l)) << l;
     EXPECT_EQ(d.names(), before);
     EXPECT_EQ(d.read("KELVORA.DAT"), "old");
+}
+
+// A data file made by hand is not lost to a word list: it is kept, with its time, as
+// KELVORA.BAK, and the run says so. Without an old file there is nothing to keep.
+TEST(builder_from_words, keeps_the_old_data_file_as_the_backup) {
+    temp_dir d;
+    d.write("words", "rain\nbe\n");
+    d.dir("db");
+    ASSERT_EQ(run_builder({"--from-words", "words", "db"}, d.str()).status, 0);
+    EXPECT_FALSE(d.exists("db/KELVORA.BAK"));
+
+    const std::string by_hand = good + line("hat", "a", "at", "t") + "\r\n";
+    d.write("db/KELVORA.DAT", by_hand);
+    set_mtime(d.file("db/KELVORA.DAT"), -3600);
+    const std::int64_t then = mtime_ns(d.file("db/KELVORA.DAT"));
+    run_result r = run_builder({"--from-words", "words", "db"}, d.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "db/KELVORA.DAT: made from words; the old file is db/KELVORA.BAK\n"
+                     "db/KELVORA.DAT: 2 words, 2 assonance keys, 2 rime keys, 2 suffix keys\n");
+    EXPECT_EQ(d.read("db/KELVORA.BAK"), by_hand);
+    EXPECT_EQ(mtime_ns(d.file("db/KELVORA.BAK")), then);
+    EXPECT_EQ(d.read("db/KELVORA.DAT"),
+              line("rain", "ai", "ain", "n  ") + "\r\n" + line("be", "e", "e", "   ") + "\r\n");
+}
+
+// --skip-bad writes what can be written and names each word left out with its line and
+// reason; a list of which nothing is left is still refused.
+TEST(builder_from_words, skip_bad_leaves_out_what_cannot_be_keyed) {
+    temp_dir d;
+    d.write("words", "computer\ncat\nnth\nelephant\nice cream\n\xff\nhat\neighths\nnth\n");
+    run_result r = run_builder({"--from-words", "words", "--skip-bad"}, d.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "tindral-index: words:1: \"computer\": its rime \"omputer\" is longer than the 6 "
+        "columns of its field; left out\n"
+        "tindral-index: words:3: \"nth\": no vowel letter (a, e, i, o, u, or y after the first); "
+        "left out\n"
+        "tindral-index: words:4: \"elephant\": its rime \"elephant\" is longer than the 6 "
+        "columns of its field; left out\n"
+        "tindral-index: words:5: a blank inside the word: one word a line; left out\n"
+        "tindral-index: words:6: not UTF-8 text: save the list as UTF-8 or ASCII; left "
+        "out\n"
+        "tindral-index: words:8: \"eighths\": its rime \"eighths\" is longer than the 6 "
+        "columns of its field; left out\n");
+    EXPECT_EQ(r.out, "KELVORA.DAT: 2 words, 1 assonance key, 1 rime key, 1 suffix key\n");
+    EXPECT_EQ(d.read("KELVORA.DAT"),
+              line("cat", "a", "at", "t  ") + "\r\n" + line("hat", "a", "at", "t  ") + "\r\n");
+
+    temp_dir none;
+    none.write("words", "nth\ncwm\n");
+    r = run_builder({"--from-words", "words", "--skip-bad"}, none.str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tindral-index: words: every word was left out; nothing was written\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(none.names(), std::vector<std::string>{"words"});
+
+    r = run_builder({"--skip-bad"}, none.str());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--skip-bad leaves out words of a list"), std::string::npos) << r.err;
 }

@@ -23,6 +23,9 @@ namespace {
 
 const std::vector<std::string> set_names = {"ASSON.NDX", "KELVORA.DAT", "RIME.NDI",
                                             "RIME.NDX",  "SUFFIX.NDI",  "SUFFIX.NDX"};
+// The same with the old data file that a run from a word list keeps.
+const std::vector<std::string> set_and_backup = {
+    "ASSON.NDX", "KELVORA.BAK", "KELVORA.DAT", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"};
 
 // A list of n words of one syllable made of letters, each keyed apart from the others.
 std::string word_list(int n, char vowel) {
@@ -128,7 +131,7 @@ TEST(builder_set, writers_at_once_leave_a_set_of_one_run) {
                 std::vector<std::string>{"--from-words", i % 2 ? "large" : "small", "db"}, d,
                 d.file("err" + std::to_string(i)));
         for (auto& r : runs) EXPECT_EQ(r.wait(), 0);
-        EXPECT_EQ(names_in(d / "db"), set_names);
+        EXPECT_EQ(names_in(d / "db"), set_and_backup);
         expect_set_of_its_data(d / "db");
     }
 }
@@ -145,7 +148,11 @@ TEST(builder_set, the_next_run_removes_what_a_killed_run_left) {
     killed.from_words = true;
     killed.words = d.file("new");
     killed.dir = d.file("db");
-    killed.faults.between_renames = [] { std::raise(SIGKILL); };
+    // Killed after the old data file is kept and the new one is in its place.
+    killed.faults.between_renames = [] {
+        static int renamed = 0;
+        if (++renamed == 2) std::raise(SIGKILL);
+    };
     EXPECT_EXIT(tindral_index::run(killed), testing::KilledBySignal(SIGKILL), "");
     const std::vector<std::string> left = names_in(d / "db");
     EXPECT_GT(left.size(), set_names.size());
@@ -156,7 +163,7 @@ TEST(builder_set, the_next_run_removes_what_a_killed_run_left) {
 
     run_result r = run_builder({"db"}, d.str());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(names_in(d / "db"), set_names);
+    EXPECT_EQ(names_in(d / "db"), set_and_backup);
     expect_set_of_its_data(d / "db");
 }
 

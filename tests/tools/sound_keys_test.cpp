@@ -3,6 +3,7 @@
 // leaves out, naming them, the words that the table does not know.
 #include "builder_run.h"
 #include "support/temp_dir.h"
+#include "tools/from_words.h"
 #include "tools/sound_keys.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 using namespace tools_test;
 using tindral_index::pronunciation_table;
 using tindral_index::word_set;
+using namespace tindral_index;
 
 namespace {
 
@@ -171,4 +173,30 @@ TEST(builder_by_sound, is_for_a_word_list_only) {
     run_result r = run_builder({"--by-sound"}, d.str());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--by-sound keys a word list"), std::string::npos) << r.err;
+}
+
+// A word said with a rime too long for its column is left out by sound, and the reason
+// says so; with every bad word left out, so is one that cannot be written at all.
+TEST(pronunciation_table, a_word_whose_keys_do_not_fit_is_left_out_for_that) {
+    std::string why;
+    auto t = pronunciation_table::parse(
+        "at a t abcdefghijklm cat\nengkths e kths lengths strengths\n", why);
+    ASSERT_TRUE(t) << why;
+    const keying by_table = [&](std::string_view w) { return t->keys(w); };
+    const std::string list = "strengths\ncat\nfire\nabcdefghijklm\n";
+    word_list_data by_sound = data_from_words(list, by_table, unwritable::leave_out_too_long);
+    ASSERT_EQ(by_sound.left_out.size(), 2u);
+    EXPECT_EQ(by_sound.left_out[0].line, 1u);
+    EXPECT_EQ(by_sound.left_out[0].reason,
+              "\"strengths\": its rime \"engkths\" is longer than the 6 columns of its field; "
+              "left out");
+    EXPECT_EQ(by_sound.left_out[1].reason,
+              "\"fire\": not in the pronunciation table of one-syllable words; left out");
+    ASSERT_EQ(by_sound.refused.size(), 1u); // not for its keys: the list is refused
+    EXPECT_EQ(by_sound.refused[0].line, 4u);
+
+    word_list_data skipping = data_from_words(list, by_table, unwritable::leave_out);
+    EXPECT_TRUE(skipping.refused.empty());
+    EXPECT_EQ(skipping.left_out.size(), 3u);
+    EXPECT_EQ(skipping.words, 1u);
 }
