@@ -10,7 +10,7 @@
 #include "query/sets.h"
 #include "query/word_rhymes.h"
 #include "tindral/format/index_files.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/lookup/indexes.h"
 #include "tindral/lookup/lists.h"
 

@@ -7,7 +7,7 @@
 #include "platform/spooler.h"
 #include "platform/terminal.h"
 #include "project_version.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/menu/menu.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "tindral/data/file_access.h"
 #include "tindral/data/freshness.h"
 #include "tindral/format/index_files.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <memory>

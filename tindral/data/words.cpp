@@ -3,7 +3,7 @@
 #include "platform/file_readers.h"
 #include "platform/prefault.h"
 #include "platform/program_end.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/program_end.h"
 #include "tindral/data/words.h"
 #include "tindral/format/index_files.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
 
 #include <algorithm>

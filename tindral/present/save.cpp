@@ -1,6 +1,6 @@
 #include "platform/program_end.h"
 #include "platform/text_case.h"
-#include "tindral/frame/code_positions.h"
+#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"

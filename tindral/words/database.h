@@ -1,0 +1,78 @@
+#pragma once
+// The word database as loaded: the words of the data file, where they were found, and the
+// three indexes; what the loaders fill and the lookups answer from, without a screen.
+#include "platform/drive.h"
+#include "platform/file_readers.h"
+#include "tindral/format/data_file.h"
+#include "tindral/words/short_text.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tindral {
+
+inline constexpr int max_words = format::max_words;
+inline constexpr int max_entries = format::max_entries;
+
+enum class index_kind { rime, asson, suffix, rand };
+
+// One word: four texts, each exactly its width, one after the other as in a data line, and
+// room for the line end of a data line as the index builder writes it (25 characters, CR
+// LF): a table of them is the image of such lines, which are loaded a block at a time.
+struct word_rec {
+    fixed_text<12> col_a;
+    fixed_text<4> col_b; // the assonance
+    fixed_text<6> col_c; // the rime
+    fixed_text<3> col_d; // the suffix
+    char line_end[2] = {};
+};
+static_assert(sizeof(word_rec) == format::written_line_bytes && alignof(word_rec) == 1);
+
+struct word_data {
+    // Indexed by word number 1 .. word_count; element 0 is unused.
+    std::vector<word_rec> word_table;
+    int word_count = 0;
+    // The DOS name of the word data file, bound before it is loaded.
+    std::string data_file;
+};
+
+// Where the data are, and the data file's stamp.
+struct location {
+    std::string data_dir; // ends in a backslash; at most 80 characters but the current directory
+    // Set before start_up from the command line, as data_dir is written (a drive, a colon, a
+    // path, a backslash at the end), or empty. given_dir is the data directory of the run:
+    // no settings file is read or written and nothing is asked. installed_dir is taken
+    // when neither a settings file nor a data file in the current directory says where
+    // the data are, in place of the question.
+    std::string given_dir, installed_dir;
+    std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
+    dos::file_stamp data_stamp;
+};
+inline constexpr int ndx = 0;
+inline constexpr int ndi = 1;
+
+// One index of a kind. Arrays are 1-based like the entry numbers; element 0 is unused.
+struct index_table {
+    int index_count = 0;
+    std::vector<short_text<6>> index_key; // exactly as read, at most 6 characters
+    std::vector<std::int16_t> index_size;
+    std::vector<std::int16_t> index_start; // 0-based offset of the entry's first word
+    // Rime and suffix: the .NDI integers, each the 0-based number of a word (word_table
+    // holds word n + 1).
+    std::vector<std::int16_t> index_words;
+};
+
+struct database {
+    word_data words;
+    location loc;
+    std::array<index_table, 3> indexes; // by index_kind rime, asson, suffix
+    // What the data and index files are read through, one after the other.
+    dos::read_room file_room;
+
+    index_table& index_of(index_kind kind) { return indexes[static_cast<int>(kind)]; }
+    const index_table& index_of(index_kind kind) const { return indexes[static_cast<int>(kind)]; }
+};
+
+} // namespace tindral
