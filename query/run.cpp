@@ -56,8 +56,10 @@ std::variant<std::vector<keys>, outcome> keys_of_word(const options& o, tindral:
                                                       const std::string& word,
                                                       const installed_files& installed,
                                                       keying& by) {
-    by = o.by_sound ? (*o.by_sound ? keying::sound : keying::spelling) : keying_of(p.words);
     std::vector<keys> found = keys_in_data(p.words, word);
+    // Only near rhymes and a word to key need to know how the data are keyed.
+    if (!found.empty() && !o.near) return found;
+    by = o.by_sound ? (*o.by_sound ? keying::sound : keying::spelling) : keying_of(p.words);
     if (!found.empty()) return found;
     const std::string shown = *o.word;
     if (by == keying::spelling) {
@@ -83,7 +85,7 @@ std::variant<std::vector<keys>, outcome> keys_of_word(const options& o, tindral:
 outcome word_answer(const options& o, tindral::program& p, const installed_files& installed) {
     // The data's words are lower case, in code page 437.
     const std::string word = tindral::format::fold_case(dos::utf8_to_cp437(*o.word));
-    keying by;
+    keying by = keying::spelling;
     auto found = keys_of_word(o, p, word, installed, by);
     if (auto* refused = std::get_if<outcome>(&found)) return *refused;
     std::vector<key_group> groups;
