@@ -1,5 +1,6 @@
 #include "pakpeek/checker.h"
 
+#include "pakpeek/archives.h"
 #include "pakpeek/command_line.h"
 #include "pakpeek/options.h"
 #include "pakpeek/report.h"
@@ -8,6 +9,8 @@
 #include "pakpeek/search.h"
 #include "pakpeek/summary.h"
 #include "platform/text_case.h"
+
+#include <memory>
 
 namespace pakpeek {
 
@@ -27,6 +30,17 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
     state.format = opt.format;
     state.identify = opt.identify;
     state.summary = opt.summary;
+    std::unique_ptr<archive_library> archive_lib;
+    if (opt.archives) {
+        archive_lib = std::make_unique<archive_library>();
+        if (!archive_lib->error().empty()) {
+            err << "pakpeek: --archives needs libarchive: " << printable(archive_lib->error())
+                << "\n";
+            return failure_status;
+        }
+        state.archives = true;
+        state.archive_lib = archive_lib.get();
+    }
     const bool text = opt.format == output_format::text;
     const std::vector<std::string> patterns = command_patterns(opt.rest);
     if (text || opt.help || patterns.empty()) write_opening(out);

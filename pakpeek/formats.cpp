@@ -60,6 +60,16 @@ std::string_view lzexe_version(std::string_view header) {
     return "unknown";
 }
 
+std::string escape_bang(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        out += c;
+        if (c == '!') out += '!';
+    }
+    return out;
+}
+
 std::string found_line(output_format format, const found_report& found) {
     const verdict v = found.v;
     const std::string_view header = found.header;

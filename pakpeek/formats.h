@@ -29,6 +29,10 @@ namespace pakpeek {
 // LZ09, "0.91" for LZ91, else "unknown".
 std::string_view lzexe_version(std::string_view header);
 
+// A name with every "!" written twice: the form of every path in a run that searches
+// archives, where a single "!" parts an archive from the path inside it.
+std::string escape_bang(std::string_view name);
+
 // What the line of one tested file says: where it is on the host, its DOS name, the name
 // that the DOS report shows (see report_line) and the first bytes that the test read.
 struct found_report {

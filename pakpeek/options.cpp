@@ -15,7 +15,14 @@ bool is_blank(std::string_view arg) {
 }
 
 // The codes of the options that have no one-letter form.
-enum long_only : int { opt_format = 256, opt_help, opt_version, opt_identify, opt_summary };
+enum long_only : int {
+    opt_format = 256,
+    opt_help,
+    opt_version,
+    opt_identify,
+    opt_summary,
+    opt_archives
+};
 
 // "+" stops at the first argument that is no option, so the options come before the
 // patterns; ":" makes a missing value its own answer.
@@ -28,6 +35,7 @@ const option long_options[] = {
     {"version", no_argument, nullptr, opt_version},
     {"identify", no_argument, nullptr, opt_identify},
     {"summary", no_argument, nullptr, opt_summary},
+    {"archives", no_argument, nullptr, opt_archives},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -39,6 +47,7 @@ constexpr std::string_view usage_lines[] = {
     "      --format=json  one JSON object a file with the same fields (JSON Lines)",
     "      --identify     name the packer of each file, or say it is none",
     "      --summary      end the report with the run's totals",
+    "      --archives     search ZIP, LHA and RAR archives as if they were directories",
     "      --help         show this text and exit",
     "      --version      show the version and exit",
     "      --             end the options: every argument after it is a pattern",
@@ -101,6 +110,9 @@ run_options parse_options(const std::vector<std::string>& args) {
             continue;
         case opt_summary:
             opt.summary = true;
+            continue;
+        case opt_archives:
+            opt.archives = true;
             continue;
         case ':':
             opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +

@@ -16,7 +16,7 @@ struct run_options {
     output_format format = output_format::text;
     bool help = false;
     bool version = false;
-    bool identify = false, summary = false;
+    bool identify = false, summary = false, archives = false;
     // The arguments behind the options, each a pattern as command_patterns takes them.
     std::vector<std::string> rest;
     // Why the command line was refused, in lines ended by LF for stderr; empty when it was

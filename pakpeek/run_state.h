@@ -41,6 +41,10 @@ struct run_state {
     // Each tested file is identified (its packer shown), and the run's totals are kept and
     // written at its end.
     bool identify = false, summary = false;
+    // ZIP, LHA and RAR archives are searched as directories (archives.h), through this
+    // library, which the run opens.
+    bool archives = false;
+    const class archive_library* archive_lib = nullptr;
     run_totals totals;
 };
 

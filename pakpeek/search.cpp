@@ -1,5 +1,6 @@
 #include "pakpeek/search.h"
 
+#include "pakpeek/archives.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 #include "pakpeek/tree.h"
@@ -104,7 +105,8 @@ bool check_in_dir(run_state& state, std::string_view pattern, std::string_view a
     if (!wild && check_named_file(state, path, as_given)) return true;
     // The search can find what the lookup did not only where DOS cuts a longer name to 8.3.
     const bool cut = !dos::is_short_name(path.substr(dir_part(path).size()));
-    return (wild || cut) && search_pattern(state, path, dir);
+    const bool found = (wild || cut) && search_pattern(state, path, dir);
+    return state.archives ? check_archives(state, path, dir) || found : found;
 }
 
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {

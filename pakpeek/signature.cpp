@@ -48,7 +48,9 @@ void report_tested(run_state& state, const found_file& found, const tested_bytes
     }
     if (v == verdict::lzexe) ++state.lz_count;
     if (state.summary) count_file(state.totals, v, t.readable ? &id : nullptr);
-    found_report r{found.host_path, found.dos_name, found.joined_name,
+    const std::string host =
+        state.archives && !found.member ? escape_bang(found.host_path) : found.host_path;
+    found_report r{host, found.dos_name, found.joined_name,
                    std::string_view(buffer.data(), buffer.size()), v};
     r.identified = state.identify;
     if (t.readable) r.id = &id;

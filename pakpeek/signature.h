@@ -19,6 +19,8 @@ struct found_file {
     std::string host_path;
     std::string dos_name;
     std::string joined_name;
+    // A member of an archive, whose host path is already written as such runs write paths.
+    bool member = false;
 };
 
 // Whether "LZ" (upper case, in this order) stands anywhere in the buffer.

@@ -144,6 +144,8 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "Lines)\r\n"
              "      --identify     name the packer of each file, or say it is none\r\n"
              "      --summary      end the report with the run's totals\r\n"
+             "      --archives     search ZIP, LHA and RAR archives as if they were "
+             "directories\r\n"
              "      --help         show this text and exit\r\n"
              "      --version      show the version and exit\r\n"
              "      --             end the options: every argument after it is a pattern\r\n"

@@ -1,0 +1,349 @@
+#include "pakpeek/archives.h"
+
+#include "pakpeek/formats.h"
+#include "pakpeek/identify.h"
+#include "pakpeek/report.h"
+#include "pakpeek/signature.h"
+#include "platform/dos_names.h"
+#include "platform/dos_search.h"
+#include "platform/text_case.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace pakpeek {
+
+struct archive_library::api {
+#define PAKPEEK_ARCHIVE_CALLS(X)                                                                   \
+    X(entry_filetype)                                                                              \
+    X(entry_is_encrypted)                                                                          \
+    X(entry_pathname)                                                                              \
+    X(entry_size_is_set)                                                                           \
+    X(entry_size)                                                                                  \
+    X(read_data)                                                                                   \
+    X(read_free)                                                                                   \
+    X(read_new)                                                                                    \
+    X(read_next_header)                                                                            \
+    X(read_open1)                                                                                  \
+    X(read_open_memory)                                                                            \
+    X(read_set_callback_data)                                                                      \
+    X(read_set_read_callback)                                                                      \
+    X(read_set_seek_callback)                                                                      \
+    X(read_set_skip_callback)                                                                      \
+    X(read_support_format_lha)                                                                     \
+    X(read_support_format_rar5)                                                                    \
+    X(read_support_format_rar)                                                                     \
+    X(read_support_format_zip)
+#define PAKPEEK_ARCHIVE_MEMBER(name) decltype(&::archive_##name) name = nullptr;
+    PAKPEEK_ARCHIVE_CALLS(PAKPEEK_ARCHIVE_MEMBER)
+#undef PAKPEEK_ARCHIVE_MEMBER
+};
+
+namespace {
+
+// Read-only, hidden, system and archive: files of every kind, as the search finds them.
+constexpr std::uint8_t search_attributes = 0x27;
+constexpr std::size_t read_block = 64 * 1024;
+
+// An archive file read through the drive's own file, so that libarchive makes no file calls
+// of its own and may seek: a ZIP is then read by its central directory, and a member that is
+// not needed is skipped without being unpacked.
+struct file_source {
+    dos::input_file& file;
+    std::uint64_t size = 0, pos = 0;
+    std::vector<char> block = std::vector<char>(read_block);
+};
+
+la_ssize_t source_read(archive*, void* data, const void** buffer) {
+    auto* s = static_cast<file_source*>(data);
+    std::size_t got = 0;
+    if (s->file.read(s->block.data(), s->block.size(), got) != 0) return -1;
+    s->pos += got;
+    *buffer = s->block.data();
+    return static_cast<la_ssize_t>(got);
+}
+
+la_int64_t source_seek(archive*, void* data, la_int64_t offset, int whence) {
+    auto* s = static_cast<file_source*>(data);
+    la_int64_t to = offset;
+    if (whence == SEEK_CUR) to += static_cast<la_int64_t>(s->pos);
+    if (whence == SEEK_END) to += static_cast<la_int64_t>(s->size);
+    if (to < 0) return ARCHIVE_FATAL;
+    if (s->file.seek(static_cast<std::uint64_t>(to)) != 0) return ARCHIVE_FATAL;
+    s->pos = static_cast<std::uint64_t>(to);
+    return to;
+}
+
+la_int64_t source_skip(archive* a, void* data, la_int64_t request) {
+    auto* s = static_cast<file_source*>(data);
+    const la_int64_t left = static_cast<la_int64_t>(s->size) - static_cast<la_int64_t>(s->pos);
+    const la_int64_t n = request < left ? request : left;
+    if (n <= 0) return 0;
+    return source_seek(a, data, n, SEEK_CUR) < 0 ? 0 : n;
+}
+
+struct archive_free {
+    const archive_library::api* lib;
+    void operator()(archive* a) const { lib->read_free(a); }
+};
+using archive_ptr = std::unique_ptr<archive, archive_free>;
+
+archive_ptr new_reader(const archive_library::api& lib) {
+    archive_ptr a(lib.read_new(), archive_free{&lib});
+    if (!a) return a;
+    lib.read_support_format_zip(a.get());
+    lib.read_support_format_lha(a.get());
+    lib.read_support_format_rar(a.get());
+    lib.read_support_format_rar5(a.get());
+    return a;
+}
+
+// The bytes of the member being read, from the start on; read_at only goes forward, reading
+// what lies between, and never past member_read_limit.
+class member_bytes : public byte_reader {
+  public:
+    member_bytes(const archive_library::api& lib, archive* a, std::uint64_t pos)
+        : lib(lib), a_(a), pos_(pos) {}
+    std::size_t read_at(std::uint64_t offset, char* out, std::size_t size) override {
+        if (offset < pos_ || offset + size > member_read_limit) return 0;
+        std::array<char, 4096> skip;
+        while (pos_ < offset) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(skip.size(), offset - pos_));
+            const la_ssize_t n = lib.read_data(a_, skip.data(), want);
+            if (n <= 0) return 0;
+            pos_ += static_cast<std::uint64_t>(n);
+        }
+        std::size_t have = 0;
+        while (have < size) {
+            const la_ssize_t n = lib.read_data(a_, out + have, size - have);
+            if (n <= 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        pos_ += have;
+        return have;
+    }
+
+  private:
+    const archive_library::api& lib;
+    archive* a_;
+    std::uint64_t pos_;
+};
+
+// Where the archive being searched lies: the path of its members so far on the host and as
+// the DOS report shows it, both ending in "!".
+struct place {
+    std::string host, shown;
+    int depth = 1;
+};
+
+struct archive_search {
+    const archive_library::api& lib;
+    run_state& state;
+    const std::array<char, 11>& name;
+    char separator;
+    bool found = false;
+
+    void pass_over(std::string_view path, std::string_view why) {
+        state.err << "pakpeek: " << printable(path) << ": " << why << ", passed over\n";
+        ++state.totals.passed_over;
+    }
+
+    // Reads all of an open archive's headers, testing the members that the pattern names.
+    void search(archive* a, const place& where) {
+        for (;;) {
+            archive_entry* e = nullptr;
+            const int r = lib.read_next_header(a, &e);
+            if (r == ARCHIVE_EOF) return;
+            if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+                // The headers behind a damaged one cannot be trusted to be found.
+                pass_over(where.host.substr(0, where.host.size() - 1), "damaged archive");
+                return;
+            }
+            if (lib.entry_filetype(e) == AE_IFREG) member(a, e, where);
+        }
+    }
+
+    void member(archive* a, archive_entry* e, const place& where) {
+        const char* raw = lib.entry_pathname(e);
+        if (raw == nullptr) return;
+        // A member's path: its names, without empty ones, "." and the root; archives made on
+        // DOS join them by "\".
+        std::vector<std::string_view> names;
+        std::string_view rest(raw);
+        while (!rest.empty()) {
+            const std::size_t cut = rest.find_first_of("/\\");
+            const std::string_view n = rest.substr(0, cut);
+            if (!n.empty() && n != ".") names.push_back(n);
+            rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
+        }
+        if (names.empty() || (!state.recursive && names.size() > 1)) return;
+        std::string host = where.host, shown = where.shown;
+        std::size_t last_start = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i != 0) {
+                host += '/';
+                shown += separator;
+            }
+            last_start = shown.size();
+            host += escape_bang(names[i]);
+            shown += escape_bang(dos::upper_case(dos::host_to_dos_text(names[i])));
+        }
+        const std::string dos_name = short_name(names.back());
+        const bool nested = is_archive_name(dos_name);
+        if (!nested && !dos::template_matches(name, dos_name)) return;
+        if (!nested) found = true;
+        if (!nested && shown.find(".EXE") == std::string::npos) return;
+        if (lib.entry_is_encrypted(e)) {
+            pass_over(host, "encrypted");
+            return;
+        }
+        if (nested) {
+            open_nested(a, {host + '!', shown + '!', where.depth + 1});
+            return;
+        }
+        test_member(a, e, host, dos_name, shown, shown.size() - last_start);
+    }
+
+    // The DOS name of a member's last name: its 8.3 form in upper case, or a short alias.
+    static std::string short_name(std::string_view member_name) {
+        const std::string text = dos::upper_case(dos::host_to_dos_text(member_name));
+        if (dos::is_short_name(text)) return text;
+        std::string base, ext;
+        dos::alias_parts(text, base, ext);
+        return dos::alias_name(base, ext, 1);
+    }
+
+    void test_member(archive* a, archive_entry* e, const std::string& host,
+                     const std::string& dos_name, const std::string& shown,
+                     std::size_t shown_name_size) {
+        std::array<char, identify_head_size> head;
+        const std::size_t want = head_wanted(state);
+        std::size_t have = 0;
+        while (have < want) {
+            const la_ssize_t n = lib.read_data(a, head.data() + have, want - have);
+            if (n < 0) {
+                pass_over(host, "member not readable");
+                return;
+            }
+            if (n == 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        found_file f;
+        f.host_path = host;
+        f.dos_name = dos_name;
+        f.joined_name = shown;
+        f.member = true;
+        // The name lines up with the 13 columns of a searched name's field.
+        const std::size_t name_size = shown_name_size;
+        if (name_size < dos::find_record::name_size)
+            f.joined_name.append(dos::find_record::name_size - name_size, ' ');
+        tested_bytes t;
+        t.readable = true;
+        t.head = std::string_view(head.data(), have);
+        // The size that the archive declares is trusted only to be checked against, never
+        // to size a buffer.
+        t.size = have < want || !lib.entry_size_is_set(e)
+                     ? have
+                     : static_cast<std::uint64_t>(lib.entry_size(e));
+        member_bytes more(lib, a, have);
+        t.more = &more;
+        report_tested(state, f, t);
+    }
+
+    void open_nested(archive* outer, const place& where) {
+        const std::string_view path(where.host.data(), where.host.size() - 1);
+        if (where.depth > deepest_archive) {
+            pass_over(path, "archive nested too deep");
+            return;
+        }
+        // Read by what arrives, not by the size the header claims.
+        std::vector<char> bytes;
+        std::array<char, 8192> block;
+        for (;;) {
+            const la_ssize_t n = lib.read_data(outer, block.data(), block.size());
+            if (n < 0) {
+                pass_over(path, "member not readable");
+                return;
+            }
+            if (n == 0) break;
+            if (bytes.size() + static_cast<std::size_t>(n) > nested_archive_limit) {
+                pass_over(path, "archive too large to search inside another");
+                return;
+            }
+            bytes.insert(bytes.end(), block.data(), block.data() + n);
+        }
+        archive_ptr inner = new_reader(lib);
+        if (!inner || lib.read_open_memory(inner.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+            pass_over(path, "damaged archive");
+            return;
+        }
+        search(inner.get(), where);
+    }
+};
+
+} // namespace
+
+archive_library::archive_library() : lib_("libarchive.so.13"), api_(std::make_unique<api>()) {
+    if (!lib_.is_open()) {
+        error_ = lib_.error();
+        return;
+    }
+#define PAKPEEK_ARCHIVE_FIND(name)                                                                 \
+    api_->name = reinterpret_cast<decltype(api_->name)>(lib_.symbol("archive_" #name));            \
+    if (api_->name == nullptr) error_ = "libarchive.so.13 lacks archive_" #name;
+    PAKPEEK_ARCHIVE_CALLS(PAKPEEK_ARCHIVE_FIND)
+#undef PAKPEEK_ARCHIVE_FIND
+}
+
+archive_library::~archive_library() = default;
+
+bool is_archive_name(std::string_view dos_name) {
+    const std::size_t dot = dos_name.rfind('.');
+    if (dot == dos_name.npos) return false;
+    const std::string_view ext = dos_name.substr(dot);
+    return ext == ".ZIP" || ext == ".LZH" || ext == ".LHA" || ext == ".RAR";
+}
+
+bool check_archives(run_state& state, std::string_view path, std::string_view dir) {
+    std::array<char, 11> name{};
+    if (!dos::name_template(path.substr(dir.size()), name)) return false;
+    dos::find_record rec;
+    dos::dir_search listing(state.disk);
+    const archive_library::api& lib = state.archive_lib->calls();
+    archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\'};
+    const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
+    for (int rc = listing.find_first(all, search_attributes, rec); rc == 0;
+         rc = listing.find_next(rec)) {
+        const auto* field = reinterpret_cast<const char*>(rec.name_field());
+        const std::string dos_name(field, std::find(field, field + rec.name_size, '\0'));
+        if (!is_archive_name(dos_name)) continue;
+        const std::string host = escape_bang(dos::drive::absolute(listing.found_host_path()));
+        dos::input_file file;
+        if (listing.open_found(file) != 0) {
+            s.pass_over(host, "archive not readable");
+            continue;
+        }
+        file_source source{file};
+        if (file.bytes_left(source.size) != 0) source.size = 0;
+        archive_ptr a = new_reader(lib);
+        if (!a) return s.found;
+        lib.read_set_callback_data(a.get(), &source);
+        lib.read_set_read_callback(a.get(), source_read);
+        lib.read_set_seek_callback(a.get(), source_seek);
+        lib.read_set_skip_callback(a.get(), source_skip);
+        if (lib.read_open1(a.get()) != ARCHIVE_OK) {
+            s.pass_over(host, "damaged archive");
+            continue;
+        }
+        s.search(a.get(), {host + '!', std::string(dir) + escape_bang(dos_name) + '!', 1});
+    }
+    return s.found;
+}
+
+} // namespace pakpeek

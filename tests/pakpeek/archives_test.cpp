@@ -1,0 +1,333 @@
+// --archives in whole runs, in-process: archives written here with libarchive's writer (or,
+// where it writes no such archive, byte by byte) are searched as directories; damaged,
+// encrypted, nested and lying archives are passed over or read only as far as needed.
+#include "pakpeek/checker.h"
+#include "support/pakpeek_text.h"
+#include "support/temp_dir.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct member {
+    std::string name, bytes;
+};
+
+// A ZIP archive of the members, deflated; options and passphrase as libarchive takes them.
+std::string zip_of(const std::vector<member>& members, const char* options = nullptr,
+                   const char* passphrase = nullptr) {
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    if (options != nullptr) {
+        EXPECT_EQ(archive_write_set_options(a, options), ARCHIVE_OK);
+    }
+    if (passphrase != nullptr) archive_write_set_passphrase(a, passphrase);
+    std::vector<char> buf(std::size_t{4} << 20);
+    std::size_t used = 0;
+    archive_write_open_memory(a, buf.data(), buf.size(), &used);
+    for (const member& m : members) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, m.name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(m.bytes.size()));
+        EXPECT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+        archive_write_data(a, m.bytes.data(), m.bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return std::string(buf.data(), used);
+}
+
+void put16(std::string& s, std::uint32_t v) {
+    s += static_cast<char>(v & 0xff);
+    s += static_cast<char>((v >> 8) & 0xff);
+}
+void put32(std::string& s, std::uint32_t v) {
+    put16(s, v & 0xffff);
+    put16(s, v >> 16);
+}
+
+std::uint32_t crc32(std::string_view b) {
+    std::uint32_t c = 0xffffffff;
+    for (unsigned char x : b) {
+        c ^= x;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// A ZIP written byte by byte, whose members may declare sizes other than the bytes they
+// hold: what a writer never makes, and what a hostile archive claims. A stored member claims
+// size for both its sizes; a deflated one holds its data as given and claims size unpacked.
+struct raw_member {
+    std::string name, data;
+    std::uint32_t size;
+    bool deflated = false;
+};
+
+std::string zip_declaring(const std::vector<raw_member>& members) {
+    std::string out, central;
+    for (const raw_member& m : members) {
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const auto head = [&](std::string& s) {
+            put16(s, 20);                 // version needed
+            put16(s, 0);                  // flags
+            put16(s, m.deflated ? 8 : 0); // method
+            put32(s, 0);                  // time and date
+            // Never checked: no test reads a member to its end.
+            put32(s, m.deflated ? 0 : crc32(m.data));
+            put32(s, m.deflated ? static_cast<std::uint32_t>(m.data.size()) : m.size);
+            put32(s, m.size);
+            put16(s, static_cast<std::uint32_t>(m.name.size()));
+            put16(s, 0); // extra
+        };
+        put32(out, 0x04034b50);
+        head(out);
+        out += m.name + m.data;
+        put32(central, 0x02014b50);
+        put16(central, 20); // version made by
+        head(central);
+        put16(central, 0); // comment
+        put16(central, 0); // disk
+        put16(central, 0); // internal attributes
+        put32(central, 0); // external attributes
+        put32(central, offset);
+        central += m.name;
+    }
+    const auto central_at = static_cast<std::uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, static_cast<std::uint32_t>(members.size()));
+    put16(out, static_cast<std::uint32_t>(members.size()));
+    put32(out, static_cast<std::uint32_t>(central.size()));
+    put32(out, central_at);
+    put16(out, 0);
+    return out;
+}
+
+// A deflate stream (one block of fixed codes) that unpacks to "MZ" and then zeros, about
+// 258 bytes for each 13 bits: a gigabyte from some 6.5 MB.
+std::string deflate_bomb(std::uint64_t size) {
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put_bits = [&](std::uint32_t value, int n) { // least significant first
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            out += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const auto put_code = [&](std::uint32_t code, int n) { // Huffman codes go first bit first
+        for (int i = n - 1; i >= 0; --i) put_bits((code >> i) & 1, 1);
+    };
+    put_bits(1, 1); // the last block
+    put_bits(1, 2); // fixed codes
+    put_code(0x30 + 'M', 8);
+    put_code(0x30 + 'Z', 8);
+    put_code(0x30, 8); // one zero, then copies of it
+    for (std::uint64_t have = 3; have + 258 <= size; have += 258) {
+        put_code(0xc5, 8); // length 258
+        put_code(0, 5);    // distance 1
+    }
+    put_code(0, 7); // end of block
+    put_bits(0, 7);
+    return out;
+}
+
+// An LHA archive of level-0 headers with stored (-lh0-) members; libarchive reads LHA but
+// writes none.
+std::string lha_of(const std::vector<member>& members) {
+    const auto crc16 = [](std::string_view b) {
+        std::uint32_t c = 0;
+        for (unsigned char x : b) {
+            c ^= x;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xa001u & (0u - (c & 1)));
+        }
+        return c;
+    };
+    std::string out;
+    for (const member& m : members) {
+        std::string h = "-lh0-";
+        put32(h, static_cast<std::uint32_t>(m.bytes.size()));
+        put32(h, static_cast<std::uint32_t>(m.bytes.size()));
+        put32(h, 0x00210000); // DOS time and date: 1980-01-01
+        h += '\x20';          // attribute
+        h += '\0';            // level 0
+        h += static_cast<char>(m.name.size());
+        h += m.name;
+        put16(h, crc16(m.bytes));
+        unsigned sum = 0;
+        for (unsigned char c : h) sum += c;
+        out += static_cast<char>(h.size());
+        out += static_cast<char>(sum & 0xff);
+        out += h + m.bytes;
+    }
+    return out + '\0';
+}
+
+// A sane executable of 1024 bytes, LZEXE's tag in its header when packed.
+std::string executable(bool packed) {
+    std::string b(1024, '\0');
+    b[0] = 'M';
+    b[1] = 'Z';
+    b[4] = 2;
+    b[8] = 2;
+    if (packed) {
+        b[0x1c] = 'L';
+        b[0x1d] = 'Z';
+        b[0x1e] = '9';
+        b[0x1f] = '1';
+    }
+    return b;
+}
+
+class ArchivesRun : public ::testing::Test {
+  protected:
+    void SetUp() override { root_ = tmp_.path(); }
+    void write(const std::string& rel, const std::string& bytes) {
+        std::filesystem::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel, std::ios::binary) << bytes;
+    }
+    int run(const std::vector<std::string>& args) {
+        dos::drive disk(root_.string());
+        out_.str("");
+        err_.str("");
+        return pakpeek::run(args, disk, out_, err_);
+    }
+    std::string path(const std::string& rel) { return (root_ / rel).string(); }
+    std::string text(const std::string& lines, int count) {
+        return test_support::pakpeek_text::opening() + lines + "\r\nFound " +
+               std::to_string(count) + "  Files compressed with LZEXE\r\n";
+    }
+    test_support::temp_dir tmp_{"pkarc-"};
+    std::filesystem::path root_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ArchivesRun, AnArchiveIsSearchedAsADirectoryByTheSamePattern) {
+    write("GAMES/DOOM.ZIP", zip_of({{"DOOM.EXE", executable(true)},
+                                    {"readme.txt", "LZ"},
+                                    {"setup.exe", executable(false)},
+                                    {"BIN/TOOL.EXE", executable(true)}}));
+    write("GAMES/OLD.LZH", lha_of({{"OLD.EXE", executable(true)}}));
+    write("GAMES/PLAY.EXE", executable(false));
+
+    EXPECT_EQ(run({"GAMES\\*.EXE"}), 0);
+    EXPECT_EQ(out_.str(), text("GAMES\\PLAY.EXE      Is a regular file\r\n", 0));
+
+    // Without -r, the names at the top of each archive.
+    EXPECT_EQ(run({"--archives", "GAMES\\*.EXE"}), 2);
+    EXPECT_EQ(out_.str(), text("GAMES\\PLAY.EXE      Is a regular file\r\n"
+                               "GAMES\\DOOM.ZIP!DOOM.EXE      Is an LZEXE file\r\n"
+                               "GAMES\\DOOM.ZIP!SETUP.EXE     Is a regular file\r\n"
+                               "GAMES\\OLD.LZH!OLD.EXE       Is an LZEXE file\r\n",
+                               2));
+    EXPECT_EQ(err_.str(), "");
+
+    // With -r, every directory of an archive; a name without wildcards is found there too.
+    EXPECT_EQ(run({"--archives", "-r", "--format=tsv", "TOOL.EXE"}), 1);
+    EXPECT_EQ(out_.str(), path("GAMES/DOOM.ZIP") + "!BIN/TOOL.EXE\tTOOL.EXE\tlzexe\t0.91\n");
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(run({"--archives", "NOSUCH.EXE"}), 0);
+    EXPECT_EQ(err_.str(), "pakpeek: NOSUCH.EXE: no such file\n");
+}
+
+TEST_F(ArchivesRun, NestedArchivesToABoundedDepth) {
+    std::string inner = zip_of({{"DOOM.EXE", executable(true)}});
+    write("CD.ZIP", zip_of({{"DOOM.ZIP", inner}}));
+    // Five archives deep: the fifth is not opened.
+    std::string deep = inner;
+    for (char level : std::string_view("0123"))
+        deep = zip_of({{std::string{'L', level} + ".ZIP", deep}});
+    write("DEEP/D.ZIP", deep);
+
+    EXPECT_EQ(run({"--archives", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), text("CD.ZIP!DOOM.ZIP!DOOM.EXE      Is an LZEXE file\r\n", 1));
+    EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "DEEP/*.EXE"}), 0);
+    EXPECT_EQ(out_.str(), "summary\tfiles=0\texecutables=0\tcompressed=0\tlzexe=0\tpklite=0"
+                          "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=1\n");
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("DEEP/D.ZIP") +
+                              "!L3.ZIP!L2.ZIP!L1.ZIP!L0.ZIP: archive nested too deep, passed "
+                              "over\n");
+}
+
+TEST_F(ArchivesRun, DamagedAndEncryptedArchivesArePassedOverWithALine) {
+    const std::string good = zip_of({{"A.EXE", executable(true)}, {"B.EXE", executable(true)}});
+    write("1BAD.ZIP", "This is no archive at all, though its name says so.");
+    write("2CUT.ZIP", good.substr(0, good.size() / 2));
+    write("3ENC.ZIP", zip_of({{"S.EXE", executable(true)}}, "zip:encryption=zipcrypt", "secret"));
+    write("4GOOD.ZIP", good);
+    EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 3);
+    // A cut archive without its directory is read from its start: the members before the
+    // cut are found.
+    EXPECT_EQ(out_.str(), path("2CUT.ZIP") + "!A.EXE\tA.EXE\tlzexe\t0.91\n" + path("4GOOD.ZIP") +
+                              "!A.EXE\tA.EXE\tlzexe\t0.91\n" + path("4GOOD.ZIP") +
+                              "!B.EXE\tB.EXE\tlzexe\t0.91\n"
+                              "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
+                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=4\n");
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("1BAD.ZIP") + ": damaged archive, passed over\n" +
+                              "pakpeek: " + path("2CUT.ZIP") +
+                              "!B.EXE: member not readable, passed over\n" +
+                              "pakpeek: " + path("2CUT.ZIP") + ": damaged archive, passed over\n" +
+                              "pakpeek: " + path("3ENC.ZIP") + "!S.EXE: encrypted, passed over\n");
+}
+
+TEST_F(ArchivesRun, ASizeThatTheArchiveClaimsIsNeverReadOrKept) {
+    // Members declaring 1 GB in a file of a few kilobytes: an executable, read as far as its
+    // test needs, and an archive, read by the bytes that arrive, which end short.
+    const std::uint32_t gigabyte = 1u << 30;
+    write("BIG.ZIP", zip_declaring({{"BIG.EXE", executable(true), gigabyte},
+                                    {"NEXT.EXE", executable(false), 1024}}));
+    write("BOMB.ZIP", zip_declaring({{"INNER.ZIP", zip_of({{"X.EXE", "LZ"}}), gigabyte}}));
+    EXPECT_EQ(run({"--archives", "--identify", "--format=tsv", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), path("BIG.ZIP") + "!BIG.EXE\tBIG.EXE\tlzexe\t0.91\tlzexe\t0.91\t-\n" +
+                              path("BIG.ZIP") + "!NEXT.EXE\tNEXT.EXE\tregular\t-\tnone\t-\t-\n");
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") +
+                              "!INNER.ZIP: member not readable, "
+                              "passed over\n");
+}
+
+TEST_F(ArchivesRun, AZipBombIsReadOnlyAsFarAsTheTestNeeds) {
+    // A gigabyte of zeros behind "MZ", packed into a few megabytes: as an executable its
+    // head is read; as an archive inside an archive, no more than the bound.
+    const std::uint32_t gigabyte = 1u << 30;
+    const std::string bomb = deflate_bomb(gigabyte);
+    write("BOMB.ZIP", zip_declaring({{"BOMB.EXE", bomb, gigabyte, true},
+                                     {"BOMB2.ZIP", bomb, gigabyte, true},
+                                     {"AFTER.EXE", executable(true), 1024}}));
+    EXPECT_EQ(run({"--archives", "--identify", "--format=tsv", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(),
+              path("BOMB.ZIP") + "!BOMB.EXE\tBOMB.EXE\tregular\t-\tnot-executable\t-\t-\n" +
+                  path("BOMB.ZIP") + "!AFTER.EXE\tAFTER.EXE\tlzexe\t0.91\tlzexe\t0.91\t-\n");
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") +
+                              "!BOMB2.ZIP: archive too large to search inside another, passed "
+                              "over\n");
+}
+
+TEST_F(ArchivesRun, ABangInANameIsWrittenTwice) {
+    write("hi!.zip", zip_of({{"a!.exe", executable(true)}}));
+    write("b!.exe", executable(false));
+    EXPECT_EQ(run({"--archives", "--format=tsv", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), path("b!!.exe") + "\tB!.EXE\tregular\t-\n" + path("hi!!.zip") +
+                              "!a!!.exe\tA!.EXE\tlzexe\t0.91\n");
+    EXPECT_EQ(run({"--archives", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), text("B!.EXE        Is a regular file\r\n"
+                               "HI!!.ZIP!A!!.EXE       Is an LZEXE file\r\n",
+                               1));
+}
+
+} // namespace
