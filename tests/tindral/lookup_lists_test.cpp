@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +89,29 @@ TEST(RandomSet, LargerThanTheWordTableIsCutToIt) {
     ASSERT_EQ(tindral::build_list(r.prog, 80), 50);
     const std::vector<int> set = list_of(r, 50);
     EXPECT_EQ(std::set<int>(set.begin(), set.end()).size(), 50u);
+}
+
+// A word of two lines (two sounds) is one spelling: a set shows it once at most, drawing
+// again where it would come twice, and a set asked larger than the spellings has them all.
+TEST(RandomSet, ShowsNoSpellingTwice) {
+    dialogue r;
+    random_rig(r, 6);
+    for (int i : {2, 3, 5})
+        r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "read        ";
+    for (int n : {2, 4, 6}) {
+        SCOPED_TRACE(n);
+        for (int round = 0; round < 200; ++round) {
+            const int got = tindral::build_list(r.prog, n);
+            ASSERT_EQ(got, std::min(n, 4));
+            std::set<std::string> spellings;
+            for (int w : list_of(r, got))
+                EXPECT_TRUE(
+                    spellings
+                        .insert(std::string(
+                            r.prog.words.word_table[static_cast<std::size_t>(w)].col_a.view()))
+                        .second);
+        }
+    }
 }
 
 // A clock that always reads the same time.

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tindral {
@@ -14,8 +16,11 @@ namespace tindral {
 namespace {
 
 // A partial shuffle of the word numbers: step i swaps a number drawn uniformly from those
-// not yet placed into place i, so every ordered selection of distinct words is equally
-// likely, and a set of n words costs n draws whatever the size of the table.
+// not yet placed into place i, so every ordered selection of distinct lines is equally
+// likely, and a set of n words costs about n draws whatever the size of the table. A word
+// said in several ways stands on a line for each; a line whose spelling the set already
+// holds is put out of the draw and another one drawn, so that no spelling is shown twice.
+// A set larger than the spellings there are ends when none is left.
 int draw_random_set(program& p, int n) {
     auto& look = p.look;
     const int words = p.words.word_count;
@@ -24,12 +29,21 @@ int draw_random_set(program& p, int n) {
     look.rng.seed(p.clk.now_ns());
     std::vector<std::int16_t> numbers(static_cast<std::size_t>(words));
     std::iota(numbers.begin(), numbers.end(), std::int16_t{1});
-    for (int i = 0; i < count; ++i) {
-        const int j = std::uniform_int_distribution<int>(i, words - 1)(look.rng);
-        std::swap(numbers[static_cast<std::size_t>(i)], numbers[static_cast<std::size_t>(j)]);
-        look.result_list[static_cast<std::size_t>(i + 1)] = numbers[static_cast<std::size_t>(i)];
+    std::unordered_set<std::string_view> spellings;
+    spellings.reserve(static_cast<std::size_t>(count));
+    int placed = 0, left = words; // numbers[placed .. left - 1] are still to draw from
+    while (placed < count && placed < left) {
+        const int j = std::uniform_int_distribution<int>(placed, left - 1)(look.rng);
+        auto& here = numbers[static_cast<std::size_t>(placed)];
+        std::swap(here, numbers[static_cast<std::size_t>(j)]);
+        const auto& rec = p.words.word_table[static_cast<std::size_t>(here)];
+        if (!spellings.insert(rec.col_a.view()).second) {
+            std::swap(here, numbers[static_cast<std::size_t>(--left)]);
+            continue;
+        }
+        look.result_list[static_cast<std::size_t>(++placed)] = here;
     }
-    return count;
+    return placed;
 }
 
 } // namespace
