@@ -1,17 +1,21 @@
-"""Keys of a one-syllable word from its pronunciation, in a short ASCII respelling.
+"""Keys of a word from its pronunciations, in a short ASCII respelling.
 
-The pronunciation is the word's first one in the CMU Pronouncing Dictionary (phonemes as
-"K", "AY1", "T"). The assonance is the vowel sound, the rime the vowel and all that follows
-it, the suffix the final consonant sounds; data/README.md has the respelling table with an
-example word for every sound. Stress marks are dropped: a word of one syllable has one
-vowel, and its stress does not change how it rhymes.
+The pronunciations are those of the CMU Pronouncing Dictionary (phonemes as "K", "AY1",
+"T"). Of a one-syllable pronunciation, the assonance is the vowel sound, the rime the vowel
+and all that follows it, the suffix the final consonant sounds; data/README.md has the
+respelling table with an example word for every sound. Stress marks are dropped: a word of
+one syllable has one vowel, and its stress does not change how it rhymes. A word of any
+length has a rhyme key too: the rime of its last stressed vowel and what follows.
 """
 
+import json
 import os
 import re
 import sys
 
-# Vowels, each one or two letters.
+# Vowels, each one or two letters. The two open back vowels of cot and caught are one
+# sound: the dictionary's choice between them is not consistent (dog and fog, cause and
+# clause differ there), and most North American speakers say them alike.
 VOWELS = {
     "EY": "ay",  # rain
     "IY": "ee",  # green
@@ -24,7 +28,7 @@ VOWELS = {
     "EH": "e",  # bed
     "IH": "i",  # sit
     "AA": "o",  # hot
-    "AO": "aw",  # law
+    "AO": "o",  # law, as hot
     "AH": "u",  # cup
     "UH": "uu",  # book
     "ER": "er",  # her
@@ -32,7 +36,7 @@ VOWELS = {
 
 # A vowel before r is r-coloured: the vowels that sound alike there are one sound, written
 # with the r, and the r belongs to the vowel (car and star have the rime "ar", care and hair
-# "air", here and beer "eer").
+# "air", here and beer "eer"). Here the open back vowels stay apart: car is not for.
 R_VOWELS = {
     "AA": "ar",  # car
     "AE": "air",  # (rare before r: said as in care)
@@ -46,8 +50,8 @@ R_VOWELS = {
     "UW": "oor",  # poor
     "AH": "er",  # (rare before r: said as in her)
     "ER": "er",  # her (no r follows ER)
-    "AY": "ier",  # (rare in one syllable; fire is two)
-    "AW": "owr",  # (rare in one syllable; hour is two)
+    "AY": "ier",  # fire, in one syllable
+    "AW": "owr",  # hour, in one syllable
     "OY": "oyr",  # (rare)
 }
 
@@ -64,35 +68,42 @@ def is_vowel(phoneme):
     return phoneme[-1] in "012"
 
 
+def respelt(phonemes):
+    """The sounds of a run of phonemes that begins with a vowel, respelt; None for a
+    phoneme unknown here."""
+    sounds, i = [], 0
+    while i < len(phonemes):
+        p = phonemes[i]
+        if is_vowel(p):
+            v = p[:-1]
+            if i + 1 < len(phonemes) and phonemes[i + 1] == "R" and v in R_VOWELS:
+                sounds.append(R_VOWELS[v])
+                i += 2
+                continue
+            if v not in VOWELS:
+                return None
+            sounds.append(VOWELS[v])
+        elif p in CONSONANTS:
+            sounds.append(CONSONANTS[p])
+        else:
+            return None
+        i += 1
+    return sounds
+
+
 def rime_sounds(phonemes):
     """The sounds from the vowel on, respelt, of a pronunciation of exactly one vowel; None
     when it has another number of vowels or a phoneme unknown here."""
     vowels = [i for i, p in enumerate(phonemes) if is_vowel(p)]
     if len(vowels) != 1:
         return None
-    at = vowels[0]
-    vowel = phonemes[at][:-1]
-    coda = list(phonemes[at + 1:])
-    if coda and coda[0] == "R" and vowel in R_VOWELS:
-        sounds = [R_VOWELS[vowel]]
-        coda = coda[1:]
-    elif vowel in VOWELS:
-        sounds = [VOWELS[vowel]]
-    else:
-        return None
-    if any(c not in CONSONANTS for c in coda):
-        return None
-    return sounds + [CONSONANTS[c] for c in coda]
+    return respelt(phonemes[vowels[0]:])
 
 
-def sound_keys(phonemes):
-    """(assonance, rime, suffix) of a pronunciation of exactly one vowel, or None. The
-    suffix is the final consonant sounds, as many whole sounds as fit its 3 columns
-    ("strength", e ng k th, has the suffix "kth"); the zero suffix ("") when the word ends
-    in its vowel."""
-    sounds = rime_sounds(phonemes)
-    if sounds is None:
-        return None
+def keys_of(sounds):
+    """(assonance, rime, suffix) of the sounds of a rime. The suffix is the final consonant
+    sounds, as many whole sounds as fit its 3 columns ("strength", e ng k th, has the suffix
+    "kth"); the zero suffix ("") when the word ends in its vowel."""
     suffix = ""
     for s in reversed(sounds[1:]):
         if len(s) + len(suffix) > SUFFIX_WIDTH:
@@ -101,42 +112,136 @@ def sound_keys(phonemes):
     return sounds[0], "".join(sounds), suffix
 
 
+def sound_keys(phonemes):
+    """(assonance, rime, suffix) of a pronunciation of exactly one vowel, or None."""
+    sounds = rime_sounds(phonemes)
+    return None if sounds is None else keys_of(sounds)
+
+
 def decode(rime):
-    """The sounds of a rime, read back by longest match; sound_keys() output must read
-    back to the sounds it came from, or two pronunciations could share a key by accident."""
+    """The sounds of a rime, read back by longest match; keys_of() output must read back to
+    the sounds it came from, or two pronunciations could share a key by accident."""
     vowels = sorted(set(VOWELS.values()) | set(R_VOWELS.values()), key=len, reverse=True)
     consonants = sorted(set(CONSONANTS.values()), key=len, reverse=True)
     vowel = next(v for v in vowels if rime.startswith(v))
     sounds, rest = [vowel], rime[len(vowel):]
     while rest:
-        c = next(c for c in consonants if rest.startswith(c))
+        c = next((c for c in consonants if rest.startswith(c)), None)
+        if c is None:
+            return None
         sounds.append(c)
         rest = rest[len(c):]
     return sounds
 
 
-def first_pronunciations(path):
-    """Word (lower case) -> the phonemes of its first pronunciation."""
+ENTRY = re.compile(r'^\s*("(?:[^"\\]|\\.)*")\s*:\s*("(?:[^"\\]|\\.)*"),?\s*$')
+VARIANT = re.compile(r"^(.*)\((\d+)\)$")
+
+
+def read_dictionary(path):
+    """Word (lower case) -> its pronunciations in the dictionary's order, each a list of
+    phonemes. path is the npm package cmu-pronouncing-dictionary (its folder or its
+    index.js), whose module holds the dictionary as one object literal, a line an entry:
+    "word": "PHONEMES", a second pronunciation as "word(2)"; a "#" starts a comment."""
+    if os.path.isdir(path):
+        path = os.path.join(path, "index.js")
     found = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
-            parts = line.split()
-            if len(parts) < 2 or parts[0].endswith(")"):
+            m = ENTRY.match(line)
+            if not m:
                 continue
-            found.setdefault(parts[0].lower(), parts[1:])
+            head, value = json.loads(m.group(1)), json.loads(m.group(2))
+            phonemes = value.split("#")[0].split()
+            if not phonemes:
+                continue
+            v = VARIANT.match(head)
+            word = (v.group(1) if v else head).lower()
+            found.setdefault(word, []).append(phonemes)
+    if not found:
+        sys.exit(f"make-sample: {path}: no entries of the form \"word\": \"PHONEMES\"")
     return found
+
+
+def package_version(path):
+    folder = path if os.path.isdir(path) else os.path.dirname(path)
+    with open(os.path.join(folder, "package.json"), encoding="utf-8") as f:
+        return json.load(f).get("version", "?")
+
+
+def stressed(phonemes):
+    return any(is_vowel(p) and p[-1] != "0" for p in phonemes)
+
+
+def word_sounds(pronunciations):
+    """The distinct sounds (lists of respelt sounds from the vowel on) of a word's
+    one-syllable pronunciations, in the dictionary's order. Weak forms, whose vowel is
+    unstressed (the "u" of a, the, and), count only where the word has no stressed form of
+    one syllable."""
+    one = [p for p in pronunciations if rime_sounds(p) is not None]
+    if any(stressed(p) for p in one):
+        one = [p for p in one if stressed(p)]
+    sounds = []
+    for p in one:
+        s = rime_sounds(p)
+        if s not in sounds:
+            sounds.append(s)
+    return sounds
+
+
+def rhyme_tail(phonemes):
+    """The phonemes from the word's last stressed vowel on: the last of primary stress,
+    else the last of secondary stress, else (a word of weak vowels only) the first vowel."""
+    vowels = [i for i, p in enumerate(phonemes) if is_vowel(p)]
+    if not vowels:
+        return None
+    for mark in "12":
+        marked = [i for i in vowels if phonemes[i][-1] == mark]
+        if marked:
+            return phonemes[marked[-1]:]
+    return phonemes[vowels[0]:]
+
+
+def rhyme_keys(pronunciations):
+    """The rime keys of a word of any length, in the dictionary's order: of a word with a
+    pronunciation of one syllable, the rimes of those (its sounds in the database); of a
+    longer word, one for each distinct one-syllable tail of its pronunciations (weak forms
+    only where it has no stressed one); [] when every tail is more than one syllable
+    (happy, tomorrow). A one-syllable word's longer forms, often its letters spelt out
+    (cod as C.O.D.), do not count. None for a word whose one-syllable tails all read back
+    as other sounds (dengue, e n g, would read as e ng): it is left out, not given a key
+    that it does not have."""
+    sounds = word_sounds(pronunciations)
+    if sounds:
+        keys = ["".join(s) for s in sounds if decode("".join(s)) == s]
+        return keys or None
+    tails = []
+    for p in pronunciations:
+        t = rhyme_tail(p)
+        if t is not None and sum(1 for q in t if is_vowel(q)) == 1:
+            tails.append(t)
+    if any(t[0][-1] != "0" for t in tails):
+        tails = [t for t in tails if t[0][-1] != "0"]
+    keys = []
+    for t in tails:
+        sounds = respelt(t)
+        if sounds is None or decode("".join(sounds)) != sounds:
+            continue
+        k = "".join(sounds)
+        if k not in keys:
+            keys.append(k)
+    return keys if keys or not tails else None
 
 
 WIDTHS = (12, 4, 6, 3)  # word, assonance, rime, suffix: the data file's four columns
 WORD = re.compile(r"^[a-z]+$")
+TABLE_WORD = re.compile(r"^[a-z][a-z']*$")
 
 
-def keyed(word, phonemes):
-    """The keys of a word, or the reason it has none here."""
-    keys = sound_keys(phonemes)
-    if keys is None:
-        return None, "not one syllable"
-    if decode(keys[1]) != rime_sounds(phonemes):
+def keyed(word, sounds):
+    """The keys of a word's sound, or the reason it has none here."""
+    keys = keys_of(sounds)
+    if decode(keys[1]) != sounds:
         return None, f"the rime {keys[1]} reads back otherwise"
     if len(word) > WIDTHS[0]:
         return None, "longer than 12"
@@ -152,39 +257,70 @@ def write_atomically(path, text):
     os.replace(tmp, path)
 
 
-def write_sound_files(words, pronunciations, data_path, table_path, max_words):
-    """Writes the sound database of the given words and the pronunciation table of every
-    one-syllable word of the dictionary; returns a line of figures for the log."""
-    rows, long_rimes = [], []
+def write_sound_files(words, dictionary, data_path, table_path, rimes_path, max_words):
+    """Writes the sound database of the given words (a line for each distinct sound of a
+    word), the pronunciation table of every one-syllable word of the dictionary (each word
+    by its first sound), and the rhyme key table of every word; returns lines of figures
+    for the log."""
+    rows, long_rimes, two_sounds = [], [], 0
     for word in sorted(words):
-        keys, why = keyed(word, pronunciations[word])
-        if keys is None:
-            if why == "rime longer than 6":
-                long_rimes.append(word)
-                continue
-            sys.exit(f"make-sample: {word}: {why}")
-        rows.append((keys[0], word, keys[1], keys[2]))
+        kept = 0
+        for sounds in word_sounds(dictionary[word]):
+            keys, why = keyed(word, sounds)
+            if keys is None:
+                if why == "rime longer than 6":
+                    continue
+                sys.exit(f"make-sample: {word}: {why}")
+            rows.append((keys[0], word, keys[1], keys[2]))
+            kept += 1
+        if kept == 0:
+            long_rimes.append(word)
+        two_sounds += kept > 1
     rows.sort()  # grouped by assonance, alphabetical within a group
     if len(rows) > max_words:
-        sys.exit(f"make-sample: {len(rows)} sound words, more than {max_words}")
+        sys.exit(f"make-sample: {len(rows)} sound lines, more than {max_words}")
     text = "".join("".join(f.ljust(w) for f, w in zip((w, a, r, s), WIDTHS)) + "\r\n"
                    for a, w, r, s in rows)
     write_atomically(data_path, text)
 
     # The table: one line a rime, "rime assonance suffix word word ...", the zero suffix
-    # written "-", sorted by rime, the words alphabetical.
+    # written "-", sorted by rime, the words alphabetical. tindral-index keys a word of a
+    # list once, so a word stands here by its first sound only.
     by_rime = {}
-    for word, phonemes in pronunciations.items():
+    for word, pronunciations in dictionary.items():
         if not WORD.match(word):
             continue
-        keys, _ = keyed(word, phonemes)
-        if keys is not None:
-            by_rime.setdefault(keys, []).append(word)
+        for sounds in word_sounds(pronunciations):
+            keys, _ = keyed(word, sounds)
+            if keys is not None:
+                by_rime.setdefault(keys, []).append(word)
+                break
     table = "".join(f"{r} {a} {s or '-'} {' '.join(sorted(ws))}\n"
                     for (a, r, s), ws in sorted(by_rime.items(), key=lambda kv: kv[0][1]))
     write_atomically(table_path, table)
+
+    # The rhyme keys of every word: "word key key...", or "word *" where no tail is one
+    # syllable; sorted by the word's bytes.
+    lines, marked, unread = [], 0, []
+    for word in sorted(dictionary):
+        if not TABLE_WORD.match(word):
+            continue
+        keys = rhyme_keys(dictionary[word])
+        if keys is None:
+            unread.append(word)
+            continue
+        marked += not keys
+        lines.append(f"{word} {' '.join(keys) if keys else '*'}\n")
+    write_atomically(rimes_path, "".join(lines))
+
     counts = (len({r[0] for r in rows}), len({r[2] for r in rows}), len({r[3] for r in rows}))
-    return (f"{os.path.normpath(data_path)}: {len(rows)} words, {counts[0]} assonance, "
-            f"{counts[1]} rime, {counts[2]} suffix keys; left out, rime longer than 6: "
-            f"{len(long_rimes)} ({' '.join(long_rimes)}); {os.path.normpath(table_path)}: "
-            f"{sum(len(ws) for ws in by_rime.values())} words, {len(by_rime)} rimes")
+    return (f"{os.path.normpath(data_path)}: {len(rows)} lines of {len(set(r[1] for r in rows))} "
+            f"words ({two_sounds} with more than one sound), {counts[0]} assonance, "
+            f"{counts[1]} rime, {counts[2]} suffix keys, "
+            f"{sum(1 for r in rows if not r[3])} lines of the zero suffix; left out, rime "
+            f"longer than 6: {len(long_rimes)} ({' '.join(long_rimes)})\n"
+            f"{os.path.normpath(table_path)}: {sum(len(ws) for ws in by_rime.values())} "
+            f"words, {len(by_rime)} rimes\n"
+            f"{os.path.normpath(rimes_path)}: {len(lines)} words, {marked} of no one-syllable "
+            f"rhyme, {sum(len(l) for l in lines)} bytes; left out, keys that read back otherwise: "
+            f"{len(unread)} ({' '.join(unread)})")

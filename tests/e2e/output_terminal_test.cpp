@@ -31,10 +31,10 @@ std::vector<std::string> crlf_lines(const std::string& text) {
     return lines;
 }
 
-// 19 blanks and the rime header of the printout for the 16 words of the rime ain.
+// 19 blanks and the rime header of the printout for the 19 words of the rime ain.
 const std::string print_header =
-    std::string(19, ' ') + "Rime - ain, which occurs 16 times in the data";
-const std::string save_header = "List of 16 tindral words containing the rime -ain.";
+    std::string(19, ' ') + "Rime - ain, which occurs 19 times in the data";
+const std::string save_header = "List of 19 tindral words containing the rime -ain.";
 
 class OutputTerminal : public ::testing::Test {
   protected:
@@ -78,7 +78,7 @@ class OutputTerminal : public ::testing::Test {
         t.send("r");
         ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
         t.send("ain" + test_support::key::enter);
-        ASSERT_TRUE(t.wait_for("occurs 16 times in the data.")) << t.text();
+        ASSERT_TRUE(t.wait_for("occurs 19 times in the data.")) << t.text();
         t.send("y");
         ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
         t.send("n");
@@ -105,11 +105,11 @@ TEST_F(OutputTerminal, BothSavesTheFileAndPrintsTheSameWords) {
     test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("b");
-    ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    ASSERT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
     EXPECT_EQ(t.row(25), "") << t.text();
 
     const auto file = crlf_lines(read_file(dir / "AIN-R.TXT"));
-    ASSERT_EQ(file.size(), 18u);
+    ASSERT_EQ(file.size(), 21u);
     EXPECT_EQ(file[0], save_header);
     EXPECT_EQ(file[1], "");
     for (std::size_t i = 2; i < file.size(); ++i) {
@@ -121,18 +121,20 @@ TEST_F(OutputTerminal, BothSavesTheFileAndPrintsTheSameWords) {
     const std::string job = read_file(bin / "job");
     ASSERT_EQ(job.substr(0, 2), "\r\n");
     const auto lines = crlf_lines(job.substr(2));
-    ASSERT_EQ(lines.size(), 10u) << job;
+    ASSERT_EQ(lines.size(), 12u) << job;
     EXPECT_EQ(lines[0], print_header);
     EXPECT_EQ(lines[1], "");
-    // Listing line i pairs entry i with entry 8 + i: the file's words, in the file's order.
-    for (int i = 1; i <= 8; ++i) {
+    // Listing line i pairs entry i with entry 10 + i: the file's words, in the file's order;
+    // the tenth line holds entry 10 alone.
+    for (int i = 1; i <= 9; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i) + 1];
         ASSERT_EQ(line.size(), 77u) << line;
         EXPECT_EQ(line.substr(0, 11), "      " + std::to_string(i) + ")   ");
         EXPECT_EQ(line.substr(11, 25), file[static_cast<std::size_t>(i) + 1]);
         EXPECT_EQ(line.substr(36, 5), "  |  ");
-        EXPECT_EQ(line.substr(52, 25), file[static_cast<std::size_t>(i) + 9]);
+        EXPECT_EQ(line.substr(52, 25), file[static_cast<std::size_t>(i) + 11]);
     }
+    EXPECT_EQ(lines[11], "     10)   " + file[11]);
     EXPECT_EQ(job.find('\f'), std::string::npos);
     leave(t);
 }
@@ -142,22 +144,22 @@ TEST_F(OutputTerminal, FileSaveOfTheListAndOfARandomSet) {
     test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("f");
-    ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    ASSERT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
     EXPECT_EQ(crlf_lines(read_file(dir / "AIN-R.TXT")).at(0), save_header);
     t.send("y");
     ASSERT_TRUE(t.wait_for("Last, Next, or [Q]uit?")) << t.text();
     t.send("q");
     ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
     t.send("F");
-    ASSERT_TRUE(t.wait_for("Another random set of 16? Y/[N]")) << t.text();
+    ASSERT_TRUE(t.wait_for("Another random set of 19? Y/[N]")) << t.text();
     std::vector<std::string> random_sets;
     for (const auto& e : fs::directory_iterator(dir))
         if (std::regex_match(e.path().filename().string(), std::regex("AIN\\.[0-9]{3}")))
             random_sets.push_back(e.path());
     ASSERT_EQ(random_sets.size(), 1u);
     const auto set = crlf_lines(read_file(random_sets[0]));
-    ASSERT_EQ(set.size(), 18u);
-    EXPECT_EQ(set[0], "List of 16 tindral words selected at random for comparison with list of "
+    ASSERT_EQ(set.size(), 21u);
+    EXPECT_EQ(set[0], "List of 19 tindral words selected at random for comparison with list of "
                       "\"ain\" words.");
     EXPECT_FALSE(fs::exists(bin / "job"));
     leave(t);
@@ -170,7 +172,7 @@ TEST_F(OutputTerminal, RefusedPrintoutIsShownAndTheDialogueGoesOn) {
     to_output_question(t);
     t.send("p");
     ASSERT_TRUE(t.wait_row(25, "lp: Error - no default destination available.")) << t.text();
-    ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    ASSERT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
     // The message is in the highlight colours, blue on cyan.
     EXPECT_EQ(t.colour_runs(25), "31*45 13*35");
     leave(t);
@@ -193,11 +195,11 @@ TEST_F(OutputTerminal, ProgressLineIsShownWhileTheSpoolerWorks) {
     to_output_question(t);
     t.send("p");
     ASSERT_TRUE(t.wait_until([&] { return fs::exists(bin / "job"); })) << t.text();
-    EXPECT_TRUE(t.wait_for(" (Printing)")) << t.text();
+    EXPECT_TRUE(t.wait_for(" (Printing.)")) << t.text();
     EXPECT_EQ(t.text().find("Printout, FileSave"), std::string::npos) << t.text();
     EXPECT_TRUE(t.running());
     std::ofstream(bin / "go").put('\n');
-    ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    ASSERT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
     leave(t);
 }
 
@@ -215,7 +217,7 @@ TEST_F(OutputTerminal, SpoolerLeavingAChildBehindDoesNotHoldTheDialogue) {
     test_support::tty t(tindral(), options());
     to_output_question(t);
     t.send("p");
-    EXPECT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+    EXPECT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
     EXPECT_EQ(t.row(25), "") << t.text();
     EXPECT_FALSE(read_file(bin / "job").empty());
     leave(t);

@@ -156,7 +156,7 @@ TEST(TindralFaults, LinkedListAndSettingsFilesAreReplacedNotWrittenThrough) {
         t.send("n");
         ASSERT_TRUE(t.wait_for("Printout, FileSave, Both, or [Q]uit?")) << t.text();
         t.send("f");
-        ASSERT_TRUE(t.wait_for("Random equivalent set of 16? Y/[N]")) << t.text();
+        ASSERT_TRUE(t.wait_for("Random equivalent set of 19? Y/[N]")) << t.text();
         t.send("n");
         ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
         t.send(key::enter);
@@ -165,7 +165,7 @@ TEST(TindralFaults, LinkedListAndSettingsFilesAreReplacedNotWrittenThrough) {
         EXPECT_EQ(t.wait_exit(), 0) << t.text();
     }
     EXPECT_FALSE(fs::is_symlink(data / "AIN-R.TXT"));
-    EXPECT_TRUE(data.read("AIN-R.TXT").starts_with("List of 16 tindral words"));
+    EXPECT_TRUE(data.read("AIN-R.TXT").starts_with("List of 19 tindral words"));
     EXPECT_EQ(mode_of(data / "AIN-R.TXT") & 07000, 0u);
 
     {
@@ -223,7 +223,7 @@ TEST(TindralFaults, DataInACurrentDirectoryDeeperThanADosPath) {
     t.send("r");
     ASSERT_TRUE(t.wait_for("Please enter rime to find")) << t.text();
     t.send("ain" + key::enter);
-    EXPECT_TRUE(t.wait_for("occurs 16 times in the data.")) << t.text();
+    EXPECT_TRUE(t.wait_for("occurs 19 times in the data.")) << t.text();
 }
 
 } // namespace

@@ -26,7 +26,9 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
           "share/bash-completion/completions/tindral-query", "share/man/man1/tindral-query.1",
           "share/man/man1/tindral.1", "share/man/man1/pakpeek.1", "share/man/man1/tindral-index.1",
           "share/tindral/README.md", "share/tindral/licences/CMUdict.txt",
-          "share/tindral/licences/SCOWL.txt", "share/tindral/PRONOUNCE.TXT"})
+          "share/tindral/licences/SCOWL.txt",
+          "share/tindral/licences/cmu-pronouncing-dictionary.txt", "share/tindral/PRONOUNCE.TXT",
+          "share/tindral/RIMES.TXT"})
         EXPECT_TRUE(prefix.exists(file)) << file;
     EXPECT_FALSE(prefix.exists("share/tindral/KELVORA.DAT"));
     // The installed builder finds the installed pronunciation table for --by-sound.
@@ -39,7 +41,7 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
         by_sound.append("'").append(part).append("' ");
     by_sound.append("> /dev/null");
     EXPECT_EQ(std::system(by_sound.c_str()), 0) << by_sound;
-    EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        aw  awz   z  \r\n"),
+    EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        o   oz    z  \r\n"),
               std::string::npos);
     // The installed query reads the installed spelling database from a folder without data,
     // and its completion offers the kinds, the options and the formats.
@@ -47,7 +49,7 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     const std::string query = "cd '" + prefix.file("mine") + "' && rm -f KELVORA.DAT && '" +
                               prefix.file("bin/tindral-query") + "' --count > '" + counted + "'";
     EXPECT_EQ(std::system(query.c_str()), 0) << query;
-    EXPECT_EQ(prefix.read("counted"), "5915\n");
+    EXPECT_EQ(prefix.read("counted"), "6618\n");
     const struct {
         const char* words; // the command line so far, the last word being completed
         const char* offered;
@@ -70,7 +72,7 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     const struct {
         const char* folder;
         int words;
-    } databases[] = {{"share/tindral/spelling", 5915}, {"share/tindral/sound", 5916}};
+    } databases[] = {{"share/tindral/spelling", 6618}, {"share/tindral/sound", 6750}};
     for (const auto& d : databases) {
         const std::string db = prefix.file(d.folder);
         std::int64_t data = mtime_ns(db + "/KELVORA.DAT");

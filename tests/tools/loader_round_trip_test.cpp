@@ -2,11 +2,14 @@
 // (the freshness check included) and loading, and yield, for every key, exactly the words of
 // the data file that have that key.
 #include "builder_run.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <regex>
 
 using namespace tools_test;
 
@@ -142,14 +145,34 @@ TEST(loader_round_trip, random_data_loads_as_its_columns_say) {
     }
 }
 
-// The prepared sample starts without a question and loads whole: what make run needs.
+// The prepared sample starts without a question and loads whole: what make run needs. Its
+// figures are those that data/README.md gives.
 TEST(loader_round_trip, sample_database_loads_without_a_question) {
     std::string dir = std::string(TEST_BIN_DIR) + "/sample";
     loaded got = load_with_tindral(dir);
-    EXPECT_EQ(got.word_count, 5915);
-    EXPECT_EQ(got.by_kind[1].size(), 32u);
-    EXPECT_EQ(got.by_kind[0].size(), 1392u);
-    EXPECT_EQ(got.by_kind[2].size(), 190u);
-    EXPECT_NE(got.row6.find("Reading input files: 5915 Words......"), std::string::npos)
+    const std::string readme =
+        test_support::read_file(std::string(TEST_SRC_DIR) + "/data/README.md");
+    std::smatch words, keys, zero;
+    ASSERT_TRUE(
+        std::regex_search(readme, words, std::regex(R"(`: ([0-9,]+) common one-syllable)")));
+    ASSERT_TRUE(std::regex_search(
+        readme, keys,
+        std::regex(R"(The sample has (\d+) assonance, ([0-9,]+) rime and (\d+) suffix keys)")));
+    ASSERT_TRUE(std::regex_search(readme, zero, std::regex(R"(has the (\d+) words that end in)")));
+    const auto number = [](std::string digits) {
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+        return std::stoul(digits);
+    };
+    EXPECT_EQ(static_cast<std::size_t>(got.word_count), number(words[1]));
+    EXPECT_EQ(got.by_kind[1].size(), number(keys[1]));
+    EXPECT_EQ(got.by_kind[0].size(), number(keys[2]));
+    EXPECT_EQ(got.by_kind[2].size(), number(keys[3]));
+    std::size_t zero_suffix = 0;
+    for (const auto& [key, list] : got.by_kind[2])
+        if (key.find_first_not_of(' ') == std::string::npos) zero_suffix = list.size();
+    EXPECT_EQ(zero_suffix, number(zero[1]));
+    EXPECT_NE(
+        got.row6.find("Reading input files: " + std::to_string(got.word_count) + " Words......"),
+        std::string::npos)
         << got.row6;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -66,9 +67,11 @@ TEST_P(bundled_database, data_file_has_fixed_columns_grouped_by_assonance) {
         ASSERT_EQ(l.size(), 25u) << "line " << i + 1 << ": " << l;
         std::string word = trimmed(l.substr(0, 12)), asson = l.substr(12, 4);
         ASSERT_EQ(l.find_first_not_of("abcdefghijklmnopqrstuvwxyz "), std::string::npos) << l;
-        EXPECT_TRUE(words.insert(word).second) << "twice: " << word;
         // The rime runs from the assonance to the end of the word, and ends in the suffix.
         const std::string rime = trimmed(l.substr(16, 6)), suffix = trimmed(l.substr(22, 3));
+        // A word said in several ways has a line for each sound, but none twice.
+        EXPECT_TRUE(words.insert(GetParam().spelt ? word : word + " " + rime).second)
+            << "twice: " << l;
         if (GetParam().spelt)
             EXPECT_EQ(word.substr(word.size() - std::min(word.size(), rime.size())), rime) << l;
         else
@@ -109,6 +112,29 @@ TEST(sample_database, readme_examples_are_its_lines) {
         ++examples;
     }
     EXPECT_GE(examples, 10);
+}
+
+// The lookup that README.md shows is the sample's: the count it reports and the lines of
+// the list it pages through are the key's lines in the data file.
+TEST(sample_database, readme_lookup_is_its_own) {
+    const std::string readme = read_file(std::string(TEST_SRC_DIR) + "/README.md");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        readme, m, std::regex("The rime  \u2550([a-z]+)\u2550  occurs (\\d+) times")));
+    const std::string key = m[1];
+    const std::size_t count = std::stoul(m[2]);
+    std::vector<std::string> of_key;
+    for (const std::string& l : split_crlf(read_file(sample)))
+        if (trimmed(l.substr(16, 6)) == key) of_key.push_back(l);
+    EXPECT_EQ(of_key.size(), count);
+    // "                      1)   blight      i   ight  ght", the entries of the list
+    std::vector<std::string> shown;
+    const std::regex entry("^ +\\d+\\)   (.{1,25})$");
+    std::istringstream rows(readme.substr(static_cast<std::size_t>(m.position(0))));
+    for (std::string row; std::getline(rows, row) && row.find("Last, Next") == std::string::npos;)
+        if (std::regex_match(row, m, entry))
+            shown.push_back(m[1].str() + std::string(25 - m[1].length(), ' '));
+    EXPECT_EQ(shown, of_key);
 }
 
 TEST_P(bundled_database, build_folder_holds_it_with_fresh_indexes) {

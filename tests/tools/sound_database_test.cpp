@@ -1,6 +1,7 @@
 // The database keyed by sound, as tindral loads it from build/sound: words that a reader
-// hears as rhymes share a key, words spelt alike but said otherwise do not, and its figures
-// are those that data/README.md gives.
+// hears as rhymes share a key, words spelt alike but said otherwise do not, a word said in
+// two ways has both keys, and its figures are those that data/README.md gives; the rhyme
+// keys of every word agree with it.
 #include "builder_run.h"
 #include "support/temp_dir.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace tools_test;
@@ -20,23 +22,35 @@ using test_support::read_file;
 
 enum kind { rime = 0, asson = 1, suffix = 2 }; // as index_kind numbers them
 
-// The sound database as tindral sees it, loaded once: for each kind, word -> its key.
+// The sound database as tindral sees it, loaded once: for each kind, word -> its keys, one
+// for each of its lines.
 struct sound_database {
     loaded db;
-    std::map<std::string, std::string> key_of[3];
+    std::map<std::string, std::set<std::string>> key_of[3];
+    std::vector<std::string> words; // by line
 
     sound_database() : db(load_with_tindral(std::string(TEST_BIN_DIR) + "/sound")) {
         std::istringstream data(read_file(std::string(TEST_BIN_DIR) + "/sound/KELVORA.DAT"));
-        std::vector<std::string> words;
         for (std::string line; std::getline(data, line);)
             words.push_back(line.substr(0, line.find(' ')));
         for (int k = 0; k < 3; ++k)
             for (const auto& [key, numbers] : db.by_kind[k])
-                for (int n : numbers) key_of[k][words.at(n - 1)] = key;
+                for (int n : numbers)
+                    key_of[k][words.at(n - 1)].insert(key.substr(0, key.find(' ')));
     }
+    // The key of a word of one line.
     std::string key(kind k, const std::string& word) const {
         auto it = key_of[k].find(word);
-        return it == key_of[k].end() ? "(not in the database)" : it->second;
+        if (it == key_of[k].end()) return "(not in the database)";
+        if (it->second.size() != 1) return "(several keys)";
+        return *it->second.begin();
+    }
+    // Whether two words share a key of that kind.
+    bool share(kind k, const std::string& a, const std::string& b) const {
+        auto x = key_of[k].find(a), y = key_of[k].find(b);
+        if (x == key_of[k].end() || y == key_of[k].end()) return false;
+        return std::any_of(x->second.begin(), x->second.end(),
+                           [&](const std::string& key) { return y->second.count(key) != 0; });
     }
 };
 
@@ -57,18 +71,67 @@ TEST(sound_database, rhymes_by_ear_not_by_spelling) {
         {"cough", "though", false}, {"moon", "tune", true},   {"care", "hair", true},
         {"here", "beer", true},     {"for", "four", true},    {"car", "cat", false},
     };
-    ASSERT_EQ(sound().db.word_count, 5916);
     for (const auto& c : cases) {
-        std::string a = sound().key(rime, c.a), b = sound().key(rime, c.b);
-        ASSERT_NE(a, "(not in the database)") << c.a;
-        ASSERT_NE(b, "(not in the database)") << c.b;
-        EXPECT_EQ(a == b, c.share) << c.a << " [" << a << "], " << c.b << " [" << b << "]";
+        ASSERT_TRUE(sound().key_of[rime].count(c.a)) << c.a << " is not in the database";
+        ASSERT_TRUE(sound().key_of[rime].count(c.b)) << c.b << " is not in the database";
+        EXPECT_EQ(sound().share(rime, c.a, c.b), c.share) << c.a << ", " << c.b;
     }
     // An r-coloured vowel is an assonance of its own: car is not in cat's.
     EXPECT_NE(sound().key(asson, "car"), sound().key(asson, "cat"));
-    // Dictionary words of two syllables (fire: a vowel, then an unstressed er) are left out.
-    for (const char* word : {"fire", "higher", "hour"})
+    // Dictionary words of two syllables only (a vowel, then an unstressed er) are left out.
+    for (const char* word : {"higher", "tire", "flower"})
         EXPECT_EQ(sound().key(rime, word), "(not in the database)") << word;
+}
+
+// Sets of words that rhyme for most speakers, whatever vowel or how many pronunciations the
+// dictionary gives them, each with the rime they share; and words that must stay apart.
+TEST(sound_database, rhyme_sets_share_their_rime) {
+    const struct {
+        const char* rime;
+        std::vector<const char*> words;
+    } sets[] = {
+        {"og", {"dog", "log", "fog", "frog", "hog"}},
+        {"ost", {"cost", "lost", "frost"}},
+        {"ot", {"bought", "caught", "taught", "thought", "cot"}},
+        {"oz", {"cause", "pause", "clause"}},
+        {"of", {"cough", "off"}},
+        {"eed", {"read", "need"}},
+        {"ed", {"read", "red"}},
+        {"ier", {"fire", "hire", "wire", "dire"}},
+        {"owr", {"hour", "our", "sour"}},
+        {"ie", {"i", "eye", "my"}},
+        {"or", {"for", "war"}},
+    };
+    for (const auto& s : sets)
+        for (const char* word : s.words) {
+            const auto& keys = sound().key_of[rime];
+            auto it = keys.find(word);
+            ASSERT_NE(it, keys.end()) << word << " is not in the database";
+            EXPECT_TRUE(it->second.count(s.rime)) << word << " has not the rime " << s.rime;
+        }
+    EXPECT_FALSE(sound().share(rime, "car", "for")); // before r the two stay apart
+    EXPECT_FALSE(sound().share(rime, "need", "red"));
+}
+
+// A word said in several ways stands on a line for each: each key lists it once, and a weak
+// form counts only where there is no stressed one.
+TEST(sound_database, a_word_has_every_sound_once) {
+    const struct {
+        const char* word;
+        std::set<std::string> rimes;
+    } cases[] = {
+        {"read", {"eed", "ed"}},    {"live", {"iv", "iev"}},
+        {"wind", {"ind", "iend"}},  {"tear", {"air", "eer"}},
+        {"facts", {"akts", "aks"}}, {"the", {"u"}},
+        {"and", {"and"}},           {"dog", {"og"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sound().key_of[rime].at(c.word), c.rimes) << c.word;
+    for (const auto& [key, numbers] : sound().db.by_kind[rime]) {
+        std::set<std::string> listed;
+        for (int n : numbers)
+            EXPECT_TRUE(listed.insert(sound().words.at(n - 1)).second)
+                << sound().words.at(n - 1) << " twice under " << key;
+    }
 }
 
 // data/README.md gives the database's figures in one sentence, and its respelling table
@@ -79,14 +142,18 @@ TEST(sound_database, figures_and_respelling_of_its_readme_hold) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         readme, m,
-        std::regex(R"(It has ([0-9,]+) words, with (\d+) assonance, (\d+) rime and (\d+) suffix)")))
+        std::regex(
+            R"(It has ([0-9,]+) lines of ([0-9,]+) words, with (\d+) assonance, (\d+) rime and (\d+) suffix)")))
         << "no figures in data/README.md";
-    std::string words = m[1];
-    words.erase(std::remove(words.begin(), words.end(), ','), words.end());
-    EXPECT_EQ(sound().db.word_count, std::stoi(words));
-    EXPECT_EQ(sound().db.keys[asson].size(), std::stoul(m[2]));
-    EXPECT_EQ(sound().db.keys[rime].size(), std::stoul(m[3]));
-    EXPECT_EQ(sound().db.keys[suffix].size(), std::stoul(m[4]));
+    const auto number = [](std::string digits) {
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+        return std::stoul(digits);
+    };
+    EXPECT_EQ(static_cast<std::size_t>(sound().db.word_count), number(m[1]));
+    EXPECT_EQ(sound().key_of[rime].size(), number(m[2]));
+    EXPECT_EQ(sound().db.keys[asson].size(), std::stoul(m[3]));
+    EXPECT_EQ(sound().db.keys[rime].size(), std::stoul(m[4]));
+    EXPECT_EQ(sound().db.keys[suffix].size(), std::stoul(m[5]));
 
     // | `ay` | rain | | `ar` | car | ... : the first two pairs of columns are the vowels,
     // one example for every assonance.
@@ -103,4 +170,41 @@ TEST(sound_database, figures_and_respelling_of_its_readme_hold) {
         }
     }
     EXPECT_EQ(examples, sound().db.keys[asson].size());
+}
+
+// The rhyme keys of every word: one sorted line a word, its keys or the mark of no
+// one-syllable rhyme; a longer word by its last stressed vowel, a word of the database by
+// the rimes of its lines.
+TEST(sound_database, rhyme_keys_of_every_word_agree_with_it) {
+    std::istringstream table(read_file(std::string(TEST_BIN_DIR) + "/RIMES.TXT"));
+    const std::regex form(R"(([a-z][a-z']*) (\*|[a-z]+(?: [a-z]+)*))");
+    std::map<std::string, std::set<std::string>> keys_of;
+    std::string before;
+    std::size_t lines = 0;
+    for (std::string line; std::getline(table, line); ++lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, form)) << "line " << lines + 1 << ": " << line;
+        ASSERT_LT(before, m.str(1)) << "not sorted, or twice: " << line;
+        before = m.str(1);
+        std::istringstream keys(m.str(2));
+        for (std::string k; keys >> k;) keys_of[m.str(1)].insert(k);
+    }
+    EXPECT_GT(lines, 100000u);
+    const struct {
+        const char* word;
+        std::set<std::string> keys;
+    } cases[] = {
+        {"delight", {"iet"}},    {"applause", {"oz"}}, {"below", {"oh"}},   {"light", {"iet"}},
+        {"read", {"ed", "eed"}}, {"happy", {"*"}},     {"tomorrow", {"*"}}, {"fire", {"ier"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keys_of[c.word], c.keys) << c.word;
+    for (const auto& [word, rimes] : sound().key_of[rime]) {
+        std::set<std::string> trimmed_rimes, longer;
+        for (const std::string& r : rimes) trimmed_rimes.insert(r.substr(0, r.find(' ')));
+        for (const std::string& k : keys_of[word])
+            if (k.size() > 6) longer.insert(k); // too long for the rime field
+        std::set<std::string> fitting = keys_of[word];
+        for (const std::string& k : longer) fitting.erase(k);
+        EXPECT_EQ(fitting, trimmed_rimes) << word;
+    }
 }

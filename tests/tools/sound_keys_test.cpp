@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -146,13 +147,26 @@ TEST(pronunciation_table, bundled_one_is_compact) {
 }
 
 // The bundled sound database's words, in another order, with words the table does not know
-// among them: the data file made is the bundled one byte for byte, and those words are named
-// on standard error with their lines.
+// among them: the data file made is the bundled one byte for byte, less the second sounds
+// of the words said in several ways (a word of a list is keyed once, by the sound that the
+// table gives it), and those words are named on standard error with their lines.
 TEST(builder_by_sound, keys_the_bundled_words_as_the_sound_database_has_them) {
-    const std::string sound = read_file(std::string(TEST_SRC_DIR) + "/data/sound/KELVORA.DAT");
-    std::string list = "Fire\nxyzzy\n";
-    std::istringstream lines(sound);
-    for (std::string l; std::getline(lines, l);) list.insert(0, l.substr(0, l.find(' ')) + "\n");
+    std::map<std::string, std::string> rime_of; // word -> its rime in the table
+    std::istringstream table(read_file(table_path));
+    for (std::string l; std::getline(table, l);) {
+        std::istringstream fields(l);
+        std::string rime, asson, suffix;
+        fields >> rime >> asson >> suffix;
+        for (std::string w; fields >> w;) rime_of[w] = rime;
+    }
+    std::string sound, list = "Tire\nxyzzy\n";
+    std::istringstream lines(read_file(std::string(TEST_SRC_DIR) + "/data/sound/KELVORA.DAT"));
+    for (std::string l; std::getline(lines, l);) {
+        const std::string word = l.substr(0, l.find(' ')), rime = l.substr(16, 6);
+        if (rime.substr(0, rime.find(' ')) != rime_of[word]) continue;
+        sound += l + "\n";
+        list.insert(0, word + "\n");
+    }
     list += "antidisestablishment\n";
     temp_dir d;
     d.write("words", list);
@@ -162,7 +176,7 @@ TEST(builder_by_sound, keys_the_bundled_words_as_the_sound_database_has_them) {
     const std::size_t n = std::count(list.begin(), list.end(), '\n');
     const std::string unknown =
         ": not in the pronunciation table of one-syllable words; left out\n";
-    EXPECT_EQ(r.err, "tindral-index: words:" + std::to_string(n - 2) + ": \"fire\"" + unknown +
+    EXPECT_EQ(r.err, "tindral-index: words:" + std::to_string(n - 2) + ": \"tire\"" + unknown +
                          "tindral-index: words:" + std::to_string(n - 1) + ": \"xyzzy\"" + unknown +
                          "tindral-index: words:" + std::to_string(n) +
                          ": \"antidisestablishment\"" + unknown);
