@@ -95,11 +95,11 @@ std::string lookup_key(std::string_view typed) {
     return tindral::format::index_key(tindral::format::fold_case(key));
 }
 
-std::string word_rows(const tindral::program& p, const std::vector<int>& numbers,
+std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
                       output_format format) {
     table t({"word", "assonance", "rime", "suffix"}, format);
     for (int n : numbers) {
-        const tindral::word_rec& w = p.words.word_table[static_cast<std::size_t>(n)];
+        const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
         if (format == output_format::text) {
             t.add({utf8_field(w.col_a)});
             continue;

@@ -17,7 +17,7 @@ std::string lookup_key(std::string_view typed);
 // The words of the given 1-based numbers, one a line: the word alone as text, else all
 // four fields (trailing blanks cut) with a header line (tsv, csv) or as a JSON array of
 // objects.
-std::string word_rows(const tindral::program& p, const std::vector<int>& numbers,
+std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
                       output_format format);
 
 // Sets of words drawn at random, a set number (from 1) before the fields in tsv, csv and

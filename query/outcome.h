@@ -1,0 +1,19 @@
+#pragma once
+// What an answer of tindral-query is (its output, its notice, its exit status), and where
+// the installed files are that it may read.
+#include <string>
+
+namespace query {
+
+struct outcome {
+    std::string out, err;
+    int status = 0;
+};
+
+// Where the installed files are, as host paths: the database read when no other is found,
+// the databases that --db names, and the table of every word's rime.
+struct installed_files {
+    std::string default_dir, spelling_dir, sound_dir, rhyme_table;
+};
+
+} // namespace query
