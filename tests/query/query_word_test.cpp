@@ -337,6 +337,17 @@ TEST(query_db, names_the_databases_of_the_build) {
     EXPECT_NE(sound.out.find("\nbright\n"), std::string::npos) << sound.out;
     EXPECT_EQ(sound.out.find("\nlight\n"), std::string::npos) << sound.out;
     EXPECT_NE(sound.out, spelt.out);
+    // Each bundled database is known for how it is keyed: delight rhymes with light by
+    // sound, and by its spelling (ight) in the other.
+    const result delight =
+        run_program("tindral-query", {"--db", "sound", "--word", "delight"}, bin);
+    std::string without_light = delight.out;
+    const auto light = without_light.find("\nlight\n");
+    ASSERT_NE(light, std::string::npos) << delight.out << delight.err;
+    without_light.erase(light, 6);
+    EXPECT_EQ(without_light, sound.out);
+    EXPECT_EQ(run_program("tindral-query", {"--db", "spelling", "--word", "delight"}, bin).out,
+              spelt.out);
 }
 
 TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {
