@@ -72,6 +72,8 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
             const auto* name = reinterpret_cast<const char*>(name_field);
             f.dos_name.assign(name, std::find(name, name + name_size, '\0'));
             f.host_path = search.found_host_path();
+            const std::uint8_t* size = state.search_record.bytes.data() + 26;
+            f.size = size[0] | size[1] << 8 | size[2] << 16 | std::uint64_t{size[3]} << 24;
             if (state.format != output_format::text)
                 f.host_path = dos::drive::absolute(f.host_path);
             dos::input_file file;

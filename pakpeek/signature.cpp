@@ -3,6 +3,7 @@
 #include "pakpeek/formats.h"
 #include "pakpeek/identify.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace pakpeek {
@@ -16,8 +17,11 @@ namespace {
 // The bytes behind the head of an open file, for the identification.
 class file_bytes : public byte_reader {
   public:
-    explicit file_bytes(dos::input_file& file) : file_(file) {}
+    file_bytes(dos::input_file& file, std::string_view head) : file_(file), head_(head) {}
     std::size_t read_at(std::uint64_t offset, char* out, std::size_t size) override {
+        // What lies in the head is not read again.
+        if (offset + size <= head_.size())
+            return head_.copy(out, size, static_cast<std::size_t>(offset));
         std::size_t have = 0, got = 0;
         if (file_.seek(offset) != 0) return 0;
         while (have < size && file_.read(out + have, size - have, got) == 0 && got != 0)
@@ -27,6 +31,7 @@ class file_bytes : public byte_reader {
 
   private:
     dos::input_file& file_;
+    std::string_view head_;
 };
 
 } // namespace
@@ -78,12 +83,16 @@ void check_file(run_state& state, const found_file& found, dos::input_file& file
     t.head = std::string_view(head.data(), have);
     t.size = have;
     std::uint64_t left = 0;
-    // Only a would-be executable needs its size, to check its header against it.
+    // Only a would-be executable needs its size, to check its header against it; the search
+    // has told it already.
     const bool mz = have >= 2 && (t.head.starts_with("MZ") || t.head.starts_with("ZM"));
-    if (t.readable && have == want && mz && want > probe_buffer().size() &&
-        file.bytes_left(left) == 0)
-        t.size += left;
-    file_bytes more(file);
+    if (t.readable && have == want && mz && want > probe_buffer().size()) {
+        if (found.size != found_file::unknown_size)
+            t.size = std::max<std::uint64_t>(found.size, have);
+        else if (file.bytes_left(left) == 0)
+            t.size += left;
+    }
+    file_bytes more(file, t.head);
     t.more = &more;
     report_tested(state, found, t);
     file.close();

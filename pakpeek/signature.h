@@ -21,6 +21,10 @@ struct found_file {
     std::string joined_name;
     // A member of an archive, whose host path is already written as such runs write paths.
     bool member = false;
+    // The size that the search found, so that the test need not ask; unknown_size when the
+    // file was not found by a search.
+    static constexpr std::uint64_t unknown_size = ~std::uint64_t{0};
+    std::uint64_t size = unknown_size;
 };
 
 // Whether "LZ" (upper case, in this order) stands anywhere in the buffer.
