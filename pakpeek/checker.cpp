@@ -15,8 +15,9 @@
 namespace pakpeek {
 
 int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, bool utf8_names) {
     run_state state(disk, out, err);
+    state.utf8_names = utf8_names;
     const run_options opt = parse_options(args);
     if (!opt.refusal.empty()) {
         err << opt.refusal;

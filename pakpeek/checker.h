@@ -14,7 +14,8 @@ namespace pakpeek {
 // the number of compressed files, at most 255, or 0. A refused command line, and a report
 // that out failed to take, end the run with failure_status (options.h); once out has failed
 // the run stops. Telling why out failed is the caller's, which knows what out writes to.
+// With utf8_names the text report's names are written in UTF-8 instead of code page 437.
 int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, bool utf8_names = false);
 
 } // namespace pakpeek

@@ -75,6 +75,11 @@ std::string found_line(output_format format, const found_report& found) {
     const std::string_view header = found.header;
     if (format == output_format::text) {
         std::string line = report_line(found.joined_name, v);
+        if (found.utf8_names) {
+            // The verdict behind the name is ASCII, so it comes through unchanged.
+            const std::size_t typed = std::min(found.typed_size, found.joined_name.size());
+            line = line.substr(0, typed) + dos::dos_text_to_host(line.substr(typed));
+        }
         if (found.identified && found.id != nullptr) {
             line.resize(line.size() - verdict_text(v).size() + verdict_width, ' ');
             line += "  ";

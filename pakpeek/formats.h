@@ -41,6 +41,10 @@ struct found_report {
     // Shown only when the run identifies; null for a file that could not be read.
     const identity* id = nullptr;
     bool identified = false;
+    // The text report's name in UTF-8: joined_name's DOS names (behind its first typed_size
+    // bytes, which the user typed) turned from code page 437.
+    bool utf8_names = false;
+    std::size_t typed_size = 0;
 };
 
 // The line of one tested file in the run's format, line end included.

@@ -2,6 +2,7 @@
 #include "pakpeek/checker.h"
 #include "pakpeek/options.h"
 #include "platform/checked_output.h"
+#include "platform/host_locale.h"
 
 #include <iostream>
 #include <new>
@@ -19,8 +20,8 @@ int checked_run(int argc, char** argv) {
     const dos::drive disk("/");
     int status = 0;
     if (out_buffer.failure() == 0)
-        status =
-            pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, out, std::cerr);
+        status = pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, out, std::cerr,
+                              dos::locale_is_utf8());
     out.flush();
     if (const int e = out_buffer.finish()) {
         std::cerr << "pakpeek: standard output: " << dos::error_text(e) << '\n';

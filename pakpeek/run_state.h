@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace pakpeek {
 
@@ -46,6 +47,12 @@ struct run_state {
     bool archives = false;
     const class archive_library* archive_lib = nullptr;
     run_totals totals;
+    // The text report's names go out in UTF-8 (the locale's character set) rather than in
+    // code page 437.
+    bool utf8_names = false;
+    // In a walk, the size of the directory part that the user typed, which the walk's
+    // patterns start with; npos outside a walk.
+    std::size_t typed_dir = std::string::npos;
 };
 
 } // namespace pakpeek

@@ -39,8 +39,10 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
     if (dos_named) {
         f.joined_name.assign(dir);
         f.joined_name += f.dos_name;
+        f.typed_size = std::min(state.typed_dir, dir.size());
     } else {
         f.joined_name.assign(as_given);
+        f.typed_size = f.joined_name.size();
     }
     // The name lines up with the 13 columns of a searched name's field.
     const std::size_t name_size = f.joined_name.size() - dir.size();
@@ -58,6 +60,7 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     // Every .EXE file found is read, so the search opens the files as it finds them.
     search.set_open_files(true);
     found_file f;
+    f.typed_size = std::min(state.typed_dir, dir.size());
     bool found = false;
     int rc = search.find_first(path, search_attributes, state.search_record);
     if (rc == dos::err::out_of_memory) {
@@ -112,6 +115,22 @@ bool check_in_dir(run_state& state, std::string_view pattern, std::string_view a
 }
 
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
+    const std::string_view path_text = pattern.substr(0, pattern.find('\0'));
+    if (!has_wildcards(path_text) && state.disk.names_directory(path_text)) {
+        // A folder stands for its .EXE files, joined by the separator it already ends in,
+        // else by the last one it uses (a backslash when it has none).
+        const std::string_view given = as_given.substr(0, as_given.find('\0'));
+        const std::size_t last = path_text.find_last_of(":\\/");
+        const bool ends_in_one = last != std::string_view::npos && last + 1 == path_text.size();
+        const char sep = last != std::string_view::npos && path_text[last] == '/' ? '/' : '\\';
+        std::string all(path_text), all_given(given);
+        for (std::string* p : {&all, &all_given}) {
+            if (!ends_in_one) p->push_back(sep);
+            p->append("*.EXE");
+        }
+        check_pattern(state, all, all_given);
+        return;
+    }
     const bool found = state.recursive ? check_tree(state, pattern, as_given, check_in_dir)
                                        : check_in_dir(state, pattern, as_given);
     const std::string_view path = pattern.substr(0, pattern.find('\0'));

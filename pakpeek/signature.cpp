@@ -58,6 +58,8 @@ void report_tested(run_state& state, const found_file& found, const tested_bytes
     found_report r{host, found.dos_name, found.joined_name,
                    std::string_view(buffer.data(), buffer.size()), v};
     r.identified = state.identify;
+    r.utf8_names = state.utf8_names;
+    r.typed_size = found.typed_size;
     if (t.readable) r.id = &id;
     const std::string line = found_line(state.format, r);
     state.out.write(line.data(), static_cast<std::streamsize>(line.size()));

@@ -25,6 +25,9 @@ struct found_file {
     // file was not found by a search.
     static constexpr std::uint64_t unknown_size = ~std::uint64_t{0};
     std::uint64_t size = unknown_size;
+    // How many bytes at the start of joined_name the user typed (host text, shown as it is);
+    // the rest are DOS names in code page 437.
+    std::size_t typed_size = 0;
 };
 
 // Whether "LZ" (upper case, in this order) stands anywhere in the buffer.

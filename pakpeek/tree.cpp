@@ -71,7 +71,10 @@ bool check_tree(run_state& state, std::string_view pattern, std::string_view as_
            std::string(dir),
            std::string(given_dir),
            dir.ends_with('/') ? '/' : '\\'};
-    return w.visit();
+    state.typed_dir = dir.size();
+    const bool found = w.visit();
+    state.typed_dir = std::string::npos;
+    return found;
 }
 
 } // namespace pakpeek

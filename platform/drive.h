@@ -63,6 +63,8 @@ class drive {
     // "a device", "a socket" or "a symbolic link to nothing"; empty when it names a regular
     // file, a directory or nothing at all.
     std::string_view odd_kind(std::string_view dos_path) const;
+    // Whether a DOS path names an existing directory (or a link to one).
+    bool names_directory(std::string_view dos_path) const;
     // The regular file (or link to one) that a DOS path without wildcards names: its
     // directories as resolve finds them, its last component by its exact host name first
     // (of any length, with blanks, dots or any other bytes but "\" and "/"), else as

@@ -50,6 +50,13 @@ int drive::open_stream(std::string_view dos_path_text, input_file& out,
     return 0;
 }
 
+bool drive::names_directory(std::string_view dos_path_text) const {
+    std::string host;
+    if (resolve(dos_path_text, host) != 0) return false;
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string_view drive::odd_kind(std::string_view dos_path_text) const {
     // Not resolve, which passes a dead link over as nothing.
     std::string dir, last, name;

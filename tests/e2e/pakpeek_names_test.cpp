@@ -218,3 +218,92 @@ TEST(PakpeekNames, RelativeNamesStartInAWorkingDirectoryThatCannotBeNamed) {
 }
 
 } // namespace
+
+namespace {
+
+// A folder named as a pattern, with or without its trailing separator, stands for its .EXE
+// files by DOS rules, and with -r for those of its tree; the lines show the paths as the
+// same run with "*.EXE" written out would.
+TEST(PakpeekNames, AFolderStandsForItsExeFiles) {
+    temp_dir d;
+    d.write("dos/GAME.EXE", compressed_header());
+    d.write("dos/notes.txt", compressed_header());
+    d.write("dos/sub/OLD.EXE", regular_header());
+    d.write("list", "dos\r\n");
+    const std::string abs = d.str() + "/dos";
+    std::string abs_upper = abs;
+    for (char& c : abs_upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct row {
+        std::vector<std::string> args;
+        std::string lines;
+        int count;
+    };
+    const row rows[] = {
+        {{"dos"}, line("DOS\\GAME.EXE", true), 1},
+        {{"dos/"}, line("DOS/GAME.EXE", true), 1},
+        {{"DOS\\"}, line("DOS\\GAME.EXE", true), 1},
+        {{"-r", "dos"}, line("DOS\\GAME.EXE", true) + line("DOS\\SUB\\OLD.EXE", false), 1},
+        {{"-r", "dos/"}, line("DOS/GAME.EXE", true) + line("DOS/SUB/OLD.EXE", false), 1},
+        {{"-r", abs},
+         line(abs_upper + "/GAME.EXE", true) + line(abs_upper + "/SUB/OLD.EXE", false),
+         1},
+        {{"@list"}, line("dos\\GAME.EXE", true), 1},
+        {{"-r", "@list"}, line("dos\\GAME.EXE", true) + line("dos\\SUB\\OLD.EXE", false), 1},
+    };
+    for (const row& r : rows) {
+        std::string name;
+        for (const std::string& a : r.args) name += "[" + a + "]";
+        SCOPED_TRACE(name);
+        const outcome o = run_pakpeek(r.args, d.str());
+        EXPECT_EQ(o.out, opening() + r.lines + summary(r.count));
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.status, r.count);
+    }
+}
+
+// In a UTF-8 locale the text report's DOS names are UTF-8, as tindral's screen shows them;
+// in C and POSIX they stay code page 437 bytes. What the user typed stays as typed, and the
+// reports for other programs are UTF-8 in every locale.
+TEST(PakpeekNames, NamesAreWrittenInTheLocalesCharacterSet) {
+    temp_dir d;
+    const std::string uuml = "\xc3\x9c", iuml = "\xc3\xaf"; // Ü and ï in UTF-8
+    d.write(uuml + "n" + iuml + "code.exe", compressed_header());
+    d.write("Utils Dir/" + uuml + "n" + iuml + "code.exe", regular_header());
+    d.write(uuml + "ber/A.EXE", regular_header());
+    const std::string cwd = d.str();
+    const auto in_locale = [&](const char* name) {
+        return [&cwd, name] { return setenv("LC_ALL", name, 1) == 0 && chdir(cwd.c_str()) == 0; };
+    };
+    // Ü is 9A and ï 8B in code page 437.
+    const std::string cp437_lines = line("\x9aN\x8b"
+                                         "CODE.EXE",
+                                         true) +
+                                    line("UTILSD~1\\\x9aN\x8b"
+                                         "CODE.EXE",
+                                         false) +
+                                    line("\x9a"
+                                         "BER\\A.EXE",
+                                         false);
+    // The same lines, each code page 437 character one UTF-8 character: the columns stay.
+    std::string utf8_lines;
+    for (char c : cp437_lines)
+        utf8_lines += c == '\x9a' ? uuml : c == '\x8b' ? iuml : std::string(1, c);
+    // The folder as typed: upper-cased as DOS does (ASCII letters only), its UTF-8 kept.
+    const std::string typed = line(uuml + "BER\\A.EXE", false);
+    for (const char* loc : {"C", "POSIX"}) {
+        SCOPED_TRACE(loc);
+        const outcome o = run_pakpeek_entered({"-r", "*.EXE"}, in_locale(loc));
+        EXPECT_EQ(o.out, opening() + cp437_lines + summary(1));
+        EXPECT_EQ(run_pakpeek_entered({uuml + "ber\\*.EXE"}, in_locale(loc)).out,
+                  opening() + typed + summary(0));
+    }
+    const outcome o = run_pakpeek_entered({"-r", "*.EXE"}, in_locale("C.UTF-8"));
+    if (o.out == opening() + cp437_lines + summary(1)) GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_EQ(o.out, opening() + utf8_lines + summary(1));
+    EXPECT_EQ(run_pakpeek_entered({uuml + "ber\\*.EXE"}, in_locale("C.UTF-8")).out,
+              opening() + typed + summary(0));
+    EXPECT_EQ(run_pakpeek_entered({"--format=tsv", "*.EXE"}, in_locale("C.UTF-8")).out,
+              run_pakpeek_entered({"--format=tsv", "*.EXE"}, in_locale("C")).out);
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <functional>
 #include <sys/resource.h>
@@ -23,7 +25,9 @@ outcome run(const std::vector<std::string>& args, const std::function<bool()>& e
     test_support::run_options how;
     how.bound = std::chrono::seconds(60);
     how.in_child = [&] {
-        if (!enter()) return false;
+        // The report's bytes do not depend on the locale of whoever runs the tests; a test
+        // of the locale sets its own in enter.
+        if (setenv("LC_ALL", "C", 1) != 0 || !enter()) return false;
         const rlimit limit{memory_limit, memory_limit};
         if (memory_limit > 0 && setrlimit(RLIMIT_AS, &limit) != 0) return false;
         return !as_other_user || test_support::become_other_user();

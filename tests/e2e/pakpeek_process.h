@@ -15,8 +15,8 @@ struct outcome {
     int status = -1; // the exit status, or -1 when the program did not exit normally
 };
 
-// Runs pakpeek with args in the host directory cwd, stdin from /dev/null, and collects its
-// stdout and stderr. as_other_user
+// Runs pakpeek with args in the host directory cwd, stdin from /dev/null and LC_ALL=C, and
+// collects its stdout and stderr. as_other_user
 // runs a copy of it as the unprivileged user (see support/other_user.h). A run that outlasts the
 // bound is killed and fails the test.
 outcome run_pakpeek(const std::vector<std::string>& args, const std::string& cwd,

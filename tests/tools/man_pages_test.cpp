@@ -50,3 +50,16 @@ TEST(man_pages, format_cleanly_with_their_sections) {
                 << section;
     }
 }
+
+// The example of a tab-separated report keeps its fields apart when the page is rendered.
+TEST(man_pages, pakpeek_tsv_example_renders_with_its_tabs) {
+    const std::string path = std::string(TEST_SRC_DIR) + "/man/pakpeek.1";
+    const output o = run({"groff", "-man", "-Tascii", "-P-c", path});
+    ASSERT_EQ(o.status, 0);
+    const std::size_t at = o.text.find("/srv/dos/GAME.EXE");
+    ASSERT_NE(at, std::string::npos);
+    const std::string row = o.text.substr(at, o.text.find('\n', at) - at);
+    EXPECT_NE(row.find("GAME.EXE "), std::string::npos) << row;
+    EXPECT_NE(row.find(" lzexe "), std::string::npos) << row;
+    EXPECT_NE(row.find(" 0.91"), std::string::npos) << row;
+}
