@@ -9,11 +9,13 @@
 #include "tools/index_data.h"
 #include "tools/set_folder.h"
 #include "tools/sound_keys.h"
+#include "tools/text_lines.h"
 
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 #include "platform/output_set.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -76,16 +78,49 @@ struct read_file {
     std::int64_t modified_ns = 0;
 };
 
-read_file read_whole(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
+dos::input_file opened(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
     dos::input_file f;
     if (int e = d.open_read(dos_path, f))
         fail(shown + ": cannot open: " +
              (e == dos::err::access_denied ? "Permission denied, or not a regular file"
                                            : error_text(e)));
+    return f;
+}
+
+read_file read_whole(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
+    dos::input_file f = opened(d, dos_path, shown);
     read_file out;
     bool more = false;
     if (int e = dos::read_all(f, out.bytes, static_cast<std::size_t>(-1), more))
         fail(shown + ": cannot read: " + error_text(e));
+    if (int e = f.modified(out.modified_ns)) fail(shown + ": cannot read: " + error_text(e));
+    f.close();
+    return out;
+}
+
+// A text from outside, read a piece at a time and refused at its first line longer than
+// the bound, before the rest is read. The bytes after a Ctrl-Z are no lines: they are kept
+// as they are when keep_tail says so, else not read.
+read_file read_text(const dos::drive& d, const std::string& dos_path, const std::string& shown,
+                    text_code code, bool keep_tail) {
+    dos::input_file f = opened(d, dos_path, shown);
+    read_file out;
+    // Room for the whole of a text of the size that the format allows, taken at once; a
+    // larger file grows it as it is read.
+    if (std::uint64_t size = 0; f.bytes_left(size) == 0)
+        out.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, 16 << 20)));
+    line_bound bound;
+    constexpr std::size_t piece = 1 << 18;
+    for (std::size_t got = piece; got == piece && (keep_tail || !bound.ended());) {
+        const std::size_t at = out.bytes.size();
+        out.bytes.resize(at + piece);
+        if (int e = f.read(out.bytes.data() + at, piece, got))
+            fail(shown + ": cannot read: " + error_text(e));
+        out.bytes.resize(at + got);
+        if (!bound.take({out.bytes.data() + at, got}))
+            fail(shown + ":" + std::to_string(bound.line()) + ": " + bound.why(code));
+    }
+    if (!bound.finish()) fail(shown + ":" + std::to_string(bound.line()) + ": " + bound.why(code));
     if (int e = f.modified(out.modified_ns)) fail(shown + ": cannot read: " + error_text(e));
     f.close();
     return out;
@@ -236,7 +271,7 @@ int build(const run_options& opt) {
     std::string from_list; // the data file made from the word list
     if (opt.from_words) {
         const dos::drive here("/");
-        const read_file list = read_whole(here, opt.words, opt.words);
+        const read_file list = read_text(here, opt.words, opt.words, text_code::utf8, false);
         std::optional<pronunciation_table> sounds;
         const keying_for by_sound = [&](const word_set& words) -> keying {
             sounds = read_pronunciation_table(here, opt.program_dir, words);
@@ -259,7 +294,7 @@ int build(const run_options& opt) {
         data.bytes = std::move(made.data);
         data.modified_ns = now_ns();
     } else {
-        data = read_whole(d, "C:\\" + data_name, shown_data);
+        data = read_text(d, "C:\\" + data_name, shown_data, text_code::cp437, true);
     }
     file_set files(d, shown_dir);
     std::string grouped;

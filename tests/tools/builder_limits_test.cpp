@@ -1,0 +1,106 @@
+// tindral-index at the edges of what it is given: lines too long to hold.
+#include "builder_run.h"
+#include "support/run_program.h"
+
+#include "tools/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+using namespace tools_test;
+using tindral_index::line_bound;
+using tindral_index::text_code;
+
+namespace {
+
+struct bound_case {
+    const char* name;
+    std::vector<std::string> pieces; // the text as it comes
+    std::size_t refused_line;        // 0: none is refused
+};
+
+} // namespace
+
+// Lines of up to the bound pass, a CR of their line end not counted, however the pieces
+// cut them; a longer one is refused with its number, as soon as it is longer; the bytes
+// after a Ctrl-Z are no lines.
+TEST(line_bound, refuses_the_first_line_longer_than_the_bound) {
+    const std::string eight = "abcdefgh", nine = "abcdefghi";
+    const bound_case cases[] = {
+        {"lines of the bound with either line end", {eight + "\n" + eight + "\r\n" + eight}, 0},
+        {"a line of one more", {eight + "\n" + nine + "\n" + eight + "\n"}, 2},
+        {"a last line of one more, without line end", {eight + "\n" + nine}, 2},
+        {"a last line of the bound and a CR", {eight + "\r"}, 0},
+        {"a line cut over pieces", {"abcd", "efgh", "\r", "\nab"}, 0},
+        {"a line too long cut over pieces", {"\n\nabcd", "efgh", "ij"}, 3},
+        {"a CR LF cut over pieces", {eight + "\r", "\n" + nine + "\n"}, 2},
+        {"a long tail after a Ctrl-Z", {eight + "\n\x1a" + nine + nine, nine}, 0},
+        {"a long line ended by a Ctrl-Z", {eight + "\n" + nine + "\x1a"}, 2},
+    };
+    for (const bound_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line_bound b(8);
+        bool ok = true;
+        for (const std::string& p : c.pieces) ok = ok && b.take(p);
+        ok = ok && b.finish();
+        EXPECT_EQ(ok, c.refused_line == 0);
+        if (c.refused_line) {
+            EXPECT_EQ(b.line(), c.refused_line);
+        }
+    }
+}
+
+// The message shows 40 characters of the line, whatever its bytes: UTF-8 or code page 437
+// as the file is; in UTF-8 a control character or a byte that is no character as "?".
+TEST(line_bound, shows_the_first_40_characters_of_the_line) {
+    const std::string long_line = "\xc3\xa9t\xc3\xa9\x1b[2J\xff" + std::string(9000, 'x');
+    line_bound utf8, cp437;
+    EXPECT_FALSE(utf8.take(long_line));
+    EXPECT_FALSE(cp437.take("\x82t\x82\x07" + std::string(9000, 'x')));
+    EXPECT_EQ(utf8.why(text_code::utf8), "a line longer than 4096 bytes: \"\xc3\xa9t\xc3\xa9?[2J?" +
+                                             std::string(32, 'x') + "...\"");
+    // Code page 437 draws its control codes as the screen does (7 is a bullet).
+    EXPECT_EQ(cp437.why(text_code::cp437),
+              "a line longer than 4096 bytes: \"\xc3\xa9t\xc3\xa9\xe2\x80\xa2" +
+                  std::string(36, 'x') + "...\"");
+}
+
+namespace {
+
+// tindral-index run with one resource of the system bounded, as ulimit bounds it in a
+// subshell.
+test_support::run_outcome run_bounded(const std::vector<std::string>& args, const temp_dir& cwd,
+                                      int resource, rlim_t limit) {
+    std::vector<std::string> argv{std::string(TEST_BIN_DIR) + "/tindral-index"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test_support::run_options o;
+    o.cwd = cwd.str();
+    o.in_child = [resource, limit] {
+        const rlimit r{limit, limit};
+        return ::setrlimit(resource, &r) == 0;
+    };
+    return test_support::run_program(argv, o);
+}
+
+} // namespace
+
+// A line of 64 MB is refused where it starts, with its number, in a process that may not
+// hold it: it is never read whole. Its message is one short line.
+TEST(builder_limits, a_huge_line_is_refused_without_reading_it_whole) {
+    const std::string huge(64 << 20, 'x');
+    const std::string shown = "a line longer than 4096 bytes: \"" + std::string(40, 'x') + "...\"";
+    temp_dir d;
+    d.write("words", "cat\nhat\n" + huge + "\nbat\n");
+    test_support::run_outcome r =
+        run_bounded({"--from-words", "words"}, d, RLIMIT_AS, rlim_t(48) << 20);
+    EXPECT_EQ(r.shell_status(), 1);
+    EXPECT_EQ(r.err, "tindral-index: words:3: " + shown + "\n");
+
+    temp_dir data;
+    data.write("KELVORA.DAT", "cat         a   at    t\r\n" + huge);
+    r = run_bounded({}, data, RLIMIT_AS, rlim_t(48) << 20);
+    EXPECT_EQ(r.shell_status(), 1);
+    EXPECT_EQ(r.err, "tindral-index: KELVORA.DAT:2: " + shown + "\n");
+    EXPECT_EQ(data.names(), std::vector<std::string>{"KELVORA.DAT"});
+}
