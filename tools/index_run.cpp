@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,8 @@ std::string error_text(int e) {
         return "Input/output error";
     case dos::err::out_of_memory:
         return "Cannot allocate memory";
+    case dos::err::too_many_open:
+        return "Too many open files";
     default:
         return "DOS error " + std::to_string(e);
     }
@@ -141,14 +144,19 @@ class file_set {
         dos::output_file& file = created(name, modified_ns);
         behind_file_ = &file;
         behind_name_ = name;
-        behind_ = std::jthread([this, &file, &bytes] {
+        const auto write = [this, &file, &bytes] {
             if (int e = file.write(bytes)) {
                 behind_error_ = e;
                 behind_wrote_ = false;
             } else if (int s = file.sync()) {
                 behind_error_ = s;
             }
-        });
+        };
+        try {
+            behind_ = std::jthread(write);
+        } catch (const std::system_error&) { // no thread to be had: written here and now
+            write();
+        }
     }
     // A copy of a file of the drive, streamed, with that file's time.
     void add_copy(const std::string& name, const std::string& from, const std::string& shown_from) {
@@ -377,6 +385,9 @@ int run(const run_options& opt) {
         return 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", program_name);
+        return 1;
+    } catch (const std::system_error& e) { // a resource of the system refused
+        std::fprintf(stderr, "%s: %s\n", program_name, e.code().message().c_str());
         return 1;
     }
 }

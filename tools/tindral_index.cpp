@@ -12,6 +12,7 @@
 #endif
 #include <cstdio>
 #include <getopt.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -71,9 +72,7 @@ std::string program_folder(const char* argv0) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int command_line(int argc, char** argv) {
 #ifdef __GLIBC__
     // A run is short, and its large blocks are freed and made again as it goes: kept in the
     // heap instead of mapped and unmapped each time, their pages are faulted in once.
@@ -166,4 +165,16 @@ int main(int argc, char** argv) {
     // removes the unfinished ones, instead of killing the program between the two.
     std::signal(SIGXFSZ, SIG_IGN);
     return run(opt);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Memory can run out before the run proper starts, as the command line is read.
+    try {
+        return command_line(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tindral-index: out of memory\n", stderr);
+        return 1;
+    }
 }

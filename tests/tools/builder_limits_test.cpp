@@ -1,4 +1,5 @@
-// tindral-index at the edges of what it is given: lines too long to hold.
+// tindral-index at the edges of what it is given: lines too long to hold, and too little
+// memory, too few files or too small a file size allowed.
 #include "builder_run.h"
 #include "support/run_program.h"
 
@@ -83,6 +84,20 @@ test_support::run_outcome run_bounded(const std::vector<std::string>& args, cons
     return test_support::run_program(argv, o);
 }
 
+// A list of n distinct words that the spelling rules key.
+std::string word_list(int n) {
+    std::string out;
+    const std::string consonants = "bcdfghjklmnprstvwz";
+    for (int i = 0; i < n; ++i) {
+        out += consonants[i % 18];
+        out += "aeiou"[i / 18 % 5];
+        out += consonants[i / 90 % 18];
+        out += consonants[i / 1620 % 18];
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 // A line of 64 MB is refused where it starts, with its number, in a process that may not
@@ -103,4 +118,45 @@ TEST(builder_limits, a_huge_line_is_refused_without_reading_it_whole) {
     EXPECT_EQ(r.shell_status(), 1);
     EXPECT_EQ(r.err, "tindral-index: KELVORA.DAT:2: " + shown + "\n");
     EXPECT_EQ(data.names(), std::vector<std::string>{"KELVORA.DAT"});
+}
+
+// However little memory, how few open files or how small a file size it is allowed, a run
+// ends with its status and a message (a thread that cannot start is done without), never
+// by a signal; what it could not finish leaves the old set and no temporary file.
+TEST(builder_limits, too_few_resources_end_the_run_with_a_message) {
+    temp_dir d;
+    d.write("words", word_list(6000));
+    d.write("db/KELVORA.DAT", "old");
+    const struct {
+        const char* name;
+        int resource;
+        std::vector<rlim_t> limits;
+    } cases[] = {
+        {"memory", RLIMIT_AS, {2 << 20, 3 << 20, 4 << 20, 6 << 20, 8 << 20, 12 << 20, 16 << 20}},
+        {"open files", RLIMIT_NOFILE, {4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"file size", RLIMIT_FSIZE, {1, 1 << 10, 1 << 16, 1 << 17}},
+    };
+    bool some_succeeded = false;
+    for (const auto& c : cases) {
+        for (rlim_t limit : c.limits) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(limit));
+            test_support::run_outcome r =
+                run_bounded({"--from-words", "words", "db"}, d, c.resource, limit);
+            EXPECT_EQ(r.signal, 0);
+            EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+            if (r.status == 0) {
+                some_succeeded = true;
+                d.write("db/KELVORA.DAT", "old");
+                continue;
+            }
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err.rfind("tindral-index: ", 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_EQ(r.err.find("DOS error"), std::string::npos) << r.err;
+            EXPECT_EQ(d.read("db/KELVORA.DAT"), "old");
+            for (const auto& e : std::filesystem::directory_iterator(d / "db"))
+                EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+        }
+    }
+    EXPECT_TRUE(some_succeeded);
 }
