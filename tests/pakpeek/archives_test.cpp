@@ -3,6 +3,7 @@
 // encrypted, nested and lying archives are passed over or read only as far as needed.
 #include "pakpeek/checker.h"
 #include "support/pakpeek_text.h"
+#include "support/raw_zip.h"
 #include "support/temp_dir.h"
 
 #include <archive.h>
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace {
+
+using test_support::put16;
+using test_support::put32;
+using test_support::raw_member;
+using test_support::zip_declaring;
 
 struct member {
     std::string name, bytes;
@@ -46,74 +52,6 @@ std::string zip_of(const std::vector<member>& members, const char* options = nul
     archive_write_close(a);
     archive_write_free(a);
     return std::string(buf.data(), used);
-}
-
-void put16(std::string& s, std::uint32_t v) {
-    s += static_cast<char>(v & 0xff);
-    s += static_cast<char>((v >> 8) & 0xff);
-}
-void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xffff);
-    put16(s, v >> 16);
-}
-
-std::uint32_t crc32(std::string_view b) {
-    std::uint32_t c = 0xffffffff;
-    for (unsigned char x : b) {
-        c ^= x;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-// A ZIP written byte by byte, whose members may declare sizes other than the bytes they
-// hold: what a writer never makes, and what a hostile archive claims. A stored member claims
-// size for both its sizes; a deflated one holds its data as given and claims size unpacked.
-struct raw_member {
-    std::string name, data;
-    std::uint32_t size;
-    bool deflated = false;
-};
-
-std::string zip_declaring(const std::vector<raw_member>& members) {
-    std::string out, central;
-    for (const raw_member& m : members) {
-        const auto offset = static_cast<std::uint32_t>(out.size());
-        const auto head = [&](std::string& s) {
-            put16(s, 20);                 // version needed
-            put16(s, 0);                  // flags
-            put16(s, m.deflated ? 8 : 0); // method
-            put32(s, 0);                  // time and date
-            // Never checked: no test reads a member to its end.
-            put32(s, m.deflated ? 0 : crc32(m.data));
-            put32(s, m.deflated ? static_cast<std::uint32_t>(m.data.size()) : m.size);
-            put32(s, m.size);
-            put16(s, static_cast<std::uint32_t>(m.name.size()));
-            put16(s, 0); // extra
-        };
-        put32(out, 0x04034b50);
-        head(out);
-        out += m.name + m.data;
-        put32(central, 0x02014b50);
-        put16(central, 20); // version made by
-        head(central);
-        put16(central, 0); // comment
-        put16(central, 0); // disk
-        put16(central, 0); // internal attributes
-        put32(central, 0); // external attributes
-        put32(central, offset);
-        central += m.name;
-    }
-    const auto central_at = static_cast<std::uint32_t>(out.size());
-    out += central;
-    put32(out, 0x06054b50);
-    put32(out, 0);
-    put16(out, static_cast<std::uint32_t>(members.size()));
-    put16(out, static_cast<std::uint32_t>(members.size()));
-    put32(out, static_cast<std::uint32_t>(central.size()));
-    put32(out, central_at);
-    put16(out, 0);
-    return out;
 }
 
 // A deflate stream (one block of fixed codes) that unpacks to "MZ" and then zeros, about
