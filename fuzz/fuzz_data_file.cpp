@@ -3,6 +3,7 @@
 // than max_words lines stops with its message and stores no more; a read fault ends in the
 // general error report. Nothing else may happen.
 #include "tindral/data/words.h"
+#include "tindral/words/load.h"
 #include "tindral_support.h"
 
 #include <string>
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         t.disk.set_faults(plan);
     }
     t.prog.words.data_file = "C:\\KELVORA.DAT";
-    const int status = t.run(tindral::load_words);
+    const int status = t.run([](tindral::program& p) { tindral::load_words(p); });
 
     const std::vector<std::string> lines = reference_lines(bytes);
     const auto& w = t.prog.words;

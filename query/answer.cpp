@@ -203,7 +203,7 @@ std::string all_rows(const tindral::word_data& words, output_format format) {
     return t.done();
 }
 
-std::string key_rows(const tindral::program& p, tindral::index_kind kind, output_format format) {
+std::string key_rows(const tindral::database& p, tindral::index_kind kind, output_format format) {
     const tindral::index_table& index = p.indexes[static_cast<std::size_t>(kind)];
     table t({"key", "count"}, format);
     for (int e = 1; e <= index.index_count; ++e) {

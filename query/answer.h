@@ -2,7 +2,7 @@
 // The answers of tindral-query as text: words, keys with their counts, a count, in the
 // output formats, in UTF-8 with line feeds. Pure functions of the loaded data.
 #include "query/options.h"
-#include "tindral/frame/program.h"
+#include "tindral/words/database.h"
 
 #include <string>
 #include <string_view>
@@ -51,6 +51,6 @@ std::string all_rows(const tindral::word_data& words, output_format format);
 
 // Every key of the index of kind with its number of words, in index order; the zero key
 // is shown as 0.
-std::string key_rows(const tindral::program& p, tindral::index_kind kind, output_format format);
+std::string key_rows(const tindral::database& p, tindral::index_kind kind, output_format format);
 
 } // namespace query

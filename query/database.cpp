@@ -1,10 +1,10 @@
 #include "query/database.h"
 
-#include "tindral/data/file_access.h"
-#include "tindral/data/location.h"
-#include "tindral/data/words.h"
+#include "platform/cp437.h"
+#include "platform/dos_errors.h"
 #include "tindral/format/data_file.h"
-#include "tindral/lookup/indexes.h"
+#include "tindral/words/load.h"
+#include "tindral/words/settings.h"
 
 #include <filesystem>
 
@@ -12,17 +12,7 @@ namespace query {
 
 namespace {
 
-dos::clock& clock_for(std::optional<std::uint64_t> seed, dos::system_clock& system,
-                      dos::fixed_clock& fixed) {
-    if (seed) return fixed;
-    return system;
-}
-
-std::string trimmed(const std::string& row) {
-    const auto from = row.find_first_not_of(' ');
-    if (from == std::string::npos) return {};
-    return row.substr(from, row.find_last_not_of(' ') - from + 1);
-}
+using kind = tindral::load_fault::kind;
 
 // A host directory as the root of the drive, so that its files are C:\ and any name of
 // the host path does.
@@ -32,47 +22,84 @@ void root_at(dos::drive& disk, const std::string& host_dir) {
     disk = dos::drive(ec ? host_dir : dir.string());
 }
 
-} // namespace
-
-database::database(std::optional<std::uint64_t> seed)
-    : disk_("/"), seeded_clock_(seed.value_or(0)),
-      prog_(scr_, kbd_, disk_, clock_for(seed, system_clock_, seeded_clock_), prn_) {}
-
-void database::load(const std::optional<std::string>& data_dir, const std::string& installed_dir,
-                    tindral::index_kind kind) {
-    tindral::program& p = prog_;
-    tindral::name_indexes(p);
-    const std::string data_name = tindral::format::data_name;
-    dos::input_file data;
-    if (data_dir) {
-        root_at(disk_, *data_dir);
-        p.loc.data_dir = "C:\\";
-        tindral::open_handle(p, p.loc.data_dir + data_name, data);
-    } else {
-        p.loc.data_dir = tindral::ini_dir(p);
-        if (tindral::open_handle(p, p.loc.data_dir + data_name, data) != 0) {
-            root_at(disk_, installed_dir);
-            p.loc.data_dir = "C:\\";
-            tindral::open_handle(p, p.loc.data_dir + data_name, data);
-        }
-    }
-    // Without a data file the loading below stops with tindral's notice of a missing one.
-    if (data.is_open()) tindral::check_data_stamps(p, data);
-
-    scr_.clr_scr();
-    p.words.data_file = p.loc.data_dir + data_name;
-    tindral::load_words(p);
-    if (kind == tindral::index_kind::rand) return;
-    tindral::get_in(p, kind);
+std::string joined(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
 }
 
-std::string database::notice() const {
-    std::string text;
-    for (int y = 2; y <= dos::screen_height; ++y) {
-        std::string row = trimmed(scr_.row_utf8(y));
-        if (!row.empty()) text += row + '\n';
+// What a file that cannot be opened is: missing, or there but not to be read.
+std::string open_reason(int e) {
+    if (e == dos::err::file_not_found || e == dos::err::path_not_found) return "not found";
+    if (e == dos::err::access_denied) return "cannot be read: permission denied or not a file";
+    return "cannot be opened (DOS error " + std::to_string(e) + ")";
+}
+
+} // namespace
+
+std::optional<std::string> database::load(const std::optional<std::string>& data_dir,
+                                          const std::string& installed_dir) {
+    tindral::name_indexes(db_.loc);
+    const std::string data_name = tindral::format::data_name;
+    // Where a file is, as the user would name it: under the host directory given, else
+    // the host path of the data directory, else its DOS path.
+    const auto where = [&](const std::string& name) {
+        if (!host_dir_.empty()) return joined(host_dir_, name);
+        std::string host;
+        if (disk_.resolve(db_.loc.data_dir, host) == 0) return joined(host, name);
+        return dos::cp437_to_utf8(db_.loc.data_dir + name);
+    };
+    // The hint for a database that cannot be used as it is.
+    const auto rebuild = [&] {
+        std::string dir = host_dir_;
+        if (dir.empty() && disk_.resolve(db_.loc.data_dir, dir) != 0) dir = "DIR";
+        return "; run tindral-index " + dir + " to rebuild its indexes";
+    };
+    const auto refusal = [&](const std::string& name, const std::string& reason) {
+        return "tindral-query: " + where(name) + ": " + reason + "\n";
+    };
+    const std::string find_hint =
+        "; give the database's folder with --data DIR (from a source tree: --data build/sample)";
+
+    dos::input_file data;
+    int e = 0;
+    if (data_dir) {
+        root_at(disk_, *data_dir);
+        host_dir_ = *data_dir;
+        db_.loc.data_dir = "C:\\";
+        e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
+        if (e != 0) return refusal(data_name, open_reason(e) + find_hint);
+    } else {
+        tindral::settings_dir_result r = tindral::settings_dir(disk_);
+        if (r.fault)
+            return "tindral-query: " + dos::cp437_to_utf8(r.settings) + ": " +
+                   tindral::fault_reason(*r.fault) + "\n";
+        db_.loc.data_dir = r.dir;
+        e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
+        // Where tindral would find no data, the installed database.
+        if (e != 0) {
+            root_at(disk_, installed_dir);
+            host_dir_ = installed_dir;
+            db_.loc.data_dir = "C:\\";
+            e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
+        }
+        if (e != 0) {
+            std::string reason = open_reason(e);
+            if (!r.settings.empty())
+                reason += ", in the folder that " + dos::cp437_to_utf8(r.settings) + " names";
+            return refusal(data_name, reason + find_hint);
+        }
     }
-    return text;
+    if (const auto f = tindral::read_data_stamp(db_, data))
+        return refusal(f->name, tindral::fault_reason(*f));
+    if (const auto f = tindral::stale_index(disk_, db_.loc))
+        return refusal(f->name, tindral::fault_reason(*f) + rebuild());
+    if (const auto f = tindral::load_database(disk_, db_)) {
+        std::string reason = tindral::fault_reason(*f);
+        if (f->line != 0) reason = "line " + std::to_string(f->line) + ": " + reason;
+        if (f->name != data_name && f->what != kind::read_error) reason += rebuild();
+        return refusal(f->name, reason);
+    }
+    return std::nullopt;
 }
 
 } // namespace query

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tindral/frame/program.h"
+#include "tindral/words/database.h"
 
 namespace query {
 

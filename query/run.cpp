@@ -1,16 +1,16 @@
 #include "query/run.h"
 
-#include "platform/program_end.h"
+#include "platform/clock.h"
 #include "project_version.h"
 #include "query/answer.h"
 #include "query/database.h"
 #include "query/options.h"
 #include "query/word_answers.h"
-#include "tindral/lookup/indexes.h"
-#include "tindral/lookup/lists.h"
-#include "tindral/words/code_positions.h"
+#include "tindral/words/lists.h"
+#include "tindral/words/load.h"
 
 #include <new>
+#include <random>
 
 namespace query {
 
@@ -23,10 +23,10 @@ outcome usage_error(const std::string& why) {
 }
 
 // The numbers of the words of a list that build_list made, in list order.
-std::vector<int> listed(const tindral::program& p, int n) {
+std::vector<int> listed(const std::vector<std::int16_t>& list, int n) {
     std::vector<int> numbers;
     numbers.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) numbers.push_back(p.look.result_list[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= n; ++i) numbers.push_back(list[static_cast<std::size_t>(i)]);
     return numbers;
 }
 
@@ -36,11 +36,14 @@ outcome count_of(long n) {
 
 outcome answer(const options& o, database& db, const installed_files& installed) {
     using tindral::index_kind;
-    tindral::program& p = db.prog();
     const index_kind kind = o.keys_of ? *o.keys_of : o.kind ? *o.kind : index_kind::rand;
     std::optional<std::string> data_dir = o.data_dir;
     if (o.db) data_dir = *o.db == "sound" ? installed.sound_dir : installed.spelling_dir;
-    db.load(data_dir, installed.default_dir, kind);
+    if (auto refused = db.load(data_dir, installed.default_dir))
+        return {{}, std::move(*refused), 1};
+    const tindral::database& p = db.data();
+    // The random draws are seeded by --seed, else by the clock.
+    const std::uint64_t seed = o.seed ? *o.seed : dos::system_clock().now_ns();
 
     if (o.keys_of) {
         const tindral::index_table& t = p.index_of(kind);
@@ -54,15 +57,14 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     }
     int n = p.words.word_count;
     int found = 0;
+    index_kind list_kind = kind;
     if (o.kind) {
         found = tindral::search(p.index_of(kind), lookup_key(o.key));
         if (found == 0) return {{}, {}, 1};
-        p.look.entry_no = found;
-        p.look.list_kind = kind;
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];
     }
     if (o.random && (o.outside || o.sets))
-        return sets_answer(o, p.words, p.index_of(kind), found, p.clk.now_ns());
+        return sets_answer(o, p.words, p.index_of(kind), found, seed);
     if (o.random) {
         if (*o.random > p.words.word_count)
             return {{},
@@ -70,11 +72,14 @@ outcome answer(const options& o, database& db, const installed_files& installed)
                         " is more words than the " + std::to_string(p.words.word_count) +
                         " of the data\n",
                     2};
-        p.look.list_kind = index_kind::rand;
+        list_kind = index_kind::rand;
         n = *o.random;
     }
     if (o.count) return count_of(n);
-    return {word_rows(p.words, listed(p, tindral::build_list(p, n)), o.format), {}, 0};
+    std::vector<std::int16_t> list(tindral::max_words + 1);
+    std::mt19937_64 rng;
+    const int filled = tindral::build_list(p, list_kind, found, n, list, rng, seed);
+    return {word_rows(p.words, listed(list, filled), o.format), {}, 0};
 }
 
 } // namespace
@@ -85,16 +90,11 @@ outcome run(const std::vector<std::string>& args, const installed_files& install
     if (cmd.opts.help) return {help_text, {}, 0};
     if (cmd.opts.version) return {version_text, {}, 0};
 
-    database db(cmd.opts.seed);
+    database db;
     try {
-        try {
-            return answer(cmd.opts, db, installed);
-        } catch (const std::bad_alloc&) {
-            dos::memory_error(db.prog().scr, tindral::pc::memory);
-        }
-    } catch (const dos::program_exit&) {
-        // Every stop of tindral's loaders refuses the data, its fatal stop (status 0) too.
-        return {{}, db.notice(), 1};
+        return answer(cmd.opts, db, installed);
+    } catch (const std::bad_alloc&) {
+        return {{}, "tindral-query: out of memory\n", 1};
     }
 }
 

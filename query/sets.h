@@ -1,7 +1,7 @@
 #pragma once
 // Sets of words drawn at random for experiments: several sets that share no word, drawn
 // from the whole data or from the words outside a key.
-#include "tindral/frame/program.h"
+#include "tindral/words/database.h"
 
 #include <cstdint>
 #include <vector>

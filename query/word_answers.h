@@ -4,7 +4,7 @@
 // index of the kind asked for.
 #include "query/options.h"
 #include "query/outcome.h"
-#include "tindral/frame/program.h"
+#include "tindral/words/database.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "query/sounds.h"
 #include "tindral/format/index_files.h"
-#include "tindral/lookup/indexes.h"
+#include "tindral/words/load.h"
 #include "tools/word_keys.h"
 
 #include <algorithm>

@@ -196,34 +196,39 @@ TEST_F(query_run, more_random_words_than_the_data_hold_are_refused) {
     EXPECT_NE(r.err.find("--random 11"), std::string::npos) << r.err;
 }
 
-TEST_F(query_run, stale_or_mismatched_indexes_are_refused_with_tindrals_notice) {
+TEST_F(query_run, a_set_that_tindral_refuses_is_refused_whatever_is_asked) {
     struct refusal {
         const char* what;
         void (*spoil)(const temp_dir&);
-        const char* notice;
+        const char* file;
+        const char* reason;
     } const refusals[] = {
         {"an index older than the data",
          [](const temp_dir& d) {
              struct timespec old[2] = {{1000000, 0}, {1000000, 0}};
              ::utimensat(AT_FDCWD, d.file("SUFFIX.NDI").c_str(), old, 0);
          },
-         "Index Files need updating.  You must run INDEX.COM to recreate them.\n"
-         "Then you can run this program again with the updated indices.\n"},
+         "SUFFIX.NDI", "is older than the data file; run tindral-index DIR to rebuild its indexes"},
         {"an index count beyond the words",
-         [](const temp_dir& d) { d.write("RIME.NDX", "ight       99     0\r\n"); },
-         "Index file (RIME.NDX) does not match the data file.  Terminating.\n"
-         "Can't get here from there!\n"},
+         [](const temp_dir& d) { d.write("RIME.NDX", "ight       99     0\r\n"); }, "RIME.NDX",
+         "line 1: does not match the data file; run tindral-index DIR to rebuild its indexes"},
         {"a missing index", [](const temp_dir& d) { std::filesystem::remove(d / "RIME.NDI"); },
-         "Index Files need updating.  You must run INDEX.COM to recreate them.\n"
-         "Then you can run this program again with the updated indices.\n"},
+         "RIME.NDI", "not found; run tindral-index DIR to rebuild its indexes"},
     };
     for (const refusal& c : refusals) {
         SetUp();
         c.spoil(db);
-        const result r = query({"rime", "ight"});
-        EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_EQ(r.err, c.notice) << c.what;
+        // The stamps as the spoiling left them, bar the stale case: fresh.
+        std::string reason = c.reason;
+        reason.replace(reason.find("DIR"), 3, db.str());
+        const std::string line = "tindral-query: " + db.file(c.file) + ": " + reason + "\n";
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"rime", "ight"}, {"--random", "3"}, {"--count"}, {"--keys", "assonance"}}) {
+            const result r = query(args);
+            EXPECT_EQ(r.status, 1) << c.what << " " << args[0];
+            EXPECT_EQ(r.out, "") << c.what << " " << args[0];
+            EXPECT_EQ(r.err, line) << c.what << " " << args[0];
+        }
     }
 }
 
@@ -242,8 +247,9 @@ TEST_F(query_run, data_are_found_as_tindral_finds_them) {
     const result none =
         run_program("tindral-query", {"--data", elsewhere.str(), "r", "ain"}, elsewhere.str());
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, "Data file (KELVORA.DAT) not found.  Terminating.\n"
-                        "Can't get here from there!\n");
+    EXPECT_EQ(none.err, "tindral-query: " + elsewhere.file("KELVORA.DAT") +
+                            ": not found; give the database's folder with --data DIR (from a "
+                            "source tree: --data build/sample)\n");
 }
 
 struct usage_case {

@@ -2,6 +2,7 @@
 #include "support/tindral/dialogue.h"
 
 #include "tindral/data/words.h"
+#include "tindral/words/load.h"
 #include "tindral/frame/conventions.h"
 
 #include <gtest/gtest.h>

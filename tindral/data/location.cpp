@@ -4,11 +4,11 @@
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/text_case.h"
-#include "tindral/data/file_access.h"
 #include "tindral/data/freshness.h"
+#include "tindral/data/load_stops.h"
 #include "tindral/format/index_files.h"
-#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
+#include "tindral/words/code_positions.h"
 
 #include <memory>
 
@@ -18,16 +18,6 @@ namespace {
 
 bool ends_in_separator(const std::string& dir) {
     return !dir.empty() && (dir.back() == '\\' || dir.back() == ':');
-}
-
-// The first line of an opened settings file, at most 80 characters.
-std::string first_line(program& p, dos::input_file& file) {
-    auto reader = std::make_unique<dos::text_reader>(file);
-    std::string line;
-    reader->read_line(line, 80);
-    if (reader->error() != 0) dos::io_error(p.scr, reader->error(), pc::settings_read);
-    if (int e = file.close(); e != 0) dos::io_error(p.scr, e, pc::settings_close);
-    return line;
 }
 
 void write_settings(program& p) {
@@ -64,66 +54,22 @@ void ask_location(program& p) {
     write_settings(p);
 }
 
-// The current directory, ending in a backslash. Not cut to 80 characters: a host directory
-// may lie deeper than a DOS path can reach, and the data are looked for where they are.
-std::string current_dir(program& p) {
-    std::string dir = p.disk.current_dir();
-    if (!ends_in_separator(dir)) dir += '\\';
-    return dir;
-}
-
-} // namespace
-
-std::string cut80(std::string_view s) {
-    return std::string(s.substr(0, 80));
-}
-
-namespace {
-
-// ini_dir, and whether a settings file said it.
-std::string settings_dir(program& p, bool& from_settings) {
-    dos::input_file file;
-    from_settings =
-        open_handle(p, "KELVORA.INI", file) == 0 || open_handle(p, "\\KELVORA.INI", file) == 0;
-    if (from_settings) {
-        std::string value = first_line(p, file);
-        if (!ends_in_separator(value)) value += '\\';
-        return cut80(value);
-    }
-    return current_dir(p);
-}
-
 } // namespace
 
 std::string ini_dir(program& p) {
-    bool from_settings = false;
-    return settings_dir(p, from_settings);
-}
-
-void name_indexes(program& p) {
-    auto& names = p.loc.index_names;
-    names[static_cast<int>(index_kind::asson)][ndx] = format::list_name(format::field::asson);
-    names[static_cast<int>(index_kind::rime)][ndi] = format::word_numbers_name(format::field::rime);
-    names[static_cast<int>(index_kind::rime)][ndx] = format::list_name(format::field::rime);
-    names[static_cast<int>(index_kind::suffix)][ndi] =
-        format::word_numbers_name(format::field::suffix);
-    names[static_cast<int>(index_kind::suffix)][ndx] = format::list_name(format::field::suffix);
+    settings_dir_result r = settings_dir(p.disk);
+    if (r.fault) stop_loading(p, *r.fault);
+    return r.dir;
 }
 
 void check_data_stamps(program& p, dos::input_file& data) {
-    if (get_stamp(data, p.loc.data_stamp) != 0) {
-        p.scr.line_break();
-        p.scr.write("Data File (KELVORA.DAT) damaged.  Terminating.");
-        p.scr.line_break();
-        dos::end_program(0);
-    }
-    data.close();
+    if (const auto f = read_data_stamp(p, data)) stop_loading(p, *f);
     check_indexes(p);
 }
 
 void start_up(program& p) {
     title_screen(p);
-    name_indexes(p);
+    name_indexes(p.loc);
     p.quit = false;
     p.scr.go_to(18, 6);
     save_pos(p);
@@ -132,17 +78,19 @@ void start_up(program& p) {
     if (!p.loc.given_dir.empty()) {
         p.loc.data_dir = p.loc.given_dir;
         // Without the data file, loading the words stops with the notice of a missing one.
-        if (open_handle(p, p.loc.data_dir + "KELVORA.DAT", data) != 0) return;
+        if (open_handle(p.disk, p.loc.data_dir + "KELVORA.DAT", data) != 0) return;
         check_data_stamps(p, data);
         return;
     }
-    bool from_settings = false;
-    p.loc.data_dir = settings_dir(p, from_settings);
+    settings_dir_result settings = settings_dir(p.disk);
+    if (settings.fault) stop_loading(p, *settings.fault);
+    const bool from_settings = !settings.settings.empty();
+    p.loc.data_dir = settings.dir;
     for (bool first = true;; first = false) {
-        if (open_handle(p, p.loc.data_dir + "KELVORA.DAT", data) == 0) break;
+        if (open_handle(p.disk, p.loc.data_dir + "KELVORA.DAT", data) == 0) break;
         // Nothing here says where the data are: the installed database, if any, is meant.
         if (first && !from_settings && !p.loc.installed_dir.empty() &&
-            open_handle(p, p.loc.installed_dir + "KELVORA.DAT", data) == 0) {
+            open_handle(p.disk, p.loc.installed_dir + "KELVORA.DAT", data) == 0) {
             p.loc.data_dir = p.loc.installed_dir;
             break;
         }
@@ -153,7 +101,7 @@ void start_up(program& p) {
     // A bare drive means the current directory of that drive, the place the probe found
     // the data file in; the one drive there is has the host's working directory.
     std::string& dir = p.loc.data_dir;
-    if (dir.size() == 2 && dir[1] == ':') dir = current_dir(p);
+    if (dir.size() == 2 && dir[1] == ':') dir = current_dir(p.disk);
     if (dir.empty() || dir.back() != '\\') dir = cut80(dir + '\\');
 
     check_data_stamps(p, data);

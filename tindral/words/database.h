@@ -62,6 +62,7 @@ struct index_table {
     // Rime and suffix: the .NDI integers, each the 0-based number of a word (word_table
     // holds word n + 1).
     std::vector<std::int16_t> index_words;
+    int number_count = 0; // how many word numbers the .NDI held
 };
 
 struct database {

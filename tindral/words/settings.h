@@ -1,0 +1,55 @@
+#pragma once
+// Where the data are and whether the indexes are fresh: the settings file KELVORA.INI, the
+// names of the index files, the data file's date and time and the index files' against it.
+// Faults are returned; asking the user for another place is the dialogue's.
+#include "platform/drive.h"
+#include "platform/input_file.h"
+#include "tindral/words/database.h"
+#include "tindral/words/fault.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tindral {
+
+// Cuts a text to the 80 characters that a name or directory holds.
+std::string cut80(std::string_view text);
+
+// Opens a file by DOS name for reading; returns 0 or the DOS error, handle unchanged on
+// failure. The name is used whole, not cut to 80.
+int open_handle(dos::drive& disk, std::string_view name, dos::input_file& handle);
+// The file's date and time; returns 0 or the DOS error, stamp unchanged on failure.
+int get_stamp(const dos::input_file& handle, dos::file_stamp& stamp);
+
+// The current directory, ending in a backslash. Not cut to 80 characters: a host directory
+// may lie deeper than a DOS path can reach, and the data are looked for where they are.
+std::string current_dir(dos::drive& disk);
+
+// The data directory as the settings give it: the first line (at most 80 characters) of
+// KELVORA.INI of the current directory, else of the root, else the current directory;
+// ending in a backslash or a colon. settings names the file it came from, "" for none; a
+// settings file that cannot be read is a fault.
+struct settings_dir_result {
+    std::string dir;
+    std::string settings; // "KELVORA.INI", "\KELVORA.INI" or ""
+    std::optional<load_fault> fault;
+};
+settings_dir_result settings_dir(dos::drive& disk);
+
+// Fills index_names with the names of the five index files.
+void name_indexes(location& loc);
+
+// Reads the stamp of the opened data file into data_stamp (a fault of kind damaged when it
+// cannot be read) and closes it.
+std::optional<load_fault> read_data_stamp(database& db, dos::input_file& data);
+
+// True when the file cannot be opened, its stamp cannot be read, or it was last written
+// before the data file (data_stamp).
+bool is_stale(dos::drive& disk, const location& loc, std::string_view name);
+// ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX in data_dir in this order: the
+// fault of the first that is stale (not_found when it does not open, else stale_index).
+// Files after it are not opened.
+std::optional<load_fault> stale_index(dos::drive& disk, const location& loc);
+
+} // namespace tindral
