@@ -95,6 +95,10 @@ std::string lookup_key(std::string_view typed) {
     return tindral::format::index_key(tindral::format::fold_case(key));
 }
 
+bool typable_key(std::string_view typed) {
+    return dos::utf8_to_cp437(typed, '\0').find('\0') == std::string::npos;
+}
+
 std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
                       output_format format) {
     table t({"word", "assonance", "rime", "suffix"}, format);

@@ -13,6 +13,8 @@ namespace query {
 // A typed key (UTF-8) as the lookups compare it: converted to code page 437, its first 6
 // characters, a single blank or "0" the zero key, case folded, blank-padded to 6.
 std::string lookup_key(std::string_view typed);
+// Whether every character of a typed key (UTF-8) is one of code page 437.
+bool typable_key(std::string_view typed);
 
 // The words of the given 1-based numbers, one a line: the word alone as text, else all
 // four fields (trailing blanks cut) with a header line (tsv, csv) or as a JSON array of

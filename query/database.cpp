@@ -75,8 +75,9 @@ std::optional<std::string> database::load(const std::optional<std::string>& data
                    tindral::fault_reason(*r.fault) + "\n";
         db_.loc.data_dir = r.dir;
         e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
-        // Where tindral would find no data, the installed database.
-        if (e != 0) {
+        // The installed database only when nothing here says where the data are: no
+        // settings file, and no data file in the current directory at all.
+        if (e == dos::err::file_not_found && r.settings.empty()) {
             root_at(disk_, installed_dir);
             host_dir_ = installed_dir;
             db_.loc.data_dir = "C:\\";

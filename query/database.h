@@ -1,7 +1,7 @@
 #pragma once
 // The word database as tindral loads it, for one question: found where tindral finds it,
-// in a given host directory, or in the installed one; loaded whole as tindral loads it,
-// and refused in one line that names the file, says what is wrong and what to do.
+// in a given host directory, or in the installed one; loaded whole and checked as tindral
+// checks it, and refused in one line that names the file, says what is wrong and what to do.
 #include "platform/drive.h"
 #include "tindral/words/database.h"
 
@@ -16,10 +16,11 @@ class database {
     database(const database&) = delete;
     database& operator=(const database&) = delete;
 
-    // Finds the data (in data_dir, a host directory, if given, else where tindral looks,
-    // else in installed_dir), checks that the indexes are fresh and loads the words and
-    // the three indexes. Returns the refusal, "tindral-query: PATH: reason" and a line
-    // feed, or nothing.
+    // Finds the data (in data_dir, a host directory, if given, else where tindral looks),
+    // checks that the indexes are fresh, loads the words and the three indexes and checks
+    // that they belong together. The installed database (installed_dir) is used only when
+    // no settings file names a place and the current directory holds no KELVORA.DAT.
+    // Returns the refusal, "tindral-query: PATH: reason" and a line feed, or nothing.
     std::optional<std::string> load(const std::optional<std::string>& data_dir,
                                     const std::string& installed_dir);
 

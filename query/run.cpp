@@ -59,6 +59,8 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     int found = 0;
     index_kind list_kind = kind;
     if (o.kind) {
+        // A key with a character that code page 437 lacks is no key of the data.
+        if (!typable_key(o.key)) return {{}, {}, 1};
         found = tindral::search(p.index_of(kind), lookup_key(o.key));
         if (found == 0) return {{}, {}, 1};
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];

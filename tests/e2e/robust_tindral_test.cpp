@@ -107,19 +107,19 @@ TEST(RobustTindral, StartUpOverBadFiles) {
         {"assonance counts that exceed the words",
          [](temp_dir&, files& f) { f["ASSON.NDX"] = "a      2\r\no      2\r\n"; }, end_kind::stop,
          mismatch("ASSON.NDX")},
-        {"a data file with NUL bytes",
+        {"a data file with NUL bytes, under the indexes of other words",
          [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = std::string("c\0t", 3) + std::string(9, '\0') +
                                 "a   at    t  \r\n" + "hat\0" + "        a   at    t  \r\n" +
                                 std::string(25, '\0') + "\r\n";
          },
-         end_kind::menu, ""},
-        {"a data file with a line of 100,000 characters",
+         end_kind::stop, mismatch("ASSON.NDX")},
+        {"a data file with a line of 100,000 characters, under the indexes of other words",
          [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = "cat         a   at    t  " + std::string(100000, 'x') +
                                 "\r\nhat\r\n" + std::string(100000, 'y') + "\r\n";
          },
-         end_kind::menu, ""},
+         end_kind::stop, mismatch("ASSON.NDX")},
         {"a data file of binary junk, with indexes of nothing",
          [](temp_dir&, files& f) {
              std::mt19937 gen(9);
@@ -131,7 +131,7 @@ TEST(RobustTindral, StartUpOverBadFiles) {
              for (const char* n : {"ASSON.NDX", "RIME.NDX", "RIME.NDI", "SUFFIX.NDX", "SUFFIX.NDI"})
                  f[n] = "";
          },
-         end_kind::menu, ""},
+         end_kind::stop, mismatch("ASSON.NDX")},
         {"a data file of 32768 lines",
          [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = lines(32768, "cat         a   at    t  \r\n");

@@ -2,6 +2,7 @@
 // each test writes and indexes with the built tindral-index.
 #include "project_version.h"
 #include "support/case_name.h"
+#include "support/other_user.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::named_by(&answer_case::what));
 
 TEST_F(query_run, key_not_found_prints_nothing_and_fails) {
-    for (const char* key : {"zzz", "ightx", "gh "}) {
+    // The last two have a character that code page 437 lacks, where "?" would be a key.
+    for (const char* key : {"zzz", "ightx", "gh ", "\xE2\x82\xAC", "a\xE2\x82\xAC"}) {
         const result r = query({"rime", key});
         EXPECT_EQ(r.out, "") << key;
         EXPECT_EQ(r.err, "") << key;
@@ -214,6 +216,23 @@ TEST_F(query_run, a_set_that_tindral_refuses_is_refused_whatever_is_asked) {
          "line 1: does not match the data file; run tindral-index DIR to rebuild its indexes"},
         {"a missing index", [](const temp_dir& d) { std::filesystem::remove(d / "RIME.NDI"); },
          "RIME.NDI", "not found; run tindral-index DIR to rebuild its indexes"},
+        {"a damaged index of another kind than the one asked",
+         [](const temp_dir& d) {
+             std::string ndx = d.read("SUFFIX.NDX");
+             ndx[0] = 'q';
+             d.write("SUFFIX.NDX", ndx);
+         },
+         "SUFFIX.NDX",
+         "does not match the data file: it has the word \"bright      \" under the key "
+         "\"qht   \", not its own; run tindral-index DIR to rebuild its indexes"},
+        {"word numbers of another data file",
+         [](const temp_dir& d) {
+             std::string ndi = d.read("RIME.NDI");
+             d.write("RIME.NDI", ndi + ndi);
+         },
+         "RIME.NDI",
+         "does not match the data file: it holds 20 word numbers for the 10 words of the data "
+         "file; run tindral-index DIR to rebuild its indexes"},
     };
     for (const refusal& c : refusals) {
         SetUp();
@@ -250,6 +269,36 @@ TEST_F(query_run, data_are_found_as_tindral_finds_them) {
     EXPECT_EQ(none.err, "tindral-query: " + elsewhere.file("KELVORA.DAT") +
                             ": not found; give the database's folder with --data DIR (from a "
                             "source tree: --data build/sample)\n");
+}
+
+TEST_F(query_run, a_settings_file_or_data_file_here_that_cannot_be_used_is_said) {
+    // A settings file naming a folder without the data, or a drive that is not there: the
+    // installed database is not asked in their place.
+    for (const char* named : {"C:\\NOWHERE\\AT\\ALL", "D:\\WORDS"}) {
+        elsewhere.write("KELVORA.INI", std::string(named) + "\r\n");
+        const result r = run_program("tindral-query", {"--count"}, elsewhere.str());
+        EXPECT_EQ(r.status, 1) << named;
+        EXPECT_EQ(r.out, "") << named;
+        EXPECT_NE(r.err.find("KELVORA.DAT: not found, in the folder that KELVORA.INI names"),
+                  std::string::npos)
+            << r.err;
+    }
+    std::filesystem::remove(elsewhere / "KELVORA.INI");
+    // A data file here that may not be read.
+    SKIP_UNLESS_OTHER_USER();
+    const std::string program = test_support::reachable_copy(TEST_BIN_DIR "/tindral-query");
+    temp_dir here{"tq"};
+    std::filesystem::permissions(here.path(), std::filesystem::perms::all);
+    here.write("KELVORA.DAT", "cat         a   at    t  \r\n");
+    std::filesystem::permissions(here / "KELVORA.DAT", std::filesystem::perms::owner_read);
+    test_support::run_options how;
+    how.cwd = here.str();
+    how.in_child = [] { return test_support::become_other_user(); };
+    const test_support::run_outcome r = test_support::run_program({program, "--count"}, how);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(": cannot be read: permission denied or not a file;"), std::string::npos)
+        << r.err;
 }
 
 struct usage_case {

@@ -102,21 +102,29 @@ TEST(ReadInputFiles, ListFileForms) {
         int count;
         const char* last_key;
         int last_size;
+        bool whole; // the entries fit the words; else the set does not match once read
     };
     const form_case cases[] = {
-        {"empty", "ASSON.NDX", "", 0, nullptr, 0},
-        {"no line end at the end", "ASSON.NDX", "ai     4\r\no      3", 2, "o     ", 3},
-        {"empty lines at the end", "ASSON.NDX", "ai     4\r\no      3\r\n\r\n\r\n", 2, "o     ", 3},
-        {"count right behind the key", "ASSON.NDX", "ai    4\r\no     3\r\n", 2, "o     ", 3},
+        {"empty", "ASSON.NDX", "", 0, nullptr, 0, false},
+        {"no line end at the end", "ASSON.NDX", "ai     4\r\no      3", 2, "o     ", 3, true},
+        {"empty lines at the end", "ASSON.NDX", "ai     4\r\no      3\r\n\r\n\r\n", 2, "o     ", 3,
+         true},
+        {"count right behind the key", "ASSON.NDX", "ai    4\r\no     3\r\n", 2, "o     ", 3, true},
         {"numbers apart, rest ignored; keys take six characters", "ASSON.NDX",
-         "ai    \t  4 9 9\r\no  3 x 3\r\n", 2, "o  3 x", 3},
-        {"LF alone, Ctrl-Z", "ASSON.NDX", "ai    4\no     3\n\x1agarbage", 2, "o     ", 3},
-        {"zero key", "ASSON.NDX", "       4\r\no      3\r\n", 2, "o     ", 3},
+         "ai    \t  4 9 9\r\no  3 x 3\r\n", 2, "o  3 x", 3, false},
+        {"LF alone, Ctrl-Z", "ASSON.NDX", "ai    4\no     3\n\x1agarbage", 2, "o     ", 3, true},
+        {"zero key", "ASSON.NDX", "       4\r\no      3\r\n", 2, "o     ", 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogue r;
-        ASSERT_EQ(load(r, [&] { r.write_file(c.file, c.asson); }), test_support::returned);
+        ASSERT_EQ(load(r, [&] { r.write_file(c.file, c.asson); }),
+                  c.whole ? test_support::returned : 0);
+        if (!c.whole) {
+            EXPECT_EQ(
+                trimmed(r.scr, 8),
+                "         Index file (ASSON.NDX) does not match the data file.  Terminating.");
+        }
         const auto& t = r.prog.index_of(index_kind::asson);
         ASSERT_EQ(t.index_count, c.count);
         if (c.last_key) {
@@ -222,7 +230,9 @@ TEST(ReadInputFiles, AListFileReadInPiecesLoadsAsReadWhole) {
             SCOPED_TRACE(std::to_string(k) + " " + testing::PrintToString(odd));
             const std::string file = long_asson(k, odd);
             dialogue r;
-            ASSERT_EQ(load(r, [&] { r.write_file("ASSON.NDX", file); }), test_support::returned);
+            // Read whole, the entries of no words do not match the data; the tables hold
+            // them all the same.
+            ASSERT_EQ(load(r, [&] { r.write_file("ASSON.NDX", file); }), 0);
             const auto& t = r.prog.index_of(index_kind::asson);
             // The entries as the general reader gives them over the whole file.
             tindral::format::list_reader whole(file);
@@ -274,9 +284,10 @@ TEST(ReadInputFiles, AListFileReadInPiecesStopsAsReadWhole) {
             faults.read_fails_after = c.read_fails_after;
             r.disk.set_faults(faults);
         });
-        if (c.status < 0) {
-            ASSERT_EQ(status, test_support::returned);
+        if (c.status < 0) { // read whole, then found not to match the data
+            ASSERT_EQ(status, 0);
             EXPECT_EQ(r.prog.index_of(index_kind::asson).index_count, 2400);
+            EXPECT_EQ(r.scr.row(8).substr(0, mismatch.size()), mismatch);
         } else if (c.status == 0) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(r.scr.row(8).substr(0, c.message.size()), c.message);

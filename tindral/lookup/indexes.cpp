@@ -31,6 +31,7 @@ void read_input_files(program& p) {
         p.scr.show();
         get_in(p, k);
     }
+    if (const auto f = check_loaded_set(p)) stop_loading(p, *f);
 }
 
 } // namespace tindral

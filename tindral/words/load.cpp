@@ -476,7 +476,7 @@ std::optional<load_fault> load_database(dos::drive& disk, database& db,
         db.index_of(k).index_words.assign(max_words + 1, 0);
     for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix})
         if (auto f = load_index(disk, db, k, done)) return f;
-    return std::nullopt;
+    return check_loaded_set(db);
 }
 
 int search(const index_table& t, const std::string& padded) {

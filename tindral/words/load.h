@@ -39,7 +39,7 @@ std::optional<load_fault> load_index(dos::drive& disk, database& db, index_kind 
 // Whether the loaded indexes belong to the loaded words (see format/set_check.h).
 std::optional<load_fault> check_loaded_set(const database& db);
 
-// The whole database from data_dir: the words and the three indexes.
+// The whole database from data_dir: the words, the three indexes, the check of the set.
 std::optional<load_fault> load_database(dos::drive& disk, database& db,
                                         const word_progress& progress = {},
                                         const file_read& done = {});
