@@ -1,6 +1,6 @@
 // tindral-query's command line over arbitrary arguments (the input split at NUL bytes): a
-// parse either fails with a message or asks exactly one well-formed question, and every key
-// becomes a 6-character lookup key.
+// parse either fails with a message or asks exactly one well-formed question, with only the
+// options that go with it, and every key becomes a 6-character lookup key.
 #include "fuzz_support.h"
 #include "query/answer.h"
 #include "query/options.h"
@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!o.random || *o.random >= 1);
     FUZZ_CHECK(!o.seed || o.random);
     if (o.keys_of) {
+        FUZZ_CHECK(!o.kind && !o.random && !o.word && !o.all);
+    } else if (o.word) {
+        FUZZ_CHECK(o.kind && !o.word->empty() && o.key.empty() && !o.random && !o.all);
+    } else if (o.all) {
         FUZZ_CHECK(!o.kind && !o.random);
     } else if (o.kind) {
         FUZZ_CHECK(!o.key.empty());
@@ -31,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(o.random || o.count);
     }
+    FUZZ_CHECK(!o.near || (o.word && o.kind == tindral::index_kind::rime));
+    FUZZ_CHECK(!o.outside || (o.random && o.kind && !o.key.empty()));
+    FUZZ_CHECK(!o.sets || (o.random && *o.sets >= 1));
+    FUZZ_CHECK(!(o.db && o.data_dir));
     return 0;
 }
