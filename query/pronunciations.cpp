@@ -55,15 +55,20 @@ std::vector<std::string> keys_of(std::string_view keys) {
 } // namespace
 
 rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
-    rhyme_lookup found;
     table_file f(path);
-    if (!f.good()) return found;
+    if (!f.good()) return {};
+    return look_up_rhyme_in(
+        f.size(), [&](std::size_t at, std::size_t n) { return f.read(at, n); }, word);
+}
+
+rhyme_lookup look_up_rhyme_in(std::size_t size, const byte_reader& read, std::string_view word) {
+    rhyme_lookup found;
     found.readable = true;
     // Every line that starts in [lo, hi) is a candidate; lo is always a line's start.
-    std::size_t lo = 0, hi = f.size();
+    std::size_t lo = 0, hi = size;
     while (hi - lo > 4 * longest_line) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const std::string bytes = f.read(mid - 1, 2 * longest_line);
+        const std::string bytes = read(mid - 1, 2 * longest_line);
         const auto end = bytes.find('\n');
         if (end == std::string::npos) break;
         const std::size_t start = mid + end; // the first line that starts at mid or later
@@ -74,9 +79,10 @@ rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
         const std::string_view rest = std::string_view(bytes).substr(end + 1);
         const auto line_end = rest.find('\n');
         if (line_end == std::string_view::npos) break;
-        const auto [w, key] = split(rest.substr(0, line_end));
+        const auto [w, keys] = split(rest.substr(0, line_end));
+        // A line longer than any of the table is none of it, the word's only line included.
         if (w == word) {
-            found.keys = keys_of(key);
+            if (line_end <= longest_line) found.keys = keys_of(keys);
             return found;
         }
         if (w < word)
@@ -84,18 +90,41 @@ rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
         else
             hi = start;
     }
-    const std::string bytes = f.read(lo, hi - lo + longest_line);
-    std::string_view rest = bytes;
-    for (std::size_t at = lo; at < hi && !rest.empty();) {
-        const auto line_end = rest.find('\n');
-        const auto [w, key] = split(rest.substr(0, line_end));
-        if (w == word) {
-            found.keys = keys_of(key);
-            return found;
+    // The lines that start in [lo, hi), read a block at a time; the bytes of a line longer
+    // than a block are passed over.
+    constexpr std::size_t block = 16 * longest_line;
+    std::string line;
+    bool too_long = false;
+    for (std::size_t at = lo; at < size;) {
+        const std::string bytes = read(at, block);
+        if (bytes.empty()) break;
+        std::string_view rest = bytes;
+        for (auto end = rest.find('\n');; end = rest.find('\n')) {
+            const std::string_view piece = rest.substr(0, end);
+            if (!too_long && line.size() + piece.size() <= longest_line)
+                line.append(piece);
+            else
+                too_long = true;
+            if (end == std::string_view::npos) break;
+            if (!too_long) {
+                const auto [w, keys] = split(line);
+                if (w == word) {
+                    found.keys = keys_of(keys);
+                    return found;
+                }
+            }
+            const std::size_t next = at + (bytes.size() - rest.size()) + end + 1;
+            if (next >= hi) return found; // the next line starts beyond the candidates
+            line.clear();
+            too_long = false;
+            rest.remove_prefix(end + 1);
         }
-        if (line_end == std::string_view::npos) break;
-        rest.remove_prefix(line_end + 1);
-        at += line_end + 1;
+        at += bytes.size();
+    }
+    // The last line, without a line end.
+    if (!too_long && !line.empty()) {
+        const auto [w, keys] = split(line);
+        if (w == word) found.keys = keys_of(keys);
     }
     return found;
 }

@@ -5,6 +5,7 @@
 // the word's last stressed vowel on (one for each way the word is said, "read ed eed"), or
 // the only KEY is "*" where that part has more than one syllable (tomorrow, happy). A word
 // is found by halving the file, so a lookup reads a few blocks of it, not all.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,11 @@ struct rhyme_lookup {
 };
 
 rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word);
+
+// The same over any text of size bytes, of which read(at, n) gives the n (or as many as
+// there are) from at. It holds a few kilobytes of the text at a time, whatever the text: a
+// line longer than any line of the table is no line of it.
+using byte_reader = std::function<std::string(std::size_t at, std::size_t n)>;
+rhyme_lookup look_up_rhyme_in(std::size_t size, const byte_reader& read, std::string_view word);
 
 } // namespace query

@@ -374,6 +374,12 @@ TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {
         EXPECT_FALSE(query::look_up_rhyme(path, absent).keys) << absent;
     EXPECT_EQ(*query::look_up_rhyme(path, words[1234] + "x").keys,
               (std::vector<std::string>{"ed", "eed"}));
+    // A line longer than any of the table is none of it; its neighbours are still found, and
+    // a last line without its line end is one.
+    dir.write("long.txt", "a ay\nb " + std::string(20000, 'x') + "\nc *\nd oh");
+    const std::string long_path = (dir / "long.txt").string();
+    EXPECT_FALSE(query::look_up_rhyme(long_path, "b").keys);
+    for (const char* w : {"a", "c", "d"}) EXPECT_TRUE(query::look_up_rhyme(long_path, w).keys) << w;
     EXPECT_TRUE(query::look_up_rhyme(path, "a").readable);
     EXPECT_FALSE(query::look_up_rhyme(path + ".none", "a").readable);
 }
