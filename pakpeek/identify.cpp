@@ -157,7 +157,9 @@ bool read_mz_header(std::string_view head, std::uint64_t file_size, mz_header& o
         return false;
     out.sp = word_at(head, 0x10);
     out.ip = word_at(head, 0x14);
-    out.entry = out.header_size + word_at(head, 0x16) * 16u + out.ip;
+    // CS:IP is a real-mode address relative to the image, which wraps at 1 MiB: PKLITE's
+    // FFF0h:0100h is the image's first byte.
+    out.entry = out.header_size + ((word_at(head, 0x16) * 16u + out.ip) & 0xfffffu);
     return true;
 }
 

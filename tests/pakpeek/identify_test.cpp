@@ -179,6 +179,10 @@ TEST(Identify, HeaderSizesAndEntry) {
     EXPECT_EQ(h.image_size, 1168u);
     EXPECT_EQ(h.header_size, 64u);
     EXPECT_EQ(h.entry, 64u + 32u + 6u);
+    // A segment below the image wraps round at 1 MiB.
+    const std::string wrapped = image(1168).word(8, 4).entry(0xfff0, 0x100).bytes;
+    ASSERT_TRUE(pakpeek::read_mz_header(wrapped, wrapped.size(), h));
+    EXPECT_EQ(h.entry, 64u);
     // A file cut short of what the header says is no executable; one with more behind the
     // image (an overlay) is.
     EXPECT_FALSE(pakpeek::read_mz_header(b, 1167, h));
