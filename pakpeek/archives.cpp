@@ -27,6 +27,7 @@ struct archive_library::api {
     X(entry_size)                                                                                  \
     X(read_data)                                                                                   \
     X(read_free)                                                                                   \
+    X(read_has_encrypted_entries)                                                                  \
     X(read_new)                                                                                    \
     X(read_next_header)                                                                            \
     X(read_open1)                                                                                  \
@@ -161,8 +162,11 @@ struct archive_search {
             const int r = lib.read_next_header(a, &e);
             if (r == ARCHIVE_EOF) return;
             if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
-                // The headers behind a damaged one cannot be trusted to be found.
-                pass_over(where.host.substr(0, where.host.size() - 1), "damaged archive");
+                // The headers behind a damaged one cannot be trusted to be found. An archive
+                // whose headers are encrypted (RAR's -hp) cannot be read at all.
+                pass_over(where.host.substr(0, where.host.size() - 1),
+                          lib.read_has_encrypted_entries(a) > 0 ? "encrypted archive"
+                                                                : "damaged archive");
                 return;
             }
             if (lib.entry_filetype(e) == AE_IFREG) member(a, e, where);
