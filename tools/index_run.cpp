@@ -14,6 +14,7 @@
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 #include "platform/output_set.h"
+#include "tindral/format/set_check.h"
 
 #include <algorithm>
 #include <chrono>
@@ -255,6 +256,46 @@ std::string summary(const std::string& shown_data, std::size_t words, const inde
            ", " + plural(set.suffix_keys, "suffix key");
 }
 
+// Whether the index files now beside the data file belong to it, as every reader checks
+// before it answers: said on standard output, or the fault on standard error (status 1).
+// A folder without any index file is a set yet to be built, no fault.
+int check_present_set(const dos::drive& d, const std::string& shown_dir,
+                      const std::string& shown_data, const std::string& data) {
+    std::string bytes[5];
+    std::vector<const char*> missing;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string name = format::index_file_names[i];
+        if (std::string host; d.resolve("C:\\" + name, host) != 0) {
+            missing.push_back(format::index_file_names[i]);
+            continue;
+        }
+        dos::input_file f = opened(d, "C:\\" + name, shown_dir + name);
+        // No index file of a set that tindral reads is as large: a larger one is no part.
+        constexpr std::size_t largest = 8 << 20;
+        bool more = false;
+        if (int e = dos::read_all(f, bytes[i], largest, more))
+            fail(shown_dir + name + ": cannot read: " + error_text(e));
+        if (more) fail(shown_dir + name + ": larger than the index file of any set");
+    }
+    if (missing.size() == 5) return 0;
+    const auto mismatch = [&](const std::string& file, const std::string& why) {
+        std::fprintf(stderr,
+                     "%s: %s%s: %s; the index files do not belong to %s (tindral-index builds "
+                     "them anew)\n",
+                     program_name, shown_dir.c_str(), file.c_str(), why.c_str(),
+                     shown_data.c_str());
+        return 1;
+    };
+    if (!missing.empty()) return mismatch(missing.front(), "missing");
+    // In the order of format::index_file_names: ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI,
+    // SUFFIX.NDX.
+    if (const auto fault =
+            format::check_set_files({data, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}))
+        return mismatch(fault->file, fault->why);
+    std::printf("%s: the index files there belong to it\n", shown_data.c_str());
+    return 0;
+}
+
 int build(const run_options& opt) {
     const std::string& dir = opt.dir;
     const std::string shown_dir = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
@@ -352,7 +393,7 @@ int build(const run_options& opt) {
                     : opt.from_words ? "the data file, and "
                                      : "",
                     summary("the indexes", words, set).c_str());
-        return 0;
+        return opt.from_words ? 0 : check_present_set(d, shown_dir, shown_data, data.bytes);
     }
     const std::int64_t stamp = std::max(data.modified_ns, now_ns());
     for (const index_file& f : set.files) files.add(f.name, f.bytes, stamp);

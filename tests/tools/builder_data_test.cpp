@@ -91,15 +91,21 @@ TEST(builder_check, says_what_it_would_write_and_changes_nothing) {
     temp_dir d;
     fill(d, good + line("bat", "a", "at", "t") + "\r\n" + line("be", "e", "e", "") + "\r\n");
     const auto before = d.names();
+    // The index files there are no set of this data file (nor of any), and it says so.
+    const std::string not_theirs = "tindral-index: ASSON.NDX: has a count or start that is not "
+                                   "a number after the key \"old AS\"; the index files do not "
+                                   "belong to KELVORA.DAT (tindral-index builds them anew)\n";
     run_result r = run_builder({"--check"}, d.str());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, not_theirs);
     EXPECT_EQ(r.out, "KELVORA.DAT: would write the indexes: 3 words, 2 assonance keys, 2 rime "
                      "keys, 2 suffix keys\n");
     expect_unchanged(d, before);
 
     d.write("KELVORA.DAT", good + line("be", "e", "e", "") + "\r\n" + good);
     r = run_builder({"--check", "--regroup"}, d.str());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, not_theirs);
     EXPECT_NE(r.out.find("would write the data regrouped by assonance"), std::string::npos);
     expect_unchanged(d, before);
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
@@ -186,4 +187,52 @@ TEST(builder_set, leftovers_are_the_temporary_names_of_the_set_alone) {
     };
     for (const auto& [name, leftover] : cases)
         EXPECT_EQ(tindral_index::is_leftover_name(name), leftover) << name;
+}
+
+// --check says whether the index files there belong to the data file, as the readers check
+// it: a whole set passes; index files of another run, or a set short of one, are named.
+TEST(builder_set, check_names_index_files_that_do_not_belong_to_the_data) {
+    temp_dir d;
+    d.write("fewer", word_list(300, 'a'));
+    d.write("more", word_list(600, 'a'));
+    d.dir("db");
+    ASSERT_EQ(run_builder({"--from-words", "fewer", "db"}, d.str()).status, 0);
+    std::map<std::string, std::string> fewer;
+    for (const std::string& name : set_names) fewer[name] = d.read("db/" + name);
+    ASSERT_EQ(run_builder({"--from-words", "more", "db"}, d.str()).status, 0);
+    std::map<std::string, std::string> more;
+    for (const std::string& name : set_names) more[name] = d.read("db/" + name);
+
+    run_result r = run_builder({"--check", "db"}, d.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("\ndb/KELVORA.DAT: the index files there belong to it\n")) << r.out;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> of_fewer; // the files of the other run
+        const char* missing;
+        const char* named;
+    } cases[] = {
+        {"all five of the other run",
+         {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"},
+         nullptr,
+         "ASSON.NDX"},
+        {"the word numbers of its rimes", {"RIME.NDI"}, nullptr, "RIME.NDI"},
+        {"the suffix list of the other run", {"SUFFIX.NDX"}, nullptr, "SUFFIX.NDX"},
+        {"one missing", {}, "SUFFIX.NDX", "SUFFIX.NDX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : set_names) d.write("db/" + name, more[name]);
+        for (const std::string& name : c.of_fewer) d.write("db/" + name, fewer[name]);
+        if (c.missing) std::filesystem::remove(d / "db" / c.missing);
+        r = run_builder({"--check", "db"}, d.str());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind(std::string("tindral-index: db/") + c.named + ": ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.err.ends_with(
+            "; the index files do not belong to db/KELVORA.DAT (tindral-index builds them "
+            "anew)\n"))
+            << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
 }
