@@ -228,6 +228,8 @@ TEST(PakpeekOptions, UnreadableFolderAndFile) {
         GTEST_SKIP() << "this user reads folders without permission";
     }
     const outcome o = run_pakpeek({"-r", "--format=tsv", "*.EXE"}, d.str(), root);
+    // The totals count the file as unreadable and the folder as passed over.
+    const outcome totals = run_pakpeek({"-r", "--summary", "--format=tsv", "*.EXE"}, d.str(), root);
     chmod(d.file("locked").c_str(), 0755);
     const std::string p = d.str() + "/";
     EXPECT_EQ(o.err, "pakpeek: " + p + "locked: directory not readable, passed over\n");
@@ -238,6 +240,8 @@ TEST(PakpeekOptions, UnreadableFolderAndFile) {
                          "sub/shut.exe\tSHUT.EXE\tunreadable\t-\n" + p +
                          "sub/deep/c.exe\tC.EXE\tregular\t-\n");
     EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(totals.out, o.out + "summary\tfiles=7\texecutables=0\tcompressed=3\tlzexe=0"
+                                  "\tpklite=0\texepack=0\tdiet=0\tunreadable=1\tpassed_over=1\n");
 }
 
 } // namespace
