@@ -1,13 +1,15 @@
-// Checks the quoted #include lines of the source tree against the layer rules that the build
+// Checks the #include lines of the source tree against the layer rules that the build
 // writes: a file may include only what lies in the folders its layer may use, and no module
-// (a header with its .cpp) and no folder may reach itself through its includes. Run by the
-// build; any finding fails it.
+// (a header with its .cpp) and no folder may reach itself through its includes. Quoted
+// includes and angle-bracket includes that name a file of the tree are checked alike, so
+// that no spelling of an include passes a rule by. Run by the build; any finding fails it.
 //
 //   include_check RULES
 //
 // RULES has one statement a line, folders relative to the root:
 //   root DIR                      the source tree
-//   search FOLDER                 where a quoted include is looked up after the file's own folder
+//   search FOLDER                 where an include is looked up (a quoted one after the file's
+//                                 own folder)
 //   layer FOLDER ALLOWED...       files under FOLDER may include files under the ALLOWED folders
 // A file belongs to the layer of the longest FOLDER that holds it.
 #include <algorithm>
@@ -105,9 +107,12 @@ std::string module_of(const std::string& path) {
     return fs::path(path).replace_extension().generic_string();
 }
 
-// The file a quoted include names, relative to the root, or "" when it is not in the tree.
-std::string resolve(const rules& r, const std::string& from, const std::string& name) {
-    std::vector<fs::path> tries{r.root / fs::path(from).parent_path() / name};
+// The file an include names, relative to the root, or "" when it is not in the tree: a
+// quoted one is looked for in the including file's folder first, an angle-bracket one only
+// where the compiler is told to look.
+std::string resolve(const rules& r, const std::string& from, const std::string& name, bool quoted) {
+    std::vector<fs::path> tries;
+    if (quoted) tries.push_back(r.root / fs::path(from).parent_path() / name);
     for (const auto& s : r.search) tries.push_back(r.root / s / name);
     std::error_code ec;
     for (const auto& t : tries)
@@ -185,7 +190,7 @@ int main(int argc, char** argv) {
                 files.insert(it->path().lexically_relative(r.root).generic_string());
     }
 
-    static const std::regex include_line(R"(^\s*#\s*include\s*"([^"]+)\")");
+    static const std::regex include_line(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
     int findings = 0;
     std::map<std::string, std::vector<edge>> graph;   // module -> modules it includes
     std::map<std::string, std::vector<edge>> folders; // folder -> folders, by a first include
@@ -198,7 +203,8 @@ int main(int argc, char** argv) {
             ++number;
             std::smatch m;
             if (!std::regex_search(line, m, include_line)) continue;
-            std::string target = resolve(r, file, m[1]);
+            const bool quoted = m[1].matched;
+            std::string target = resolve(r, file, quoted ? m[1] : m[2], quoted);
             if (target.empty()) continue;
             // A file outside every layer (a folder no target claims) is no layer's to police.
             bool ok = layer_of(r, target).empty() ||

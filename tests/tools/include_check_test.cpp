@@ -1,5 +1,7 @@
-// The build's include check on small trees of two layers: lo may use only itself, hi may
-// use itself and lo.
+// The build's include check on small trees: lo may use only itself, hi itself and lo; and a
+// tree shaped like the program's, where a core is used by a frame, the data and present
+// layers each stand on the frame but not on each other, a menu tops them, and a face (a
+// second program) stands on the core alone.
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +34,10 @@ struct run_result {
 run_result run_check(const temp_dir& dir) {
     std::string rules = "root ";
     rules += dir.str();
-    rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n";
+    rules += "/tree\nsearch .\nlayer lo lo\nlayer hi hi lo\n"
+             "layer core core\nlayer frame frame core\nlayer data data frame core\n"
+             "layer present present frame core\nlayer menu menu data present frame core\n"
+             "layer face face core\n";
     dir.write("rules", rules);
     test_support::run_options how;
     how.merge_stderr = true;
@@ -98,6 +103,28 @@ const check_case cases[] = {
      1,
      {"hi/x/a.cpp:1: error: folder cycle: hi/x -> hi/y -> hi/x\n",
       "hi/y/c.cpp:2: includes hi/x\n"}},
+    {"a_layer_using_its_sibling_fails",
+     {{"present/display.h", "#pragma once\n#include \"frame/program.h\"\n"},
+      {"frame/program.h", "#pragma once\n#include \"core/words.h\"\n"},
+      {"core/words.h", "#pragma once\n"},
+      {"data/words.cpp", "#include \"frame/program.h\"\n#include \"present/display.h\"\n"}},
+     1,
+     {"data/words.cpp:2: error: includes present/display.h, but files under data/ may use only "
+      "data/ frame/ core/\n"}},
+    {"a_second_face_using_the_dialogue_fails",
+     {{"menu/menu.h", "#pragma once\n"},
+      {"core/load.h", "#pragma once\n"},
+      {"face/run.cpp", "#include \"core/load.h\"\n#include \"menu/menu.h\"\n"}},
+     1,
+     {"face/run.cpp:2: error: includes menu/menu.h, but files under face/ may use only face/ "
+      "core/\n"}},
+    {"an_angle_bracket_include_of_a_tree_file_is_checked",
+     {{"hi/a.h", "#pragma once\n"},
+      {"lo/b.h", "#pragma once\n#include <lo/c.h>\n#include <string>\n"},
+      {"lo/c.h", "#pragma once\n"},
+      {"lo/b.cpp", "#include \"b.h\"\n#  include <hi/a.h> // a bypass\n"}},
+     1,
+     {"lo/b.cpp:2: error: includes hi/a.h, but files under lo/ may use only lo/\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(trees, include_check, testing::ValuesIn(cases),
