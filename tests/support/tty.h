@@ -18,7 +18,7 @@
 //   EXPECT_EQ(status, 0);
 //
 // Rows are 1-based, in UTF-8, with trailing blanks removed. Waits poll the screen until the
-// condition holds or the bound (default 10 s) runs out; they never sleep a fixed time. The
+// condition holds or the bound (default_bound, 30 s) runs out; they never sleep a fixed time. The
 // pane stays readable after the program has ended (tmux shows no cursor in it, though: a
 // test of the cursor after the end keeps a shell waiting, as "prog; read x"). The program gets
 // TERM=tmux-256color and LC_ALL=C.UTF-8 unless the options say otherwise.
