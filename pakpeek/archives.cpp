@@ -4,6 +4,7 @@
 #include "pakpeek/identify.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
 #include "platform/text_case.h"
@@ -149,6 +150,9 @@ struct archive_search {
     const std::array<char, 11>& name;
     char separator;
     bool found = false;
+    // The directories inside the top archive that the pattern names, in upper case; empty
+    // when the pattern's directory is a directory of the drive.
+    std::vector<std::string> inside;
 
     void pass_over(std::string_view path, std::string_view why) {
         state.err << "pakpeek: " << printable(path) << ": " << why << ", passed over\n";
@@ -186,7 +190,14 @@ struct archive_search {
             if (!n.empty() && n != ".") names.push_back(n);
             rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
         }
-        if (names.empty() || (!state.recursive && names.size() > 1)) return;
+        // A pattern's directory inside the archive holds the members below it.
+        if (where.depth == 1 && !inside.empty()) {
+            if (names.size() <= inside.size()) return;
+            for (std::size_t i = 0; i < inside.size(); ++i)
+                if (dos::upper_case(dos::host_to_dos_text(names[i])) != inside[i]) return;
+        }
+        const std::size_t above = where.depth == 1 ? inside.size() : 0;
+        if (names.empty() || (!state.recursive && names.size() > above + 1)) return;
         std::string host = where.host, shown = where.shown;
         std::size_t last_start = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -314,16 +325,74 @@ bool is_archive_name(std::string_view dos_name) {
     return ext == ".ZIP" || ext == ".LZH" || ext == ".LHA" || ext == ".RAR";
 }
 
+namespace {
+
+// Searches one archive file, opened; host is its host path written as member paths are, and
+// shown its path as the DOS report shows it.
+void search_file(archive_search& s, dos::input_file& file, const std::string& host,
+                 const std::string& shown) {
+    const archive_library::api& lib = s.lib;
+    file_source source{file};
+    if (file.bytes_left(source.size) != 0) source.size = 0;
+    archive_ptr a = new_reader(lib);
+    if (!a) return;
+    lib.read_set_callback_data(a.get(), &source);
+    lib.read_set_read_callback(a.get(), source_read);
+    lib.read_set_seek_callback(a.get(), source_seek);
+    lib.read_set_skip_callback(a.get(), source_skip);
+    if (lib.read_open1(a.get()) != ARCHIVE_OK) {
+        s.pass_over(host, "damaged archive");
+        return;
+    }
+    s.search(a.get(), {host + '!', shown + '!', 1});
+}
+
+// A pattern whose directory part goes into an archive ("GAMES\DOOM.ZIP\BIN\"): the
+// longest leading part that names an archive file is searched, below the directories behind
+// it. False when no part names one.
+bool check_archive_dir(archive_search& s, std::string_view dir) {
+    std::size_t end = dir.size() - 1; // the separator that ends a component
+    while (end > 0) {
+        const std::size_t before = dir.find_last_of(":\\/", end - 1);
+        const std::size_t start = before == dir.npos ? 0 : before + 1;
+        const std::string_view archive_path = dir.substr(0, end);
+        std::string host;
+        dos::input_file file;
+        if (is_archive_name(dos::upper_case(dir.substr(start, end - start))) &&
+            s.state.disk.resolve(archive_path, host) == 0 &&
+            s.state.disk.open_read(archive_path, file) == 0) {
+            std::string_view rest = dir.substr(end + 1);
+            while (!rest.empty()) {
+                const std::size_t cut = rest.find_first_of("\\/");
+                if (cut != 0) s.inside.push_back(dos::upper_case(rest.substr(0, cut)));
+                rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
+            }
+            search_file(s, file, escape_bang(dos::drive::absolute(host)),
+                        escape_bang(archive_path));
+            return true;
+        }
+        if (before == dir.npos) break;
+        end = before;
+    }
+    return false;
+}
+
+} // namespace
+
 bool check_archives(run_state& state, std::string_view path, std::string_view dir) {
     std::array<char, 11> name{};
     if (!dos::name_template(path.substr(dir.size()), name)) return false;
     dos::find_record rec;
     dos::dir_search listing(state.disk);
     const archive_library::api& lib = state.archive_lib->calls();
-    archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\'};
+    archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}};
     const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
-    for (int rc = listing.find_first(all, search_attributes, rec); rc == 0;
-         rc = listing.find_next(rec)) {
+    int rc = listing.find_first(all, search_attributes, rec);
+    if (rc != 0 && rc != dos::err::no_more_files && !dir.empty()) {
+        check_archive_dir(s, dir);
+        return s.found;
+    }
+    for (; rc == 0; rc = listing.find_next(rec)) {
         const auto* field = reinterpret_cast<const char*>(rec.name_field());
         const std::string dos_name(field, std::find(field, field + rec.name_size, '\0'));
         if (!is_archive_name(dos_name)) continue;
@@ -333,19 +402,7 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
             s.pass_over(host, "archive not readable");
             continue;
         }
-        file_source source{file};
-        if (file.bytes_left(source.size) != 0) source.size = 0;
-        archive_ptr a = new_reader(lib);
-        if (!a) return s.found;
-        lib.read_set_callback_data(a.get(), &source);
-        lib.read_set_read_callback(a.get(), source_read);
-        lib.read_set_seek_callback(a.get(), source_seek);
-        lib.read_set_skip_callback(a.get(), source_skip);
-        if (lib.read_open1(a.get()) != ARCHIVE_OK) {
-            s.pass_over(host, "damaged archive");
-            continue;
-        }
-        s.search(a.get(), {host + '!', std::string(dir) + escape_bang(dos_name) + '!', 1});
+        search_file(s, file, host, std::string(dir) + escape_bang(dos_name));
     }
     return s.found;
 }

@@ -10,6 +10,10 @@
 // a name is written twice, so a single "!" always separates. In the reports for other
 // programs every path of such a run is written so, a plain file's path included.
 //
+// A pattern may also name a directory inside an archive ("GAMES\DOOM.ZIP\BIN\*.EXE"): the
+// longest leading part of its directory that names an archive file is searched below the
+// directories behind it (not into an archive inside that one).
+//
 // In a recursive run an archive is searched through all its directories, and so is every
 // archive it holds; in other runs only the names at the top of each archive are searched.
 // A damaged archive, an encrypted member, and an archive nested too deep or too large to be

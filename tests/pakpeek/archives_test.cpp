@@ -180,6 +180,12 @@ TEST_F(ArchivesRun, AnArchiveIsSearchedAsADirectoryByTheSamePattern) {
     EXPECT_EQ(run({"--archives", "-r", "--format=tsv", "TOOL.EXE"}), 1);
     EXPECT_EQ(out_.str(), path("GAMES/DOOM.ZIP") + "!BIN/TOOL.EXE\tTOOL.EXE\tlzexe\t0.91\n");
     EXPECT_EQ(err_.str(), "");
+    // A pattern may name a directory inside an archive.
+    EXPECT_EQ(run({"--archives", "GAMES\\DOOM.ZIP\\BIN\\*.EXE", "games/doom.zip/*.exe"}), 2);
+    EXPECT_EQ(out_.str(), text("GAMES\\DOOM.ZIP!BIN\\TOOL.EXE      Is an LZEXE file\r\n"
+                               "GAMES/DOOM.ZIP!DOOM.EXE      Is an LZEXE file\r\n"
+                               "GAMES/DOOM.ZIP!SETUP.EXE     Is a regular file\r\n",
+                               2));
     EXPECT_EQ(run({"--archives", "NOSUCH.EXE"}), 0);
     EXPECT_EQ(err_.str(), "pakpeek: NOSUCH.EXE: no such file\n");
 }
