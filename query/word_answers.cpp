@@ -52,7 +52,15 @@ keys_of_word(const options& o, const tindral::word_data& data, const std::string
     std::vector<keys> made;
     for (const std::string& rime : *rimes.keys) {
         std::optional<keys> k = keys_of_sound_rime(rime);
-        if (!k) return fault(table + ": " + shown + ": the key '" + rime + "' is no rime");
+        if (!k) {
+            std::string why = table;
+            why.append(": ")
+                .append(shown)
+                .append(": the key '")
+                .append(rime)
+                .append("' is no rime");
+            return fault(why);
+        }
         made.push_back(std::move(*k));
     }
     return made;

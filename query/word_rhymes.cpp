@@ -98,9 +98,11 @@ std::vector<int> entry_words(const tindral::index_table& index, tindral::index_k
     const int start = index.index_start[at];
     std::vector<int> numbers;
     for (int i = 1; i <= index.index_size[at]; ++i)
-        numbers.push_back(kind == tindral::index_kind::asson
-                              ? start + i
-                              : index.index_words[static_cast<std::size_t>(start + i)] + 1);
+        numbers.push_back(
+            kind == tindral::index_kind::asson
+                ? start + i
+                : index.index_words[static_cast<std::size_t>(start) + static_cast<std::size_t>(i)] +
+                      1);
     return numbers;
 }
 
