@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <term.h>
@@ -198,6 +199,7 @@ class curses_terminal final : public terminal {
     void take_resize();
     void pump(int timeout_ms);
     void read_input();
+    void update();
     void decided(const std::string& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
 
     screen& s_;
@@ -212,6 +214,14 @@ class curses_terminal final : public terminal {
     bool default_pair_ = false; // pair 0 is the terminal's own colours
     std::array<short, 256> pairs_{};
     short next_pair_ = 1;
+    // Curses writes its output at every cursor move of an update, so an update of a page
+    // would reach the terminal in a hundred pieces. While it updates, its descriptor is a
+    // file in memory; what it wrote there is then sent on in one write. tty_fd_ is the
+    // terminal's own descriptor, kept for that write and for leaving; gather_fd_ is -1
+    // where no such file can be made, and curses then writes straight to the terminal.
+    int tty_fd_ = STDOUT_FILENO;
+    int gather_fd_ = -1;
+    std::string gathered_;
 };
 
 void curses_terminal::start() {
@@ -219,7 +229,15 @@ void curses_terminal::start() {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     dec_ = key_decoder(utf8_);
     leave_how.utf8 = utf8_;
-    leave_how.fd = STDOUT_FILENO;
+    // The leaving, from a signal too, goes to the terminal itself, never to the gathering.
+    const int tty = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    gather_fd_ = tty >= 0 ? memfd_create("paint", MFD_CLOEXEC) : -1;
+    if (gather_fd_ >= 0) {
+        tty_fd_ = tty;
+    } else if (tty >= 0) {
+        ::close(tty);
+    }
+    leave_how.fd = tty_fd_;
     leave_how.in_fd = STDIN_FILENO;
     if (tcgetattr(STDIN_FILENO, &leave_how.saved) == 0) leave_how.have_saved = true;
 
@@ -376,9 +394,30 @@ void curses_terminal::paint() {
             }
         }
     move(s_.where_y() - 1, s_.where_x() - 1);
-    refresh();
+    update();
     full_paint_ = false;
     shown_version_ = s_.version();
+}
+
+void curses_terminal::update() {
+    if (gather_fd_ < 0 || dup2(gather_fd_, STDOUT_FILENO) < 0) {
+        refresh();
+        return;
+    }
+    refresh();
+    dup2(tty_fd_, STDOUT_FILENO);
+    const off_t size = lseek(gather_fd_, 0, SEEK_CUR);
+    if (size <= 0) return;
+    gathered_.resize(static_cast<std::size_t>(size));
+    const ssize_t got = pread(gather_fd_, gathered_.data(), gathered_.size(), 0);
+    lseek(gather_fd_, 0, SEEK_SET);
+    for (std::size_t done = 0; got > 0 && done < static_cast<std::size_t>(got);) {
+        const ssize_t n =
+            ::write(tty_fd_, gathered_.data() + done, static_cast<std::size_t>(got) - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) end_program(1); // the terminal went away
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void curses_terminal::show_notice() {
@@ -389,7 +428,7 @@ void curses_terminal::show_notice() {
     erase();
     attrset(A_NORMAL);
     mvaddnstr(0, 0, text, COLS);
-    refresh();
+    update();
     full_paint_ = true;
 }
 
