@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -191,24 +195,34 @@ entry_type type_of(unsigned char d_type) {
 
 int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
     out.clear();
-    DIR* d = opendir(host_dir.c_str());
-    if (!d)
+    // The directory's entries straight from the kernel: opendir would ask for the
+    // directory's stat as well, one call more for every folder listed.
+    const int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return dos_error_from_errno(errno) == err::file_not_found ? err::path_not_found
                                                                   : dos_error_from_errno(errno);
+    alignas(8) char buf[32768];
     int failed = 0;
     try {
-        errno = 0;
-        while (const dirent* e = readdir(d)) {
-            const char* n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-            out.push_back(dir_entry{n, {}, type_of(e->d_type)});
+        for (;;) {
+            const ssize_t n = getdents64(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = errno;
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                dirent64 e;
+                std::memcpy(&e, buf + at, offsetof(dirent64, d_name));
+                const char* name = buf + at + offsetof(dirent64, d_name);
+                at += e.d_reclen;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+                out.push_back(dir_entry{name, {}, type_of(e.d_type)});
+            }
         }
-        failed = errno;
         if (!failed && with_dos_names) assign_dos_names(out);
     } catch (const std::bad_alloc&) {
         failed = ENOMEM;
     }
-    closedir(d);
+    ::close(fd);
     if (failed) {
         out.clear();
         out.shrink_to_fit();
