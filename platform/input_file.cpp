@@ -7,7 +7,7 @@
 namespace dos {
 
 input_file::input_file(input_file&& o) noexcept
-    : fd_(o.fd_), read_budget_(o.read_budget_), read_fault_(o.read_fault_) {
+    : fd_(o.fd_), opened_(o.opened_), read_budget_(o.read_budget_), read_fault_(o.read_fault_) {
     o.fd_ = -1;
 }
 
@@ -15,6 +15,7 @@ input_file& input_file::operator=(input_file&& o) noexcept {
     if (this != &o) {
         close();
         fd_ = o.fd_;
+        opened_ = o.opened_;
         read_budget_ = o.read_budget_;
         read_fault_ = o.read_fault_;
         o.fd_ = -1;
@@ -49,21 +50,31 @@ int input_file::seek(std::uint64_t offset) {
     return 0;
 }
 
-int input_file::bytes_left(std::uint64_t& out) const {
-    struct stat st;
+int input_file::file_state(opened& out) const {
     if (fd_ < 0) return err::invalid_handle;
+    if (opened_.known) {
+        out = opened_;
+        return 0;
+    }
+    struct stat st;
     if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+    out = opened{true, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return 0;
+}
+
+int input_file::bytes_left(std::uint64_t& out) const {
+    opened st;
+    if (int e = file_state(st)) return e;
     const off_t at = lseek(fd_, 0, SEEK_CUR);
     if (at < 0) return dos_error_from_errno(errno);
-    out = st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+    out = st.size > at ? static_cast<std::uint64_t>(st.size - at) : 0;
     return 0;
 }
 
 int input_file::stamp(packed_stamp& out) const {
-    struct stat st;
-    if (fd_ < 0) return err::invalid_handle;
-    if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
-    out = pack_time(st.st_mtim.tv_sec);
+    opened st;
+    if (int e = file_state(st)) return e;
+    out = pack_time(st.mtime_sec);
     return 0;
 }
 
@@ -75,10 +86,9 @@ int input_file::stamp(file_stamp& out) const {
 }
 
 int input_file::modified(std::int64_t& ns) const {
-    struct stat st;
-    if (fd_ < 0) return err::invalid_handle;
-    if (fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
-    ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    opened st;
+    if (int e = file_state(st)) return e;
+    ns = st.mtime_sec * 1000000000 + st.mtime_nsec;
     return 0;
 }
 
@@ -86,6 +96,7 @@ int input_file::close() {
     if (fd_ < 0) return err::invalid_handle;
     const int r = ::close(fd_);
     fd_ = -1;
+    opened_ = opened{};
     return r == 0 || errno == EINTR ? 0 : dos_error_from_errno(errno);
 }
 
