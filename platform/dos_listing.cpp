@@ -57,6 +57,9 @@ struct drive::listing_cache {
     // names: owner, the entry whose DOS name up is (the byte-smallest short name of that
     // form), and any, the byte-smallest entry whose name or DOS text equals up ignoring
     // case; entries.size() for none. The same answers as by_dos and by_upper give.
+    // The DOS name of the entry host_name, whose DOS text is text.
+    int dos_name(const std::string& text, const std::string& host_name, std::string& out);
+
     void case_variants(std::string_view up, std::size_t& owner, std::size_t& any) const {
         owner = any = entries.size();
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -92,31 +95,6 @@ bool settled(const timespec& stamp, const timespec& now) {
     const std::int64_t age_ns =
         (std::int64_t(now.tv_sec) - stamp.tv_sec) * 1'000'000'000 + (now.tv_nsec - stamp.tv_nsec);
     return age_ns > margin_ns;
-}
-
-// The byte-smallest case variant of an ASCII name with at most 6 letters that exists in dir,
-// found by trying each variant (at most 64 of them): far cheaper than reading a crowded
-// directory. False when the name is no such name; smallest is empty when none exists.
-bool probe_case_variants(const std::string& dir, std::string_view name, std::string& smallest) {
-    std::vector<std::size_t> letters;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c >= 128) return false;
-        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') letters.push_back(i);
-    }
-    if (letters.size() > 6) return false;
-    smallest.clear();
-    std::string v(name);
-    const std::string base = host_join(dir, "");
-    struct stat st;
-    for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
-        for (std::size_t k = 0; k < letters.size(); ++k) {
-            char& c = v[letters[k]];
-            c = static_cast<char>(mask >> k & 1 ? c & ~0x20 : c | 0x20);
-        }
-        if ((smallest.empty() || v < smallest) && lstat((base + v).c_str(), &st) == 0) smallest = v;
-    }
-    return true;
 }
 
 } // namespace
@@ -201,19 +179,9 @@ int drive::find_entry(const std::string& dir, std::string_view comp, std::string
         host_name = comp;
         return 0;
     }
+    // Any other spelling is looked up in the directory's listing, read once and kept: trying
+    // a name's case variants one by one costs up to 64 calls a folder, on every path.
     const std::string up = upper_case(comp);
-    // A short name is owned by the byte-smallest of its case variants; when a few tries find
-    // them all, the directory need not be read. An alias, which holds "~", can be a name
-    // that no variant owns, so it is looked up in the listing at once: trying its variants
-    // first would cost up to 64 calls on every path through an aliased folder, for nothing
-    // the kept listing does not answer.
-    std::string variant;
-    if (up.find('~') == std::string::npos && is_short_name(up) &&
-        probe_case_variants(dir, up, variant)) {
-        if (variant.empty()) return err::file_not_found;
-        host_name = variant;
-        return 0;
-    }
     for (bool fresh = false;; fresh = true) {
         listing_cache* c = nullptr;
         bool loaded = false;
@@ -239,39 +207,59 @@ int drive::find_entry(const std::string& dir, std::string_view comp, std::string
     }
 }
 
+int drive::listing_cache::dos_name(const std::string& text, const std::string& host_name,
+                                   std::string& out) {
+    if (is_short_name(text) && !indexed) {
+        // A short name keeps its upper-cased form unless a byte-smaller one of that form
+        // has it; only then is it an alias, which needs every DOS name.
+        std::size_t owner = 0, any = 0;
+        case_variants(upper_case(text), owner, any);
+        if (owner < entries.size() && entries[owner].host == host_name) {
+            out = upper_case(text);
+            return 0;
+        }
+    }
+    index();
+    const auto it = by_host.find(host_name);
+    if (it == by_host.end()) return err::file_not_found;
+    out = entries[it->second].dos;
+    return 0;
+}
+
+namespace {
+
+// An upper-case short name is byte-smaller than every other name of its upper-cased form,
+// so it always keeps itself; no listing needed.
+bool keeps_itself(const std::string& text) {
+    return is_short_name(text) && upper_case(text) == text;
+}
+
+} // namespace
+
 int drive::dos_name_of(const std::string& host_dir, const std::string& host_name,
                        std::string& out) const {
     const std::string text = host_to_dos_text(host_name);
-    // An upper-case short name is byte-smaller than every other name of its upper-cased
-    // form, so it always keeps itself; no listing needed.
-    if (is_short_name(text) && upper_case(text) == text) {
+    if (keeps_itself(text)) {
         out = text;
-        return 0;
-    }
-    std::string variant;
-    if (is_short_name(text) && probe_case_variants(host_dir, host_name, variant) &&
-        variant == host_name) {
-        out = upper_case(text);
         return 0;
     }
     listing_cache* c = nullptr;
     bool loaded = false;
     if (int e = load_listing(host_dir, false, c, loaded)) return e;
-    if (is_short_name(text) && !c->indexed) {
-        // A short name keeps its upper-cased form unless a byte-smaller one of that form
-        // has it; only then is it an alias, which needs every DOS name.
-        std::size_t owner = 0, any = 0;
-        c->case_variants(upper_case(text), owner, any);
-        if (owner < c->entries.size() && c->entries[owner].host == host_name) {
-            out = upper_case(text);
-            return 0;
-        }
+    return c->dos_name(text, host_name, out);
+}
+
+int drive::dos_name_read_once(const std::string& host_dir, const std::string& host_name,
+                              std::string& out) const {
+    const std::string text = host_to_dos_text(host_name);
+    if (keeps_itself(text)) {
+        out = text;
+        return 0;
     }
-    c->index();
-    const auto it = c->by_host.find(host_name);
-    if (it == c->by_host.end()) return err::file_not_found;
-    out = c->entries[it->second].dos;
-    return 0;
+    listing_cache c;
+    ++(store_ ? store_ : store_ = std::make_shared<listing_store>())->reads;
+    if (int e = read_listing(host_dir, c.entries, false)) return e;
+    return c.dos_name(text, host_name, out);
 }
 
 } // namespace dos

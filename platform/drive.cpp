@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace dos {
 
@@ -19,7 +20,25 @@ bool is_dir(const std::string& host) {
 
 } // namespace
 
-drive::drive(std::string host_root) {
+// Folders are taken to stay where they were found while the program runs: the twelve files
+// of a data directory, opened one after the other, cost twelve opens, not a look at every
+// folder of the path each time. The bound keeps a walk over a large tree from holding all.
+struct drive::folder_memo {
+    static constexpr std::size_t most = 4096;
+    // By the host directory a path starts from, a NUL, and the path's components each
+    // followed by a backslash, as given.
+    std::unordered_map<std::string, std::string> host_dirs;
+    // By the host path of a folder.
+    std::unordered_map<std::string, std::string> dos_names;
+
+    static void put(std::unordered_map<std::string, std::string>& m, const std::string& key,
+                    const std::string& value) {
+        if (m.size() >= most) m.clear();
+        m.insert_or_assign(key, value);
+    }
+};
+
+drive::drive(std::string host_root) : memo_(std::make_shared<folder_memo>()) {
     if (char* real = realpath(host_root.c_str(), nullptr)) {
         root_ = real;
         std::free(real);
@@ -72,14 +91,35 @@ std::string drive::current_dir() const {
     if (!wd.named) return "C:.";
     std::string out = "C:\\";
     std::string dir = root_;
-    bool first = true;
+    // The path as a DOS path leads back here: each folder named is kept for resolving it.
+    std::string key = root_;
+    key += '\0';
+    bool keep = true, first = true;
     for (const std::string& c : wd.components) {
-        std::string name;
-        if (dos_name_of(dir, c, name)) name = host_to_dos_text(c);
+        std::string folder = host_join(dir, c), name;
+        if (auto known = memo_->dos_names.find(folder); known != memo_->dos_names.end()) {
+            name = known->second;
+        } else if (dos_name_read_once(dir, c, name) == 0) {
+            folder_memo::put(memo_->dos_names, folder, name);
+        } else {
+            name = host_to_dos_text(c);
+        }
         if (!first) out += '\\';
         out += name;
         first = false;
-        dir = host_join(dir, c);
+        // A short name without "~" leads back to its own folder (a byte-smaller spelling of
+        // it would own it); an alias does unless it is the exact name of another entry.
+        keep = keep && std::all_of(name.begin(), name.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 128; });
+        if (keep && (name.find('~') != std::string::npos || !is_short_name(name))) {
+            struct stat st;
+            keep = name == c || lstat(host_join(dir, name).c_str(), &st) != 0;
+        }
+        if (keep) {
+            key.append(name).append(1, '\\');
+            folder_memo::put(memo_->host_dirs, key, folder);
+        }
+        dir = std::move(folder);
     }
     return out;
 }
@@ -116,19 +156,41 @@ int drive::resolve_parent(std::string_view dos_path_text, std::string& host_dir,
         host_dir = std::move(dir);
         return 0;
     }
+    // A path from the working directory by a relative host path is not kept: the working
+    // directory may change.
+    const bool keep = dir.front() == '/';
+    std::string key = dir;
+    key += '\0';
+    for (const std::string& c : p.components) key.append(c).append(1, '\\');
+    if (keep) {
+        if (auto known = memo_->host_dirs.find(key); known != memo_->host_dirs.end()) {
+            host_dir = known->second;
+            return 0;
+        }
+    }
     // The usual case, every component given by its exact host name, takes one stat.
     std::string exact = dir;
     for (const std::string& c : p.components) exact = host_join(exact, c);
     if (is_dir(exact)) {
+        if (keep) folder_memo::put(memo_->host_dirs, key, exact);
         host_dir = exact;
         return 0;
     }
+    key.resize(dir.size() + 1);
     for (const std::string& c : p.components) {
+        key.append(c).append(1, '\\');
+        if (keep) {
+            if (auto known = memo_->host_dirs.find(key); known != memo_->host_dirs.end()) {
+                dir = known->second;
+                continue;
+            }
+        }
         std::string name;
         if (int e = find_entry(dir, c, name))
             return e == err::file_not_found ? err::path_not_found : e;
         dir = host_join(dir, name);
         if (!is_dir(dir)) return err::path_not_found;
+        if (keep) folder_memo::put(memo_->host_dirs, key, dir);
     }
     host_dir = dir;
     return 0;
@@ -145,15 +207,30 @@ std::string drive::absolute(const std::string& host_path) {
 }
 
 int drive::resolve(std::string_view dos_path_text, std::string& host_path) const {
+    struct stat st;
+    return resolve_stat(dos_path_text, host_path, st, false);
+}
+
+int drive::resolve_stat(std::string_view dos_path_text, std::string& host_path, struct stat& st,
+                        bool stat_dir) const {
     std::string dir, last;
     if (int e = resolve_parent(dos_path_text, dir, last)) return e;
     if (last.empty()) {
         host_path = dir;
+        if (stat_dir && stat(dir.c_str(), &st) != 0) return dos_error_from_errno(errno);
         return 0;
     }
-    std::string name;
-    if (int e = find_entry(dir, last, name)) return e;
-    struct stat st;
+    // The exact host name first: one stat when it names a live entry, as it mostly does.
+    // Else the name as a DOS name; but where the exact name is a dead link, it is that
+    // link, and no other spelling counts.
+    std::string name = host_join(dir, last);
+    if (stat(name.c_str(), &st) == 0) {
+        host_path = std::move(name);
+        return 0;
+    }
+    if (int e = find_entry(dir, last, name, false)) return e;
+    struct stat link;
+    if (name != last && lstat(host_join(dir, last).c_str(), &link) == 0) return err::file_not_found;
     if (stat(host_join(dir, name).c_str(), &st) != 0) return err::file_not_found; // a dead link
     host_path = host_join(dir, name);
     return 0;
@@ -184,11 +261,10 @@ int drive::find_file(std::string_view dos_path_text, std::string& host_dir, std:
 int drive::open_read(std::string_view dos_path_text, input_file& out) const {
     out.close();
     std::string host;
-    if (int e = resolve(dos_path_text, host)) return e;
     // Refuse what is no regular file before opening it: opening a device can have effects
     // of its own, and a FIFO would block.
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno);
+    if (int e = resolve_stat(dos_path_text, host, st, true)) return e;
     if (!S_ISREG(st.st_mode)) return err::access_denied;
     return open_regular(host, out);
 }
@@ -204,6 +280,7 @@ int drive::open_regular(const std::string& host, input_file& out) const {
         return err::access_denied;
     }
     out.fd_ = fd;
+    out.opened_ = input_file::opened{true, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     out.read_budget_ = faults_.read_fails_after;
     out.read_fault_ = faults_.read_error;
     return 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dos {
@@ -84,6 +85,10 @@ class drive {
     // The DOS name of a host directory entry, as a search or current_dir shows it.
     int dos_name_of(const std::string& host_dir, const std::string& host_name,
                     std::string& out) const;
+    // The same from a listing read for this answer alone, neither kept nor stamped: for
+    // the folders of a path that are named once a run.
+    int dos_name_read_once(const std::string& host_dir, const std::string& host_name,
+                           std::string& out) const;
     // The entries of a host directory with their DOS names. The drive keeps the listings of
     // the last few directories that it read and gives each again while its stamps show the
     // directory unchanged, so that opening the files of a directory one after the other, or
@@ -110,6 +115,10 @@ class drive {
                    bool exact_first = true) const;
     // Opens a file that a stat has just shown to be a regular file.
     int open_regular(const std::string& host_path, input_file& out) const;
+    // resolve, with the stat of what the path names (of a path that names a directory
+    // itself, only with stat_dir).
+    int resolve_stat(std::string_view dos_path, std::string& host_path, struct stat& st,
+                     bool stat_dir) const;
     struct listing_cache;
     struct listing_store;
     // The kept listing of host_dir while its stamps match (unless fresh), else a new one;
@@ -120,6 +129,10 @@ class drive {
     std::string root_;
     fault_plan faults_;
     mutable std::shared_ptr<listing_store> store_; // shared by copies; checked on every use
+    // The folders found, both ways, kept for the run and shared by copies: the host
+    // directory that a DOS path of a directory leads to, and a host folder's DOS name.
+    struct folder_memo;
+    mutable std::shared_ptr<folder_memo> memo_;
 };
 
 } // namespace dos
