@@ -7,8 +7,8 @@
 #include "platform/spooler.h"
 #include "platform/terminal.h"
 #include "project_version.h"
-#include "tindral/words/code_positions.h"
 #include "tindral/menu/menu.h"
+#include "tindral/words/code_positions.h"
 
 #include <cstdio>
 #include <filesystem>

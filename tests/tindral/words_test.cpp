@@ -2,8 +2,8 @@
 #include "support/tindral/dialogue.h"
 
 #include "tindral/data/words.h"
-#include "tindral/words/load.h"
 #include "tindral/frame/conventions.h"
+#include "tindral/words/load.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/program_end.h"
 #include "platform/text_case.h"
-#include "tindral/words/code_positions.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
+#include "tindral/words/code_positions.h"
 
 #include <cstdio>
 #include <random>
