@@ -223,7 +223,7 @@ TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
     }
     ASSERT_GE(queued, fcntl(fds[0], F_GETPIPE_SZ));
     for (int i = shrink_from; i < vanish_from; ++i)
-        truncate((dir.str() + "/" + name(i)).c_str(), 0);
+        ASSERT_EQ(truncate((dir.str() + "/" + name(i)).c_str(), 0), 0);
     for (int i = vanish_from; i < files; ++i) fs::remove(dir.str() + "/" + name(i));
 
     std::string out;
