@@ -2,11 +2,13 @@
 BUILD   ?= build
 PREFIX  ?= /usr/local
 DESTDIR ?=
+# Where make deb leaves the Debian packages.
+DEB_DIR ?= build-deb
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # The bundled database that make run browses: spelling (keyed by spelling) or sound.
 DB      ?= spelling
 
-.PHONY: all configure build run check install uninstall clean
+.PHONY: all configure build run check install uninstall deb clean
 
 all: build
 
@@ -43,6 +45,10 @@ install:
 # Removes what make install put under DESTDIR and PREFIX, by the list it left there.
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake/install_manifest.sh uninstall $(PREFIX)
+
+# The Debian package, with its -dbgsym package, in DEB_DIR.
+deb:
+	cmake/make_deb.sh $(DEB_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,5 @@
-// One version for the whole tree: every program's --version and every manual page, as the
-// build fills it in, name the version that CMakeLists.txt sets.
+// One version for the whole tree: every program's --version, every manual page as the build
+// fills it in, and the Debian changelog name the version that CMakeLists.txt sets.
 #include "project_version.h"
 #include "support/run_program.h"
 
@@ -26,4 +26,9 @@ TEST(version, every_program_and_every_manual_page_name_the_one_version) {
         EXPECT_NE(title.find(" \"tindral " TINDRAL_VERSION "\" "), std::string::npos) << title;
         EXPECT_EQ(text.str().find("@PROJECT_VERSION@"), std::string::npos);
     }
+    // The package's changelog releases the same version (a native package: no revision).
+    std::ifstream changelog(TEST_SRC_DIR "/debian/changelog");
+    std::string entry;
+    std::getline(changelog, entry);
+    EXPECT_EQ(entry.rfind("tindral (" TINDRAL_VERSION ") ", 0), 0u) << entry;
 }
