@@ -52,8 +52,37 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
     return true;
 }
 
-// The search of a pattern by DOS's rules; false when it finds no file.
-bool search_pattern(run_state& state, std::string_view path, std::string_view dir) {
+// The file that a name without wildcards names in a directory held open.
+bool check_named_in(run_state& state, const walked_dir& w, std::string_view given_name) {
+    const dos::dir_entry* e = nullptr;
+    if (w.dir.find_file(w.listing, given_name, e) != 0) return false;
+    dos::input_file file;
+    const int open_error = w.dir.open_file(e->host, file);
+    found_file f;
+    f.host_path = dos::host_join(w.dir.host_path(), e->host);
+    if (state.format != output_format::text) f.host_path = dos::drive::absolute(f.host_path);
+    f.dos_name = e->dos;
+    if (!holds_exe(w.shown, f.dos_name)) return true;
+    if (f.dos_name == dos::upper_case(dos::host_to_dos_text(e->host))) {
+        f.joined_name.assign(w.shown);
+        f.joined_name += f.dos_name;
+        f.typed_size = std::min(state.typed_dir, w.shown.size());
+    } else {
+        f.joined_name.assign(w.given);
+        f.joined_name += given_name;
+        f.typed_size = f.joined_name.size();
+    }
+    const std::size_t name_size = f.joined_name.size() - w.shown.size();
+    if (name_size < dos::find_record::name_size)
+        f.joined_name.append(dos::find_record::name_size - name_size, ' ');
+    check_file(state, f, file, open_error);
+    return true;
+}
+
+// The search of a pattern by DOS's rules; false when it finds no file. With in given, the
+// search runs in that directory held open, for path's name part.
+bool search_pattern(run_state& state, std::string_view path, std::string_view dir,
+                    const walked_dir* in = nullptr) {
     std::uint8_t* name_field = state.search_record.name_field();
     const std::size_t name_size = dos::find_record::name_size;
     dos::dir_search search(state.disk);
@@ -62,7 +91,9 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     found_file f;
     f.typed_size = std::min(state.typed_dir, dir.size());
     bool found = false;
-    int rc = search.find_first(path, search_attributes, state.search_record);
+    int rc = in ? search.find_first(in->dir, in->listing, path.substr(dir_part(path).size()),
+                                    search_attributes, state.search_record)
+                : search.find_first(path, search_attributes, state.search_record);
     if (rc == dos::err::out_of_memory) {
         state.err << "pakpeek: " << printable(path) << ": out of memory, passed over\n";
         state.incomplete = true;
@@ -114,6 +145,19 @@ bool check_in_dir(run_state& state, std::string_view pattern, std::string_view a
     return state.archives ? check_archives(state, path, dir) || found : found;
 }
 
+bool check_in_walked_dir(run_state& state, const walked_dir& w, std::string_view name,
+                         std::string_view given_name) {
+    state.pattern_examined = 1;
+    name = name.substr(0, name.find('\0'));
+    given_name = given_name.substr(0, given_name.find('\0'));
+    const std::string path = w.shown + std::string(name);
+    const bool wild = has_wildcards(path);
+    if (!wild && check_named_in(state, w, given_name)) return true;
+    const bool cut = !dos::is_short_name(name);
+    const bool found = (wild || cut) && w.readable && search_pattern(state, path, w.shown, &w);
+    return state.archives ? check_archives(state, path, w.shown) || found : found;
+}
+
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
     const std::string_view path_text = pattern.substr(0, pattern.find('\0'));
     if (!has_wildcards(path_text) && state.disk.names_directory(path_text)) {
@@ -131,8 +175,9 @@ void check_pattern(run_state& state, std::string_view pattern, std::string_view 
         check_pattern(state, all, all_given);
         return;
     }
-    const bool found = state.recursive ? check_tree(state, pattern, as_given, check_in_dir)
-                                       : check_in_dir(state, pattern, as_given);
+    const bool found = state.recursive
+                           ? check_tree(state, pattern, as_given, check_in_dir, check_in_walked_dir)
+                           : check_in_dir(state, pattern, as_given);
     const std::string_view path = pattern.substr(0, pattern.find('\0'));
     if (found || has_wildcards(path)) return;
     as_given = as_given.substr(0, as_given.find('\0'));

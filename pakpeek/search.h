@@ -1,8 +1,11 @@
 #pragma once
 // The search of one file pattern and the choice of the .EXE files among its finds.
 #include "pakpeek/run_state.h"
+#include "pakpeek/tree.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pakpeek {
 
@@ -29,6 +32,11 @@ bool has_wildcards(std::string_view pattern);
 // In a recursive run the pattern applies in every directory below its own as well (see
 // tree.h), and the line on err comes when no directory of the tree held such a file.
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given);
+
+// check_in_dir for the name part of a pattern in a directory below the pattern's own, which
+// a walk holds open (see tree.h).
+bool check_in_walked_dir(run_state& state, const walked_dir& w, std::string_view name,
+                         std::string_view given_name);
 
 // check_pattern in the pattern's own directory alone, without the line on err; true when
 // it found a file.

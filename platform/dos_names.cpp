@@ -193,14 +193,8 @@ entry_type type_of(unsigned char d_type) {
 
 } // namespace
 
-int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
+int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names) {
     out.clear();
-    // The directory's entries straight from the kernel: opendir would ask for the
-    // directory's stat as well, one call more for every folder listed.
-    const int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return dos_error_from_errno(errno) == err::file_not_found ? err::path_not_found
-                                                                  : dos_error_from_errno(errno);
     alignas(8) char buf[32768];
     int failed = 0;
     try {
@@ -229,6 +223,17 @@ int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool 
         return dos_error_from_errno(failed);
     }
     return 0;
+}
+
+int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
+    out.clear();
+    // The directory's entries straight from the kernel: opendir would ask for the
+    // directory's stat as well, one call more for every folder listed.
+    const int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return dos_error_from_errno(errno) == err::file_not_found ? err::path_not_found
+                                                                  : dos_error_from_errno(errno);
+    return read_entries(fd, out, with_dos_names);
 }
 
 } // namespace dos

@@ -49,5 +49,7 @@ std::string host_join(const std::string& dir, std::string_view name);
 // number (0 on success).
 int read_listing(const std::string& host_dir, std::vector<dir_entry>& out,
                  bool with_dos_names = true);
+// The same from a directory already opened for reading, whose descriptor it closes.
+int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names = true);
 
 } // namespace dos

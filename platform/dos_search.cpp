@@ -85,8 +85,9 @@ void dir_search::drop_found_file() {
 
 void dir_search::finish() {
     drop_found_file();
-    if (dir_fd_ >= 0) ::close(dir_fd_);
+    if (dir_fd_ >= 0 && own_dir_fd_) ::close(dir_fd_);
     dir_fd_ = -1;
+    own_dir_fd_ = true;
     found_.clear();
     found_.shrink_to_fit();
     next_ = 0;
@@ -114,9 +115,35 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     // that several patterns over one directory, and opening the files found, read it once.
     const std::vector<dir_entry>* listing = nullptr;
     if (int e = drive_.listing(host_dir, false, listing)) return e;
+    dir_fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd_ < 0) {
+        finish();
+        return err::path_not_found;
+    }
+    host_dir_ = std::move(host_dir);
+    return start(*listing, tmpl, rec);
+}
+
+int dir_search::find_first(const open_dir& dir, const std::vector<dir_entry>& listing,
+                           std::string_view name_pattern, std::uint8_t attributes,
+                           find_record& rec) {
+    finish();
+    attributes_ = attributes;
+    name_pattern = name_pattern.substr(0, name_pattern.find('\0'));
+    std::array<char, 11> tmpl;
+    if (!name_template(name_pattern, tmpl) || attributes == attr_volume) return err::no_more_files;
+    dir_fd_ = dir.fd();
+    own_dir_fd_ = false;
+    host_dir_ = dir.host_path();
+    return start(listing, tmpl, rec);
+}
+
+int dir_search::start(const std::vector<dir_entry>& listing, const std::array<char, 11>& tmpl,
+                      find_record& rec) {
+    const std::uint8_t attributes = attributes_;
     const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
     try {
-        for (const dir_entry& e : *listing) {
+        for (const dir_entry& e : listing) {
             if (e.type == entry_type::other) continue;
             if (e.type == entry_type::directory && !want_dirs) continue;
             const bool hidden = e.host.front() == '.';
@@ -130,12 +157,6 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     }
     std::sort(found_.begin(), found_.end(),
               [](const entry& a, const entry& b) { return a.dos < b.dos; });
-    dir_fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd_ < 0) {
-        finish();
-        return err::path_not_found;
-    }
-    host_dir_ = std::move(host_dir);
     return find_next(rec);
 }
 

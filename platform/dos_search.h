@@ -2,6 +2,7 @@
 // DOS find-first and find-next over the 43-byte find record.
 #include "platform/dos_errors.h"
 #include "platform/drive.h"
+#include "platform/open_dir.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,11 @@ class dir_search {
     // 0 when a file was found; err::no_more_files when none matches or the pattern is no
     // valid name pattern, err::path_not_found when its directory is missing.
     int find_first(std::string_view pattern, std::uint8_t attributes, find_record& rec);
+    // The same search in a directory held open, over a listing of it that the caller has
+    // read (open_dir::read), for a name pattern without a directory part. The directory and
+    // the listing must outlast the search.
+    int find_first(const open_dir& dir, const std::vector<dir_entry>& listing,
+                   std::string_view name_pattern, std::uint8_t attributes, find_record& rec);
     int find_next(find_record& rec);
     // Opens for reading the file that the last successful find_first or find_next found, as
     // drive::open_read opens a regular file, without looking its name up again (the cheap way
@@ -71,6 +77,8 @@ class dir_search {
         bool listed_regular;
     };
     void finish();
+    int start(const std::vector<dir_entry>& listing, const std::array<char, 11>& tmpl,
+              find_record& rec);
     void drop_found_file();
     const drive& drive_;
     std::string host_dir_;
@@ -78,6 +86,7 @@ class dir_search {
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;
     int dir_fd_ = -1;
+    bool own_dir_fd_ = true; // false when the fd is an open_dir's
     bool open_files_ = false;
     int found_fd_ = -1;   // the found file, opened by the search itself
     int found_error_ = 0; // why the search could not open the found file

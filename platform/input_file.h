@@ -39,6 +39,7 @@ class input_file {
   private:
     friend class drive;
     friend class dir_search;
+    friend class open_dir;
     // What the stat of the opening showed, so that the questions above cost no further call.
     struct opened {
         bool known = false;

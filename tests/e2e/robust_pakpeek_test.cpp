@@ -343,3 +343,33 @@ TEST(RobustPakpeek, TooLittleMemoryIsSaidAsSuch) {
     EXPECT_TRUE(whole_seen);
 #endif
 }
+
+// A walk deeper than the handles it keeps open goes back up through folders whose handles
+// it let go, and still visits what follows them in order.
+TEST(RobustPakpeek, AWalkDeeperThanItsHandlesComesBackInOrder) {
+    temp_dir dir;
+    const auto ds = [](int k, const char* sep) {
+        std::string s;
+        for (int i = 0; i < k; ++i) s += std::string("D") + sep;
+        return s;
+    };
+    for (int k : {50, 100, 150}) {
+        dir.write(ds(k, "/") + "A.EXE", compressed_header());
+        dir.write(ds(k, "/") + "Z/B.EXE", regular_header());
+    }
+    dir.write(ds(75, "/") + "E/C.EXE", regular_header());
+    dir.write("E/C.EXE", compressed_header());
+    // Depth first, the files of a folder before its folders, D before E before Z.
+    const std::string expected = line(ds(50, "\\"), "A.EXE", " Is an LZEXE file") +
+                                 line(ds(100, "\\"), "A.EXE", " Is an LZEXE file") +
+                                 line(ds(150, "\\"), "A.EXE", " Is an LZEXE file") +
+                                 line(ds(150, "\\") + "Z\\", "B.EXE", " Is a regular file") +
+                                 line(ds(100, "\\") + "Z\\", "B.EXE", " Is a regular file") +
+                                 line(ds(75, "\\") + "E\\", "C.EXE", " Is a regular file") +
+                                 line(ds(50, "\\") + "Z\\", "B.EXE", " Is a regular file") +
+                                 line("E\\", "C.EXE", " Is an LZEXE file");
+    const outcome o = run_pakpeek({"-r", "*.EXE"}, dir.path());
+    EXPECT_EQ(o.out, opening() + expected + summary(4));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 4);
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# pakpeek -r over folders nested one in the next against the same number side by side, each
+# holding one file: a walk that finds each folder from its parent's handle costs the same
+# at any depth. Runs alternate, warm cache; prints the medians and their ratio.
+#
+#   bench/pakpeek_deep.sh [build-dir] [folders] [runs]       (defaults: build 10000 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+folders=${2:-10000}
+runs=${3:-5}
+pakpeek=$build/pakpeek
+[[ -x $pakpeek ]] || { echo "no $pakpeek: run make first" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/pkdeep.XXXXXX)
+# A tree deeper than the longest path is removed from the inside out.
+trap 'cd /; (cd "$work" && find . -depth -delete 2>/dev/null); rm -rf "$work"' EXIT
+cc -O2 -o "$work/make_deep" "$here/pakpeek_make_deep.c"
+mkdir "$work/deep" "$work/broad"
+"$work/make_deep" "$work/deep" deep "$folders"
+"$work/make_deep" "$work/broad" broad "$folders"
+
+run_ms() {
+    local dir=$1 t0 t1
+    t0=$EPOCHREALTIME
+    (cd "$dir" && "$pakpeek" -r '*.EXE' >/dev/null) || true
+    t1=$EPOCHREALTIME
+    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+run_ms "$work/deep" >/dev/null
+run_ms "$work/broad" >/dev/null
+deep_t=() broad_t=() ratios=()
+for ((r = 0; r < runs; r++)); do
+    d=$(run_ms "$work/deep")
+    b=$(run_ms "$work/broad")
+    deep_t+=("$d") broad_t+=("$b")
+    ratios+=("$(awk -v a="$d" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+done
+echo "$folders folders of one file each; $runs runs each, alternating, warm cache"
+printf '  nested (%d deep)   median %8s ms\n' "$folders" "$(median "${deep_t[@]}")"
+printf '  side by side       median %8s ms\n' "$(median "${broad_t[@]}")"
+printf '  deep / broad, median of the paired runs: %s\n' "$(median "${ratios[@]}")"
+printf '  files found: deep %s, broad %s\n' \
+    "$(cd "$work/deep" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')" \
+    "$(cd "$work/broad" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')"
