@@ -93,16 +93,17 @@ TEST(RandomSet, LargerThanTheWordTableIsCutToIt) {
 
 // A word of two lines (two sounds) is one spelling: a set shows it once at most, drawing
 // again where it would come twice, and a set asked larger than the spellings has them all.
+// Small sets (under a quarter of the table) and large ones find the spellings otherwise.
 TEST(RandomSet, ShowsNoSpellingTwice) {
     dialogue r;
-    random_rig(r, 6);
-    for (int i : {2, 3, 5})
-        r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "read        ";
-    for (int n : {2, 4, 6}) {
+    random_rig(r, 40);
+    for (int i : {2, 3, 5, 39, 40})
+        r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = i < 39 ? "read" : "live";
+    for (int n : {2, 9, 10, 35, 40}) {
         SCOPED_TRACE(n);
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0; round < 300; ++round) {
             const int got = tindral::build_list(r.prog, n);
-            ASSERT_EQ(got, std::min(n, 4));
+            ASSERT_EQ(got, std::min(n, 37));
             std::set<std::string> spellings;
             for (int w : list_of(r, got))
                 EXPECT_TRUE(
