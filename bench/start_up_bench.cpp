@@ -1,5 +1,7 @@
-// The start-up with the smallest and the largest data: a database of 7 words against one of
-// 6000 words whose every index has 6000 entries; and the smallest data in a folder whose
+// The start-up with the smallest and the larger data: a database of 7 words against the
+// bundled sound database (the larger of the two bundled ones) and against the largest that
+// tindral takes, max_words words whose every index has max_words entries; and the smallest
+// data in a folder whose
 // parent is crowded against one whose parent is not. Two measures: read_input_files in-process
 // (words and the five index files read into memory), and the whole start of the built
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
@@ -11,6 +13,7 @@
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "tindral/data/location.h"
+#include "tindral/format/data_file.h"
 #include "tindral/format/index_files.h"
 #include "tindral/lookup/indexes.h"
 
@@ -78,13 +81,19 @@ void write_database(const fs::path& dir, int words) {
     put(dir / "SUFFIX.NDI", ndi);
 }
 
-// The two databases, written once per run of the benchmark program.
+// The databases, written once per run of the benchmark program: the bundled sound database
+// is copied with its indexes from the build folder.
 struct databases {
     fs::path root;
     databases() {
         root = fs::temp_directory_path() / ("tindral-start-bench-" + std::to_string(getpid()));
         write_database(root / "TINY", 7);
-        write_database(root / "LARGEST", 6000);
+        write_database(root / "LARGEST", tindral::format::max_words);
+        fs::create_directories(root / "SOUND");
+        for (const char* name :
+             {"KELVORA.DAT", "ASSON.NDX", "RIME.NDX", "RIME.NDI", "SUFFIX.NDX", "SUFFIX.NDI"})
+            fs::copy_file(fs::path(BENCH_BIN_DIR) / "sound" / name, root / "SOUND" / name,
+                          fs::copy_options::copy_symlinks);
         // The smallest data in a folder whose parent holds 20,000 other entries (a crowded
         // Downloads folder or /tmp), and in one whose parent holds nothing else.
         write_database(root / "CALM" / "data", 7);
@@ -99,7 +108,10 @@ struct databases {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    fs::path dir(std::int64_t largest) const { return root / (largest ? "LARGEST" : "TINY"); }
+    // 0: 7 words, 1: the bundled sound database, 2: the largest.
+    fs::path dir(std::int64_t data) const {
+        return root / (data == 0 ? "TINY" : data == 1 ? "SOUND" : "LARGEST");
+    }
 };
 
 const databases& data() {
@@ -129,7 +141,7 @@ void read_input_files(benchmark::State& state) {
     }
     fs::current_path(old);
 }
-BENCHMARK(read_input_files)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_input_files)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Runs the built program in a pseudo-terminal until the menu line is on the screen, then
 // quits it with Q. Returns the peak resident memory in kilobytes.
@@ -205,34 +217,40 @@ BENCHMARK(start_in_crowded_parent)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(whole_start_in_pty)
-    ->ArgName("largest")
+    ->ArgName("data")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
-// The two starts side by side: each iteration starts the program on the 7 words and then
-// on the largest data, so that a machine whose load drifts slows both alike. The counters
-// give the medians of each and the ratio of the medians.
+// The starts side by side: each iteration starts the program on the 7 words, then on the
+// bundled sound database, then on the largest data, so that a machine whose load drifts
+// slows all alike. The counters give the medians of each and the ratios of the medians to
+// the 7 words'.
 void start_side_by_side(benchmark::State& state) {
-    std::vector<double> tiny, largest;
+    std::vector<double> tiny, sound, largest;
     for (auto _ : state) {
-        double a = 0, b = 0;
+        double a = 0, b = 0, c = 0;
         start_in_pty(data().dir(0), a);
         start_in_pty(data().dir(1), b);
+        start_in_pty(data().dir(2), c);
         tiny.push_back(a);
-        largest.push_back(b);
-        state.SetIterationTime(a + b);
+        sound.push_back(b);
+        largest.push_back(c);
+        state.SetIterationTime(a + b + c);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
-    const double mt = median(tiny), ml = median(largest);
+    const double mt = median(tiny), ms = median(sound), ml = median(largest);
     state.counters["tiny_ms"] = mt * 1000;
+    state.counters["sound_ms"] = ms * 1000;
     state.counters["largest_ms"] = ml * 1000;
-    state.counters["ratio"] = mt > 0 ? ml / mt : 0;
+    state.counters["sound_ratio"] = mt > 0 ? ms / mt : 0;
+    state.counters["largest_ratio"] = mt > 0 ? ml / mt : 0;
 }
 BENCHMARK(start_side_by_side)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
