@@ -98,11 +98,21 @@ std::string word_list(int n) {
     return out;
 }
 
+// A sanitizer reserves far more address space than a bound on it allows, and its run-time
+// needs descriptors of its own (to load, and to look at the memory it checks), so the cases
+// of RLIMIT_AS and RLIMIT_NOFILE cannot run in such a build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 } // namespace
 
 // A line of 64 MB is refused where it starts, with its number, in a process that may not
 // hold it: it is never read whole. Its message is one short line.
 TEST(builder_limits, a_huge_line_is_refused_without_reading_it_whole) {
+    if (sanitized) GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
     const std::string huge(64 << 20, 'x');
     const std::string shown = "a line longer than 4096 bytes: \"" + std::string(40, 'x') + "...\"";
     temp_dir d;
@@ -138,6 +148,7 @@ TEST(builder_limits, too_few_resources_end_the_run_with_a_message) {
     };
     bool some_succeeded = false;
     for (const auto& c : cases) {
+        if (sanitized && c.resource != RLIMIT_FSIZE) continue;
         for (rlim_t limit : c.limits) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(limit));
             test_support::run_outcome r =
@@ -158,5 +169,8 @@ TEST(builder_limits, too_few_resources_end_the_run_with_a_message) {
                 EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
         }
     }
-    EXPECT_TRUE(some_succeeded);
+    // The largest memory and descriptor bounds are enough for the run; no file size is.
+    if (!sanitized) {
+        EXPECT_TRUE(some_succeeded);
+    }
 }
