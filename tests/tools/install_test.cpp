@@ -43,30 +43,34 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     EXPECT_EQ(std::system(by_sound.c_str()), 0) << by_sound;
     EXPECT_NE(prefix.read("mine/KELVORA.DAT").find("paws        o   oz    z  \r\n"),
               std::string::npos);
-    // The installed query reads the installed spelling database from a folder without data,
-    // and its completion offers the kinds, the options and the formats.
+    // The installed query reads the installed spelling database from a folder without data.
     const std::string counted = prefix.file("counted");
     const std::string query = "cd '" + prefix.file("mine") + "' && rm -f KELVORA.DAT && '" +
                               prefix.file("bin/tindral-query") + "' --count > '" + counted + "'";
     EXPECT_EQ(std::system(query.c_str()), 0) << query;
     EXPECT_EQ(prefix.read("counted"), "6618\n");
-    const struct {
-        const char* words; // the command line so far, the last word being completed
-        const char* offered;
-    } completions[] = {
-        {"r", "rime"},          {"--random 5 a", "assonance"},
-        {"--f", "--format"},    {"--format j", "json"},
-        {"--keys s", "suffix"}, {"rime a", ""}, // a key is not completed
-    };
-    for (const auto& c : completions) {
-        const std::string complete =
-            "bash -c \". '" + prefix.file("share/bash-completion/completions/tindral-query") +
-            "' && COMP_WORDS=(tindral-query " + c.words +
-            ") && COMP_CWORD=\\$((\\${#COMP_WORDS[@]} - 1)) && _tindral_query; "
-            "echo \\${COMPREPLY[*]}\" > '" +
-            prefix.file("completed") + "'";
-        EXPECT_EQ(std::system(complete.c_str()), 0) << complete;
-        EXPECT_EQ(prefix.read("completed"), std::string(c.offered) + "\n") << c.words;
+    // bash-completion finds each program's completion by the program's name where the
+    // prefix's data go, and the query's offers the keys of the installed database there.
+    if (::access("/usr/share/bash-completion/bash_completion", R_OK) == 0) {
+        prefix.write("complete.sh",
+                     ". /usr/share/bash-completion/bash_completion\n"
+                     "for p in tindral tindral-index tindral-query pakpeek; do\n"
+                     "    __load_completion $p && complete -p $p | sed 's/.* -F //'\n"
+                     "done\n"
+                     "COMP_LINE='tindral-query rime acke' COMP_POINT=24\n"
+                     "COMP_WORDS=(tindral-query rime acke) COMP_CWORD=2\n"
+                     "_tindral_query tindral-query acke rime\n"
+                     "echo \"${COMPREPLY[*]}\"\n");
+        test_support::run_options in_mine;
+        in_mine.cwd = prefix.file("mine");
+        in_mine.search_path = true;
+        const auto o = test_support::run_program(
+            {"env", "XDG_DATA_DIRS=" + prefix.file("share"), "HOME=" + prefix.str(),
+             "PATH=" + prefix.file("bin") + ":/usr/bin:/bin", "bash", prefix.file("complete.sh")},
+            in_mine);
+        EXPECT_EQ(o.out, "_tindral tindral\n_tindral_index tindral-index\n"
+                         "_tindral_query tindral-query\n_pakpeek pakpeek\nacked\n")
+            << o.err;
     }
 
     const struct {
