@@ -286,6 +286,27 @@ TEST(TitleBar, SixtySixCharactersForListsAndRandomSets) {
             EXPECT_EQ(tindral::title_bar(n, random_set).size(), 66u);
 }
 
+// Five-digit entry numbers fill the narrow numbers of the two-column layout, which have the
+// room: the columns stay where four digits put them.
+TEST(PageLayout, FiveDigitNumbersKeepTheColumns) {
+    dialogue r;
+    r.extended(dos::scan::end);
+    r.type("q"
+           "q");
+    r.add_words(10030);
+    r.identity_list(10030);
+    r.prog.look.list_kind = index_kind::suffix;
+    r.prog.look.shown_key = mark + "s";
+    tindral::show_list(r.prog, 10030);
+    const dos::screen& s = r.kbd.shots.at(1); // the last page
+    EXPECT_EQ(trimmed(s, 1), std::string(32, ' ') + "10030 Words");
+    EXPECT_EQ(trimmed(s, 4),
+              "10001)   w10001      ab  ing   s        10021)   w10021      ab  ing   s");
+    EXPECT_EQ(trimmed(s, 13),
+              "10010)   w10010      ab  ing   s        10030)   w10030      ab  ing   s");
+    EXPECT_EQ(trimmed(s, 14), "10011)   w10011      ab  ing   s");
+}
+
 TEST(TitleBar, IsHighlightedFromColumn9To74) {
     dialogue r;
     r.type("qq");
