@@ -286,7 +286,8 @@ int drive::open_regular(const std::string& host, input_file& out) const {
     return 0;
 }
 
-int drive::create(std::string_view dos_path_text, output_file& out) const {
+int drive::create_file(std::string_view dos_path_text, std::string_view existing,
+                       output_file& out) const {
     out.abandon();
     out.failed_ = 0;
     std::string dir, last;
@@ -312,6 +313,15 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
         return found;
     }
 
+    if (!existing.empty()) {
+        if (faults_.links_fail) return err::access_denied;
+        std::string existing_host;
+        if (int e = resolve(existing, existing_host)) return e;
+        if (int e = out.start(final_path, existing_host)) return e;
+        out.modified_ns_ = -1; // its own time, and no other change of it
+        plan_faults(final_path, out);
+        return 0;
+    }
     if (int e = out.start(final_path)) return e;
     // The old file's permissions, but never its setuid, setgid or sticky bit; a new file
     // has 0666 less the umask.
@@ -322,11 +332,24 @@ int drive::create(std::string_view dos_path_text, output_file& out) const {
     }
     out.write_budget_ = faults_.write_fails_after;
     out.write_fault_ = faults_.write_error;
+    plan_faults(final_path, out);
+    return 0;
+}
+
+void drive::plan_faults(const std::string& final_path, output_file& out) const {
     if (!faults_.rename_fails_for.empty() &&
         final_path.substr(final_path.rfind('/') + 1) == faults_.rename_fails_for)
         out.rename_fault_ = faults_.rename_error;
     out.between_renames_ = faults_.between_renames;
-    return 0;
+}
+
+int drive::create(std::string_view dos_path, output_file& out) const {
+    return create_file(dos_path, {}, out);
+}
+
+int drive::create_link(std::string_view dos_path, std::string_view existing_dos_path,
+                       output_file& out) const {
+    return create_file(dos_path, existing_dos_path, out);
 }
 
 } // namespace dos

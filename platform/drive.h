@@ -29,6 +29,8 @@ struct fault_plan {
     int rename_error = err::access_denied;
     // Called after each rename but the last of commit_all, to send a signal meanwhile.
     void (*between_renames)() = nullptr;
+    // create_link fails as on a file system that gives a file no second name.
+    bool links_fail = false;
 };
 
 class drive {
@@ -81,6 +83,12 @@ class drive {
     // the name is access_denied. The new file has the old one's permissions where that was
     // a regular file, less any setuid, setgid or sticky bit, else 0666 less the umask.
     int create(std::string_view dos_path, output_file& out) const;
+    // The same for a file that is to hold what an existing file of the drive holds: a
+    // second name (a hard link) of it instead of a copy, its bytes and time that file's,
+    // nothing to be written. Fails with the error of the link where the file system gives
+    // a file no second name, so that the caller can copy instead.
+    int create_link(std::string_view dos_path, std::string_view existing_dos_path,
+                    output_file& out) const;
 
     // The DOS name of a host directory entry, as a search or current_dir shows it.
     int dos_name_of(const std::string& host_dir, const std::string& host_name,
@@ -108,6 +116,9 @@ class drive {
     // The host path of the directory that holds the last component of a DOS path, and that
     // component (empty when the path names a directory itself, as "C:\" or "..").
     int resolve_parent(std::string_view dos_path, std::string& host_dir, std::string& last) const;
+    // create and create_link: existing empty for a file of its own.
+    int create_file(std::string_view dos_path, std::string_view existing, output_file& out) const;
+    void plan_faults(const std::string& final_path, output_file& out) const;
     // One DOS path component in a host directory: its exact host name (unless exact_first
     // is false), else the entry whose DOS name is the component upper-cased, else the first
     // entry (in byte order) whose name equals it ignoring case.

@@ -49,7 +49,7 @@ void remove_unfinished_files() noexcept {
         if (f.ready.load()) ::unlink(f.path);
 }
 
-int output_file::start(const std::string& final_path) {
+int output_file::start(const std::string& final_path, const std::string& existing) {
     const auto slash = final_path.rfind('/');
     const std::string home = final_path.substr(0, slash + 1);
     const std::string stem = final_path.substr(slash + 1, 200);
@@ -63,7 +63,18 @@ int output_file::start(const std::string& final_path) {
                ".tmp";
         forget_unfinished(slot);
         slot = note_unfinished(temp);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (existing.empty()) {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        } else if (::link(existing.c_str(), temp.c_str()) == 0) {
+            // A second name of the existing file, opened only to be synced.
+            fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0) {
+                const int e = errno;
+                ::unlink(temp.c_str());
+                forget_unfinished(slot);
+                return dos_error_from_errno(e);
+            }
+        }
         if (fd < 0 && errno != EEXIST) {
             const int e = errno;
             forget_unfinished(slot);

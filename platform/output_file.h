@@ -48,8 +48,9 @@ class output_file {
     // Stamps the file and starts the writeback of what was written, so that the syncs of a
     // set overlap and one journal commit holds the metadata of all of them.
     int prepare();
-    // Creates the temporary file beside final_path and notes it for remove_unfinished_files.
-    int start(const std::string& final_path);
+    // Creates the temporary file beside final_path and notes it for remove_unfinished_files;
+    // with existing given, the temporary file is a second name of that host file.
+    int start(const std::string& final_path, const std::string& existing = {});
     int fd_ = -1;
     int failed_ = 0;
     bool prepared_ = false;

@@ -159,6 +159,16 @@ class file_set {
             write();
         }
     }
+    // What a file of the drive holds, with its time: a second name of that file where the
+    // file system has them, which costs no writing, else a copy.
+    void add_kept(const std::string& name, const std::string& from, const std::string& shown_from) {
+        auto f = std::make_unique<dos::output_file>();
+        if (d_.create_link("C:\\" + name, "C:\\" + from, *f) == 0) {
+            files_.push_back(std::move(f));
+            return;
+        }
+        add_copy(name, from, shown_from);
+    }
     // A copy of a file of the drive, streamed, with that file's time.
     void add_copy(const std::string& name, const std::string& from, const std::string& shown_from) {
         dos::input_file in;
@@ -354,7 +364,7 @@ int build(const run_options& opt) {
         // each, grouped by assonance: characters of code page 437 from 32 to 126 and 128 on
         // only (its 127, a control code in a line, is no character of a word), a word with
         // a letter and keys without blanks, each in its columns.
-        if (!opt.check && old_data) files.add_copy("KELVORA.BAK", data_name, shown_data);
+        if (!opt.check && old_data) files.add_kept("KELVORA.BAK", data_name, shown_data);
         if (!opt.check) files.add_behind(data_name, data.bytes, data.modified_ns);
         const format::fixed_lines lines{data.bytes};
         set = build_index_files(lines); // while the data file goes to the disk
@@ -377,7 +387,7 @@ int build(const run_options& opt) {
             grouped = regrouped(data.bytes, text);
             text = format::split_lines(grouped);
             if (!opt.check) {
-                files.add("KELVORA.BAK", data.bytes, data.modified_ns);
+                files.add_kept("KELVORA.BAK", data_name, shown_data);
                 data.modified_ns = std::max(data.modified_ns, now_ns());
                 files.add(data_name, grouped, data.modified_ns);
             }

@@ -236,3 +236,25 @@ TEST(builder_set, check_names_index_files_that_do_not_belong_to_the_data) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }
 }
+
+// Where the file system gives a file no second name, the old data file is kept by a copy,
+// as whole and with its time.
+TEST(builder_set, the_old_data_file_is_copied_where_it_cannot_be_linked) {
+    temp_dir d;
+    d.write("words", word_list(50, 'e'));
+    const std::string by_hand = std::string(30000, 'x') + "\r\n";
+    d.write("db/KELVORA.DAT", by_hand);
+    set_mtime(d.file("db/KELVORA.DAT"), -7200);
+    const std::int64_t then = mtime_ns(d.file("db/KELVORA.DAT"));
+    tindral_index::run_options o;
+    o.from_words = true;
+    o.words = d.file("words");
+    o.dir = d.file("db");
+    o.faults.links_fail = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(tindral_index::run(o), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(d.read("db/KELVORA.BAK") == by_hand);
+    EXPECT_EQ(mtime_ns(d.file("db/KELVORA.BAK")), then);
+    EXPECT_EQ(names_in(d / "db"), set_and_backup);
+}
