@@ -143,9 +143,10 @@ void read_input_files(benchmark::State& state) {
 }
 BENCHMARK(read_input_files)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Runs the built program in a pseudo-terminal until the menu line is on the screen, then
-// quits it with Q. Returns the peak resident memory in kilobytes.
-long start_in_pty(const fs::path& dir, double& seconds) {
+// Runs a program (by default the built tindral) in a pseudo-terminal until the menu line is
+// on the screen, then quits it with Q. Returns the peak resident memory in kilobytes.
+long start_in_pty(const fs::path& dir, double& seconds,
+                  const char* program = BENCH_BIN_DIR "/tindral") {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -156,7 +157,7 @@ long start_in_pty(const fs::path& dir, double& seconds) {
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm", 1);
-        execl(BENCH_BIN_DIR "/tindral", "tindral", static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
     const std::string menu = "[Q]uit?";
@@ -253,5 +254,34 @@ void start_side_by_side(benchmark::State& state) {
     state.counters["largest_ratio"] = mt > 0 ? ml / mt : 0;
 }
 BENCHMARK(start_side_by_side)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// tindral on the full bundled database against the bare curses program that draws the same
+// title and menu, started alternately: the medians of each, their ratio, and the peak
+// resident memory of each. Goals: a ratio within 1.3, memory within 1.5 times.
+void start_against_bare(benchmark::State& state) {
+    std::vector<double> ours, bare;
+    long ours_kb = 0, bare_kb = 0;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        ours_kb = std::max(ours_kb, start_in_pty(BENCH_BIN_DIR "/sample", a));
+        bare_kb = std::max(
+            bare_kb, start_in_pty(BENCH_BIN_DIR "/sample", b, BENCH_BIN_DIR "/bench/bare_curses"));
+        ours.push_back(a);
+        bare.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double mo = median(ours), mb = median(bare);
+    state.counters["tindral_ms"] = mo * 1000;
+    state.counters["bare_ms"] = mb * 1000;
+    state.counters["ratio"] = mb > 0 ? mo / mb : 0;
+    state.counters["tindral_rss_kB"] = static_cast<double>(ours_kb);
+    state.counters["bare_rss_kB"] = static_cast<double>(bare_kb);
+    state.counters["rss_ratio"] = bare_kb > 0 ? static_cast<double>(ours_kb) / bare_kb : 0;
+}
+BENCHMARK(start_against_bare)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
