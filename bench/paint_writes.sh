@@ -3,8 +3,8 @@
 # in a real terminal (tmux, 80x25): the menu, an assonance of 161 words, its first page of 40
 # words in two columns, a page forward, a page back, the questions after the list, and the
 # menu again. The floor is one write a key; the bytes are what curses makes of each change.
-# With a second build folder (an earlier tree), the same session is counted there as well,
-# so that the bytes can be compared.
+# With a second build folder (an earlier tree), the same session on the same data (the first
+# build's sample) is counted there as well, so that the bytes can be compared.
 # Usage: bench/paint_writes.sh [BUILD_DIR] [EARLIER_BUILD_DIR]     (needs tmux and strace)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,10 +37,10 @@ steps=(start "menu A" "type a" "type i" "Enter: count" "first page" "page forwar
 # One session of the build in $1; prints one line a step: writes and bytes to the terminal.
 session() {
     local build=$1 trace=$work/trace
-    [[ -x $build/tindral && -d $build/sample ]] || { echo "no $build/tindral: run make" >&2; exit 2; }
+    [[ -x $build/tindral ]] || { echo "no $build/tindral: run make" >&2; exit 2; }
     rm -f "$trace"
     tmux -L "$sock" new-session -d -s paint -x 80 -y 25 \
-        "strace -y -e trace=read,write -s 0 -o '$trace' '$build/tindral' --data '$build/sample'; sleep 30"
+        "strace -y -e trace=read,write -s 0 -o '$trace' '$build/tindral' --data '$data'; sleep 30"
     wait_for 'Assonances, Rimes, Suffixes'
     key A && wait_for 'Please enter assonance'
     key a && wait_for 'quit): a'
@@ -61,6 +61,8 @@ session() {
          END { print w, b }' "$trace"
 }
 
+data=$(cd "${1:-build}" && pwd)/sample
+[[ -d $data ]] || { echo "no $data: run make" >&2; exit 2; }
 mapfile -t now_counts < <(session "$(cd "${1:-build}" && pwd)")
 earlier=()
 [[ -n ${2:-} ]] && mapfile -t earlier < <(session "$(cd "$2" && pwd)")
