@@ -4,7 +4,7 @@
 #include <curses.h>
 #include <locale.h>
 
-static void field(int y, const char *text) {
+static void field(int y, const char* text) {
     attrset(COLOR_PAIR(2));
     mvaddstr(y, 5, text);
     attrset(COLOR_PAIR(1));
