@@ -1,6 +1,7 @@
 // tindral-index at the edges of what it is given: lines too long to hold, and too little
 // memory, too few files or too small a file size allowed.
 #include "builder_run.h"
+#include "support/other_user.h"
 #include "support/run_program.h"
 
 #include "tools/text_lines.h"
@@ -173,4 +174,28 @@ TEST(builder_limits, too_few_resources_end_the_run_with_a_message) {
     if (!sanitized) {
         EXPECT_TRUE(some_succeeded);
     }
+}
+
+// A user who may start no more processes (ulimit -u) can start no thread either: the run
+// does its work on the one it has. Root passes that limit, so the case runs as another user.
+TEST(builder_limits, a_run_that_may_start_no_thread_does_its_work_on_one) {
+    SKIP_UNLESS_OTHER_USER();
+    temp_dir d;
+    d.write("words", word_list(3000));
+    d.dir("db");
+    std::filesystem::permissions(d / "db", std::filesystem::perms::all);
+    test_support::run_options o;
+    o.cwd = d.str();
+    o.in_child = [] {
+        if (!test_support::become_other_user()) return false;
+        const rlimit r{1, 1};
+        return ::setrlimit(RLIMIT_NPROC, &r) == 0;
+    };
+    test_support::run_outcome r = test_support::run_program(
+        {test_support::reachable_copy(std::string(TEST_BIN_DIR) + "/tindral-index"), "--from-words",
+         "words", "db"},
+        o);
+    EXPECT_EQ(r.shell_status(), 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("db/KELVORA.DAT: 3000 words, ", 0), 0u) << r.out;
 }
