@@ -7,9 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,67 +113,6 @@ inline std::optional<list_reader::written_entry> written_bytes(const char* p, bo
     return e;
 }
 
-#if defined(__SSE2__)
-// Whether the 6 bytes of a number field, as bit masks of its blanks and digits (bit i for
-// byte i), are a blank, blanks and at least one digit: the digits one run up to the last.
-inline bool written_field(unsigned blanks, unsigned digits) {
-    blanks &= 63;
-    digits &= 63;
-    return (blanks | digits) == 63 && (blanks & 1) && digits != 0 && (digits | (digits - 1)) == 63;
-}
-
-// The same 16 bytes at a time: the line at p, where the 16 bytes at p + at can be read and
-// hold the number fields at bytes from (count) and from + 6 (start). The digits are
-// weighed in 16-bit lanes, each field's five against 10000 down to 1.
-template <bool with_start>
-inline std::optional<list_reader::written_entry> written_vector(const char* p) {
-    constexpr int at = with_start ? 4 : 0, from = static_cast<int>(key_width) - at;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    // The key (bytes 0-5 of the line) holds no CR or LF, and the line ends in CR LF.
-    const __m128i k = with_start ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : v;
-    const auto cr_k =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_set1_epi8('\r'))));
-    const auto lf_k =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_set1_epi8('\n'))));
-    unsigned ends;
-    if constexpr (with_start) // CR LF in bytes 14-15 of v
-        ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                   v, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n')))) >>
-               14;
-    else // in bytes 12-13 of the line
-        ends = (cr_k >> 12 & 1) | (lf_k >> 13 & 1) << 1;
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-    const auto blanks =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-    const auto digits = static_cast<unsigned>(_mm_movemask_epi8(digit));
-    const bool shape = ((cr_k | lf_k) & 63) == 0 && ends == 3 &&
-                       written_field(blanks >> from, digits >> from) &&
-                       (!with_start || written_field(blanks >> (from + 6), digits >> (from + 6)));
-    if (!shape) return std::nullopt;
-    const __m128i d = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digit);
-    const __m128i zero = _mm_setzero_si128();
-    // Lane i of the weights is byte i (low) or 8 + i (high) of the 16.
-    __m128i low_w, high_w;
-    if constexpr (with_start) { // count at bytes 2-7, start at 8-13
-        low_w = _mm_setr_epi16(0, 0, 0, 10000, 1000, 100, 10, 1);
-        high_w = _mm_setr_epi16(0, 10000, 1000, 100, 10, 1, 0, 0);
-    } else { // count at bytes 6-11
-        low_w = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 10000);
-        high_w = _mm_setr_epi16(1000, 100, 10, 1, 0, 0, 0, 0);
-    }
-    const __m128i a = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), low_w);
-    const __m128i b = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), high_w);
-    // Sums of a's and b's halves in lanes 0-1 and 2-3, then of each pair in lanes 0 and 2.
-    __m128i s = _mm_add_epi32(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-    int count = _mm_cvtsi128_si32(s), start = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 2));
-    if constexpr (!with_start) count += start, start = 0;
-    if (count > 32767 || start > 32767) return std::nullopt;
-    return list_reader::written_entry{std::string_view(p, key_width), count, start};
-}
-#endif
-
 } // namespace list_detail
 
 // Inline: it runs for every line of the largest files.
@@ -185,15 +121,7 @@ inline std::optional<list_reader::written_entry> list_reader::written_line(bool 
     const std::size_t left = s_.size() - pos_;
     if (left < width) return std::nullopt;
     const char* const p = s_.data() + pos_;
-    std::optional<written_entry> e;
-#if defined(__SSE2__)
-    if (with_start)
-        e = list_detail::written_vector<true>(p);
-    else if (left >= 16)
-        e = list_detail::written_vector<false>(p);
-    else
-#endif
-        e = list_detail::written_bytes(p, with_start);
+    const std::optional<written_entry> e = list_detail::written_bytes(p, with_start);
     if (e) pos_ += width;
     return e;
 }
