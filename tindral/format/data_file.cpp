@@ -119,22 +119,6 @@ constexpr std::uint32_t same_field_next = next_in_field(field::word) | next_in_f
 
 } // namespace
 
-std::size_t written_lines(std::string_view text, std::size_t most) {
-    std::size_t n = 0;
-    for (const char* p = text.data();
-         n < most && text.size() - n * written_line_bytes >= written_line_bytes;
-         ++n, p += written_line_bytes) {
-        std::uint64_t lf = 0;
-        for (std::size_t i = 0; i < 24; i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, p + i, sizeof x);
-            lf |= ~nonzero_bytes(x ^ (ones * '\n')) & highs;
-        }
-        if (lf != 0 || p[24] == '\n' || p[25] != '\r' || p[26] != '\n') break;
-    }
-    return n;
-}
-
 std::optional<std::string> line_fault(std::string_view line) {
     // The first 25 columns, padded with blanks (which mark nothing below), eight at a time:
     // which columns hold a character that is not a blank, which a letter, and whether any

@@ -67,10 +67,6 @@ template <class F> void for_each_line(std::string_view bytes, F&& line) {
     }
 }
 
-// How many of the lines that text begins with, up to most, are as the index builder writes
-// them: line_width characters without a LF, then CR LF, each written_line_bytes long.
-std::size_t written_lines(std::string_view text, std::size_t most);
-
 // A field of a line as tindral stores it: its columns of the line's first 25 characters,
 // padded with blanks to the field's width.
 std::string field_of(std::string_view line, field f);

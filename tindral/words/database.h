@@ -18,17 +18,15 @@ inline constexpr int max_entries = format::max_entries;
 
 enum class index_kind { rime, asson, suffix, rand };
 
-// One word: four texts, each exactly its width, one after the other as in a data line, and
-// room for the line end of a data line as the index builder writes it (25 characters, CR
-// LF): a table of them is the image of such lines, which are loaded a block at a time.
+// One word: four texts, each exactly its width, one after the other as in a data line.
 struct word_rec {
     fixed_text<12> col_a;
     fixed_text<4> col_b; // the assonance
     fixed_text<6> col_c; // the rime
     fixed_text<3> col_d; // the suffix
-    char line_end[2] = {};
 };
-static_assert(sizeof(word_rec) == format::written_line_bytes && alignof(word_rec) == 1);
+// The four fields are the first line_width bytes of a record, as of a line.
+static_assert(sizeof(word_rec) == format::line_width && alignof(word_rec) == 1);
 
 struct word_data {
     // Indexed by word number 1 .. word_count; element 0 is unused.

@@ -99,14 +99,14 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
     };
     table.reserve(max_words + 1);
     db.words.word_count = 0;
-    // The pages of the records that the file's lines will fill, at about one record's
-    // bytes a line, asked for at once.
+    // The pages of the records that the file's lines will fill, at about a line as the
+    // builder writes it a record, asked for at once.
     std::uint64_t whole = 0;
     const bool sized = file.bytes_left(whole) == 0;
     if (sized)
-        dos::prefault(table.data(),
-                      std::min<std::uint64_t>(whole / record_bytes + 2, max_words + 1) *
-                          record_bytes);
+        dos::prefault(table.data(), std::min<std::uint64_t>(whole / format::written_line_bytes + 2,
+                                                            max_words + 1) *
+                                        record_bytes);
 
     // The file is read in pieces, and the whole lines of each are loaded before the next
     // is read, so that the bytes and the lines in hand take a few pages however large the
@@ -137,30 +137,16 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
             text = raw.substr(0, raw.rfind('\n') + 1);
         }
         kept = text_ended || last ? 0 : raw.size() - text.size();
-        // The lines as the builder writes them that come first are copied as one block of
-        // records; the lines from any other one on are split one by one.
-        const std::size_t had = table.size();
-        const std::size_t block =
-            format::written_lines(text, static_cast<std::size_t>(max_words - db.words.word_count));
-        if (block != 0) {
-            table.resize(had + block);
-            static_assert(std::is_trivially_copyable_v<word_rec>);
-            std::memcpy(static_cast<void*>(&table[had]), text.data(), block * record_bytes);
-            const int from = db.words.word_count;
-            db.words.word_count += static_cast<int>(block);
-            for (int n = from / 97 * 97 + 97; n <= db.words.word_count; n += 97) show(n);
-        }
-        format::for_each_line(text.substr(block * record_bytes),
-                              [&](std::string_view line, format::line_end) {
-                                  if (db.words.word_count == max_words) {
-                                      load_fault f = data_fault(db, kind::too_many_words);
-                                      f.line = max_words + 1;
-                                      stop(std::move(f));
-                                  }
-                                  int n = ++db.words.word_count;
-                                  split_line(line, table.emplace_back());
-                                  if (n % 97 == 0) show(n);
-                              });
+        format::for_each_line(text, [&](std::string_view line, format::line_end) {
+            if (db.words.word_count == max_words) {
+                load_fault f = data_fault(db, kind::too_many_words);
+                f.line = max_words + 1;
+                stop(std::move(f));
+            }
+            int n = ++db.words.word_count;
+            split_line(line, table.emplace_back());
+            if (n % 97 == 0) show(n);
+        });
         if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
     }
     if (read_error != 0)
