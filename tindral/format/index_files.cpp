@@ -282,6 +282,20 @@ template <class Lines> key_index index_of(const Lines& lines, field f) {
 
 } // namespace
 
+void key_numbers::reserve(std::size_t n) {
+    std::size_t slots = slots_.size();
+    while (slots < 2 * n + 2) slots *= 2;
+    keys_.reserve(n);
+    if (slots == slots_.size()) return;
+    slots_.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::uint32_t k = 1; k <= keys_.size(); ++k) {
+        std::size_t g = home(keys_[k - 1]) & mask;
+        while (slots_[g] != 0) g = (g + 1) & mask;
+        slots_[g] = k;
+    }
+}
+
 std::uint32_t key_numbers::number(std::uint64_t key, bool& added) {
     std::size_t mask = slots_.size() - 1;
     std::size_t h = home(key) & mask;

@@ -142,6 +142,8 @@ class key_numbers {
   public:
     // The number of key; added tells whether it was met now for the first time.
     std::uint32_t number(std::uint64_t key, bool& added);
+    // Room for n keys at once, so that they go in without the table growing.
+    void reserve(std::size_t n);
     std::size_t size() const { return keys_.size(); }
     std::uint64_t key(std::uint32_t n) const { return keys_[n]; }
 

@@ -50,6 +50,7 @@ class index_check {
             }
         }
         key_numbers keys;
+        keys.reserve(v.entries.size());
         std::size_t total = 0;
         for (const entry_view& e : v.entries) {
             if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
