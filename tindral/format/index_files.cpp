@@ -282,6 +282,11 @@ template <class Lines> key_index index_of(const Lines& lines, field f) {
 
 } // namespace
 
+void key_numbers::clear() {
+    std::fill(slots_.begin(), slots_.end(), 0);
+    keys_.clear();
+}
+
 void key_numbers::reserve(std::size_t n) {
     std::size_t slots = slots_.size();
     while (slots < 2 * n + 2) slots *= 2;

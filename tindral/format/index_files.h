@@ -144,6 +144,8 @@ class key_numbers {
     std::uint32_t number(std::uint64_t key, bool& added);
     // Room for n keys at once, so that they go in without the table growing.
     void reserve(std::size_t n);
+    // No keys, the room kept.
+    void clear();
     std::size_t size() const { return keys_.size(); }
     std::uint64_t key(std::uint32_t n) const { return keys_[n]; }
 

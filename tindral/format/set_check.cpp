@@ -28,18 +28,21 @@ std::string quoted(std::string_view text) {
 
 class index_check {
   public:
-    index_check(std::span<const std::string_view> lines, field f, const char* ndx, const char* ndi)
-        : lines_(lines), f_(f), ndx_(ndx), ndi_(ndi), words_(lines.size()) {}
+    index_check(const set_source& set, key_numbers& keys, std::vector<unsigned char>& marks,
+                field f, const char* ndx, const char* ndi)
+        : set_(set), keys_(keys), marks_(marks), f_(f), ndx_(ndx), ndi_(ndi), words_(set.words()) {}
 
-    std::optional<set_fault> run(const index_view& v) {
+    std::optional<set_fault> run() {
         // Bit 1: the word number met in the .NDI; bit 2: the place of the .NDI covered.
         marks_.assign(words_, 0);
+        const std::span<const std::int16_t> numbers =
+            ndi_ ? set_.word_numbers(f_) : std::span<const std::int16_t>();
         if (ndi_) {
-            if (v.word_numbers.size() != words_)
-                return fault(ndi_, "holds " + std::to_string(v.word_numbers.size()) +
+            if (numbers.size() != words_)
+                return fault(ndi_, "holds " + std::to_string(numbers.size()) +
                                        " word numbers for the " + std::to_string(words_) +
                                        " words of the data file");
-            for (std::int16_t n : v.word_numbers) {
+            for (std::int16_t n : numbers) {
                 if (n < 0 || static_cast<std::size_t>(n) >= words_)
                     return fault(ndi_, "holds the word number " + std::to_string(n) +
                                            ", beyond the " + std::to_string(words_) +
@@ -49,10 +52,12 @@ class index_check {
                 marks_[static_cast<std::size_t>(n)] |= 1;
             }
         }
-        key_numbers keys;
-        keys.reserve(v.entries.size());
+        const std::size_t entries = set_.entries(f_);
+        keys_.clear();
+        keys_.reserve(entries);
         std::size_t total = 0;
-        for (const entry_view& e : v.entries) {
+        for (std::size_t i = 0; i < entries; ++i) {
+            const entry_view e = set_.entry(f_, i);
             if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
                 return fault(ndx_, "counts more words than the " + std::to_string(words_) +
                                        " of the data file");
@@ -68,7 +73,7 @@ class index_check {
             if (count == 0) continue;
             const std::uint64_t key = packed_entry_key(e.key);
             bool added = false;
-            if (key != 0) keys.number(key, added);
+            if (key != 0) keys_.number(key, added);
             if (key != 0 && !added)
                 return fault(ndx_, "has two entries of the key " + quoted(e.key));
             for (std::size_t at = start; at < start + count; ++at) {
@@ -76,11 +81,11 @@ class index_check {
                 if (ndi_) {
                     if (marks_[at] & 2) return fault(ndx_, "has entries that share word numbers");
                     marks_[at] |= 2;
-                    word = static_cast<std::size_t>(v.word_numbers[at]);
+                    word = static_cast<std::size_t>(numbers[at]);
                 }
-                if (key == 0 || packed_index_key(lines_[word], f_) != key)
-                    return fault(ndx_, "has the word " +
-                                           quoted(field_of(lines_[word], field::word)) +
+                const std::string_view line = set_.line(word);
+                if (key == 0 || packed_index_key(line, f_) != key)
+                    return fault(ndx_, "has the word " + quoted(field_of(line, field::word)) +
                                            " under the key " + quoted(e.key) + ", not its own");
             }
         }
@@ -95,11 +100,34 @@ class index_check {
         return set_fault{file, std::move(why)};
     }
 
-    std::span<const std::string_view> lines_;
+    const set_source& set_;
+    key_numbers& keys_;
+    std::vector<unsigned char>& marks_;
     field f_;
     const char *ndx_, *ndi_;
     std::size_t words_;
-    std::vector<unsigned char> marks_;
+};
+
+// A set given as lines and indexes read into views.
+class views_source final : public set_source {
+  public:
+    views_source(std::span<const std::string_view> lines, const index_view& asson,
+                 const index_view& rime, const index_view& suffix)
+        : lines_(lines), asson_(asson), rime_(rime), suffix_(suffix) {}
+    std::size_t words() const override { return lines_.size(); }
+    std::string_view line(std::size_t n) const override { return lines_[n]; }
+    std::size_t entries(field f) const override { return of(f).entries.size(); }
+    entry_view entry(field f, std::size_t i) const override { return of(f).entries[i]; }
+    std::span<const std::int16_t> word_numbers(field f) const override {
+        return of(f).word_numbers;
+    }
+
+  private:
+    const index_view& of(field f) const {
+        return f == field::asson ? asson_ : f == field::rime ? rime_ : suffix_;
+    }
+    std::span<const std::string_view> lines_;
+    const index_view &asson_, &rime_, &suffix_;
 };
 
 // The entries of a list file, read as tindral reads them; the fault of a line whose count or
@@ -125,11 +153,19 @@ std::optional<set_fault> read_entries(std::string_view bytes, bool with_start, c
 
 } // namespace
 
+std::optional<set_fault> check_set(const set_source& set) {
+    // One table of keys and one of marks for the three indexes, so that their pages are
+    // touched once.
+    key_numbers keys;
+    std::vector<unsigned char> marks;
+    if (auto f = index_check(set, keys, marks, field::asson, "ASSON.NDX", nullptr).run()) return f;
+    if (auto f = index_check(set, keys, marks, field::rime, "RIME.NDX", "RIME.NDI").run()) return f;
+    return index_check(set, keys, marks, field::suffix, "SUFFIX.NDX", "SUFFIX.NDI").run();
+}
+
 std::optional<set_fault> check_set(std::span<const std::string_view> lines, const index_view& asson,
                                    const index_view& rime, const index_view& suffix) {
-    if (auto f = index_check(lines, field::asson, "ASSON.NDX", nullptr).run(asson)) return f;
-    if (auto f = index_check(lines, field::rime, "RIME.NDX", "RIME.NDI").run(rime)) return f;
-    return index_check(lines, field::suffix, "SUFFIX.NDX", "SUFFIX.NDI").run(suffix);
+    return check_set(views_source(lines, asson, rime, suffix));
 }
 
 std::optional<set_fault> check_set_files(const set_files& files) {

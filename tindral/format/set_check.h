@@ -45,8 +45,26 @@ struct set_fault {
     std::string why;
 };
 
-// The check of a set as loaded: lines[n] is word n + 1 of the data file. Nothing when the
-// set is whole; else the first fault, by index in the order ASSON, RIME, SUFFIX.
+// Where a set is read from for its check, in the tables that hold it, so that the check
+// copies none of them (at start-up, fresh pages cost more than the check's own work). The
+// key fields are asson, rime and suffix.
+class set_source {
+  public:
+    virtual ~set_source() = default;
+    virtual std::size_t words() const = 0;
+    // Word n (0-based): its line, or its first line_width bytes.
+    virtual std::string_view line(std::size_t n) const = 0;
+    virtual std::size_t entries(field f) const = 0;
+    virtual entry_view entry(field f, std::size_t i) const = 0; // i 0-based, in file order
+    // The .NDI, 0-based word numbers; unused for asson.
+    virtual std::span<const std::int16_t> word_numbers(field f) const = 0;
+};
+
+// Nothing when the set is whole; else the first fault, by index in the order ASSON, RIME,
+// SUFFIX.
+std::optional<set_fault> check_set(const set_source& set);
+
+// The same over lines (lines[n] is word n + 1 of the data file) and the indexes as read.
 std::optional<set_fault> check_set(std::span<const std::string_view> lines, const index_view& asson,
                                    const index_view& rime, const index_view& suffix);
 

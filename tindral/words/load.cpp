@@ -406,6 +406,37 @@ void read_index(dos::drive& disk, database& db, index_kind kind, const file_read
     if (done) done();
 }
 
+// The loaded tables as the set check reads them, in place.
+class loaded_set final : public format::set_source {
+  public:
+    explicit loaded_set(const database& db) : db_(db) {}
+    std::size_t words() const override { return static_cast<std::size_t>(db_.words.word_count); }
+    std::string_view line(std::size_t n) const override {
+        return {db_.words.word_table[n + 1].col_a.data(), format::line_width};
+    }
+    std::size_t entries(format::field f) const override {
+        return static_cast<std::size_t>(of(f).index_count);
+    }
+    format::entry_view entry(format::field f, std::size_t i) const override {
+        const index_table& t = of(f);
+        return {t.index_key[i + 1], t.index_size[i + 1], t.index_start[i + 1]};
+    }
+    std::span<const std::int16_t> word_numbers(format::field f) const override {
+        const index_table& t = of(f);
+        if (t.index_words.empty()) return {};
+        return std::span<const std::int16_t>(t.index_words)
+            .subspan(1, static_cast<std::size_t>(t.number_count));
+    }
+
+  private:
+    const index_table& of(format::field f) const {
+        return db_.index_of(f == format::field::asson  ? index_kind::asson
+                            : f == format::field::rime ? index_kind::rime
+                                                       : index_kind::suffix);
+    }
+    const database& db_;
+};
+
 } // namespace
 
 std::optional<load_fault> load_words(dos::drive& disk, database& db,
@@ -419,32 +450,7 @@ std::optional<load_fault> load_index(dos::drive& disk, database& db, index_kind 
 }
 
 std::optional<load_fault> check_loaded_set(const database& db) {
-    const int words = db.words.word_count;
-    std::vector<std::string_view> lines(static_cast<std::size_t>(words));
-    for (int n = 1; n <= words; ++n) {
-        const word_rec& w = db.words.word_table[static_cast<std::size_t>(n)];
-        lines[static_cast<std::size_t>(n - 1)] =
-            std::string_view(w.col_a.data(), format::line_width);
-    }
-    std::vector<format::entry_view> entries[3];
-    format::index_view views[3];
-    for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) {
-        const index_table& t = db.index_of(k);
-        auto& e = entries[static_cast<int>(k)];
-        e.resize(static_cast<std::size_t>(t.index_count));
-        for (int i = 1; i <= t.index_count; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            e[at - 1] = {t.index_key[at], t.index_size[at], t.index_start[at]};
-        }
-        std::span<const std::int16_t> numbers;
-        if (k != index_kind::asson && !t.index_words.empty())
-            numbers = std::span<const std::int16_t>(t.index_words)
-                          .subspan(1, static_cast<std::size_t>(t.number_count));
-        views[static_cast<int>(k)] = {e, numbers};
-    }
-    const auto f = format::check_set(lines, views[static_cast<int>(index_kind::asson)],
-                                     views[static_cast<int>(index_kind::rime)],
-                                     views[static_cast<int>(index_kind::suffix)]);
+    const auto f = format::check_set(loaded_set(db));
     if (!f) return std::nullopt;
     load_fault out;
     out.what = kind::does_not_match;
