@@ -39,11 +39,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A key of width letters for number n, distinct for every n below 26^width.
+// A key of width characters for number n, distinct for every n below 36^width: lower-case
+// letters and digits, which no folding makes equal, so that even the 3-character suffixes
+// of the largest data (32767 of them) are each a key of their own, as in a set that the
+// check passes.
 std::string key_for(int n, int width) {
+    static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string k(static_cast<std::size_t>(width), 'a');
-    for (int i = width - 1; i >= 0 && n > 0; --i, n /= 26)
-        k[static_cast<std::size_t>(i)] = char('a' + n % 26);
+    for (int i = width - 1; i >= 0 && n > 0; --i, n /= 36)
+        k[static_cast<std::size_t>(i)] = digits[n % 36];
     return k;
 }
 
@@ -142,6 +146,28 @@ void read_input_files(benchmark::State& state) {
     fs::current_path(old);
 }
 BENCHMARK(read_input_files)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The part of read_input_files that checks that the indexes belong to the words, alone, on
+// the database as loaded.
+void set_check(benchmark::State& state) {
+    const fs::path dir = data().dir(state.range(0));
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    dos::screen scr;
+    dos::scripted_keyboard kbd;
+    dos::drive disk("/");
+    dos::fixed_clock clk;
+    dos::recording_printer prn;
+    auto p = std::make_unique<tindral::program>(scr, kbd, disk, clk, prn);
+    tindral::start_up(*p);
+    tindral::read_input_files(*p);
+    for (auto _ : state) {
+        auto fault = tindral::check_loaded_set(*p);
+        benchmark::DoNotOptimize(fault);
+    }
+    fs::current_path(old);
+}
+BENCHMARK(set_check)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Runs a program (by default the built tindral) in a pseudo-terminal until the menu line is
 // on the screen, then quits it with Q. Returns the peak resident memory in kilobytes.
