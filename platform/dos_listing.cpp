@@ -104,10 +104,11 @@ bool settled(const timespec& stamp, const timespec& now) {
 // on their entries keeps a run over many crowded directories from holding them all.
 struct drive::listing_store {
     static constexpr std::size_t most_listings = 16, most_entries = 200000;
-    std::vector<std::unique_ptr<listing_cache>> kept;
+    // Shared, so that a search can go on over a listing that the store has let go.
+    std::vector<std::shared_ptr<listing_cache>> kept;
     std::size_t reads = 0;
 
-    void keep(std::unique_ptr<listing_cache> c) {
+    void keep(std::shared_ptr<listing_cache> c) {
         kept.insert(kept.begin(), std::move(c));
         std::size_t entries = 0, n = 0;
         while (n < kept.size() && n < most_listings &&
@@ -141,7 +142,7 @@ int drive::load_listing(const std::string& host_dir, bool fresh, listing_cache*&
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    auto c = std::make_unique<listing_cache>();
+    auto c = std::make_shared<listing_cache>();
     ++store_->reads;
     if (int e = read_listing(host_dir, c->entries, false)) return e;
     c->dir = host_dir;
@@ -155,6 +156,16 @@ int drive::load_listing(const std::string& host_dir, bool fresh, listing_cache*&
 
 std::size_t drive::listings_read() const {
     return store_ ? store_->reads : 0;
+}
+
+int drive::kept_listing(const std::string& host_dir,
+                        std::shared_ptr<const std::vector<dir_entry>>& out) const {
+    const std::vector<dir_entry>* entries = nullptr;
+    if (int e = listing(host_dir, false, entries)) return e;
+    // listing put the one it gave first in the store.
+    const std::shared_ptr<listing_cache>& c = store_->kept.front();
+    out = std::shared_ptr<const std::vector<dir_entry>>(c, &c->entries);
+    return 0;
 }
 
 int drive::listing(const std::string& host_dir, bool fresh,

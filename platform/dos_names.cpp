@@ -5,16 +5,18 @@
 #include "platform/text_case.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace dos {
 
@@ -120,49 +122,81 @@ std::string alias_name(std::string_view base, std::string_view ext, unsigned n) 
     return out;
 }
 
+namespace {
+
+// A set of entry numbers kept in one block, keyed by each entry's DOS name: a few bytes an
+// entry where a hash map of strings takes a node of its own for each.
+class name_table {
+  public:
+    name_table(const std::vector<dir_entry>& entries, std::size_t most)
+        : entries_(entries), slots_(std::bit_ceil(most * 2 + 2), none) {}
+    // The slot of the entry whose DOS name is name, or the empty slot where it would go.
+    std::uint32_t& slot(std::string_view name) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = std::hash<std::string_view>{}(name)&mask;
+        while (slots_[at] != none && entries_[slots_[at]].dos != name) at = (at + 1) & mask;
+        return slots_[at];
+    }
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
+  private:
+    const std::vector<dir_entry>& entries_;
+    std::vector<std::uint32_t> slots_;
+};
+
+} // namespace
+
 void assign_dos_names(std::vector<dir_entry>& entries) {
     // Short names first: each keeps its upper-cased form unless a byte-smaller host name of
-    // the same form has it (README.EXE keeps it before readme.exe).
-    std::unordered_map<std::string, std::size_t> owner;
-    owner.reserve(entries.size());
-    std::vector<std::size_t> need_alias;
-    std::vector<std::string> texts(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        texts[i] = host_to_dos_text(entries[i].host);
-        entries[i].dos.clear();
-        if (!is_short_name(texts[i])) {
-            need_alias.push_back(i);
-            continue;
-        }
-        auto [it, fresh] = owner.try_emplace(upper_case(texts[i]), i);
-        if (!fresh && entries[i].host < entries[it->second].host) {
-            need_alias.push_back(it->second);
-            it->second = i;
-        } else if (!fresh) {
-            need_alias.push_back(i);
+    // the same form has it (README.EXE keeps it before readme.exe). The form is written
+    // into the entry's DOS name at once, and taken back from the one that loses it.
+    std::vector<std::uint32_t> need_alias;
+    {
+        name_table owner(entries, entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            dir_entry& e = entries[i];
+            // A short name is at most 12 bytes, held in the string itself.
+            const std::string text = host_to_dos_text(e.host);
+            if (!is_short_name(text)) {
+                e.dos.clear();
+                need_alias.push_back(static_cast<std::uint32_t>(i));
+                continue;
+            }
+            e.dos = upper_case(text);
+            std::uint32_t& slot = owner.slot(e.dos);
+            if (slot == name_table::none) {
+                slot = static_cast<std::uint32_t>(i);
+            } else if (e.host < entries[slot].host) {
+                entries[slot].dos.clear();
+                need_alias.push_back(slot);
+                slot = static_cast<std::uint32_t>(i);
+            } else {
+                e.dos.clear();
+                need_alias.push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
-    std::unordered_set<std::string> taken;
-    taken.reserve(entries.size());
-    for (auto& [name, i] : owner) {
-        entries[i].dos = name;
-        taken.insert(name);
-    }
+    if (need_alias.empty()) return;
 
     // Aliases in byte order of the host names. The candidates of a name depend only on the
     // first 6 characters of its stem and on its extension, and names are only ever added to
     // taken, so the smallest free number of such a key never goes down: each key resumes
     // where it left, and a directory of many similar names is numbered in linear time.
+    name_table taken(entries, entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].dos.empty()) taken.slot(entries[i].dos) = static_cast<std::uint32_t>(i);
     std::sort(need_alias.begin(), need_alias.end(),
-              [&](std::size_t a, std::size_t b) { return entries[a].host < entries[b].host; });
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a].host < entries[b].host; });
     std::unordered_map<std::string, unsigned> next_number;
     std::string base, ext;
-    for (std::size_t i : need_alias) {
-        alias_parts(texts[i], base, ext);
+    for (std::uint32_t i : need_alias) {
+        alias_parts(host_to_dos_text(entries[i].host), base, ext);
         unsigned& n = next_number.try_emplace(base.substr(0, 6) + '.' + ext, 1).first->second;
         std::string name = alias_name(base, ext, n);
-        while (!taken.insert(name).second) name = alias_name(base, ext, ++n);
+        while (taken.slot(name) != name_table::none) name = alias_name(base, ext, ++n);
+        std::uint32_t& slot = taken.slot(name);
         entries[i].dos = std::move(name);
+        slot = i;
         ++n;
     }
 }

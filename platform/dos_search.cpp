@@ -90,6 +90,7 @@ void dir_search::finish() {
     own_dir_fd_ = true;
     found_.clear();
     found_.shrink_to_fit();
+    listing_.reset();
     next_ = 0;
 }
 
@@ -113,14 +114,15 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
 
     // The drive's listing, read again only when the directory's stamps have changed, so
     // that several patterns over one directory, and opening the files found, read it once.
-    const std::vector<dir_entry>* listing = nullptr;
-    if (int e = drive_.listing(host_dir, false, listing)) return e;
+    std::shared_ptr<const std::vector<dir_entry>> listing;
+    if (int e = drive_.kept_listing(host_dir, listing)) return e;
     dir_fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd_ < 0) {
         finish();
         return err::path_not_found;
     }
     host_dir_ = std::move(host_dir);
+    listing_ = listing;
     return start(*listing, tmpl, rec);
 }
 
@@ -146,17 +148,16 @@ int dir_search::start(const std::vector<dir_entry>& listing, const std::array<ch
         for (const dir_entry& e : listing) {
             if (e.type == entry_type::other) continue;
             if (e.type == entry_type::directory && !want_dirs) continue;
-            const bool hidden = e.host.front() == '.';
-            if (hidden && !want_hidden) continue;
+            if (e.host.front() == '.' && !want_hidden) continue;
             if (!template_matches(tmpl, e.dos)) continue;
-            found_.push_back(entry{e.dos, e.host, hidden, e.type == entry_type::regular});
+            found_.push_back(&e);
         }
     } catch (const std::bad_alloc&) {
         finish();
         return err::out_of_memory;
     }
     std::sort(found_.begin(), found_.end(),
-              [](const entry& a, const entry& b) { return a.dos < b.dos; });
+              [](const dir_entry* a, const dir_entry* b) { return a->dos < b->dos; });
     return find_next(rec);
 }
 
@@ -184,10 +185,20 @@ int open_regular(int dir_fd, const std::string& host, int& fd) {
 int dir_search::find_next(find_record& rec) {
     drop_found_file();
     while (next_ < found_.size()) {
-        const entry& e = found_[next_++];
+        const dir_entry& e = *found_[next_++];
+        const bool hidden = e.host.front() == '.';
         struct stat st;
         bool have_stat = false;
-        if (open_files_ && e.listed_regular) {
+        if (open_files_ && skip_stat_ && e.type == entry_type::regular) {
+            // O_NOFOLLOW: a link put in its place since goes the careful way below.
+            const int fd = ::openat(dir_fd_, e.host.c_str(), open_flags | O_NOFOLLOW);
+            if (fd >= 0) {
+                found_fd_ = fd;
+                fill(rec, e, hidden ? attr_archive | attr_hidden : attr_archive, nullptr);
+                return 0;
+            }
+            if (errno == ENOENT) continue; // gone
+        } else if (open_files_ && e.type == entry_type::regular) {
             // The listing showed a regular file, so it is opened at once; O_NOFOLLOW sends a
             // link put in its place since (maybe to a device) the careful way below.
             const int fd = ::openat(dir_fd_, e.host.c_str(), open_flags | O_NOFOLLOW);
@@ -209,25 +220,34 @@ int dir_search::find_next(find_record& rec) {
 
         std::uint8_t attr = is_dir ? attr_directory : attr_archive;
         if ((st.st_mode & 0222) == 0) attr |= attr_read_only;
-        if (e.hidden) attr |= attr_hidden;
-        const packed_stamp p = pack_time(st.st_mtim.tv_sec);
-        const std::uint64_t size = is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
-        const auto size32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xffffffff));
-        rec.bytes[21] = attr;
-        put16(&rec.bytes[22], p.time);
-        put16(&rec.bytes[24], p.date);
-        put16(&rec.bytes[26], size32 & 0xffff);
-        put16(&rec.bytes[28], size32 >> 16);
-        write_name(e.dos, rec);
+        if (hidden) attr |= attr_hidden;
+        fill(rec, e, attr, &st);
         return 0;
     }
     finish();
     return err::no_more_files;
 }
 
+void dir_search::fill(find_record& rec, const dir_entry& e, std::uint8_t attr,
+                      const struct stat* st) {
+    packed_stamp p{};
+    std::uint32_t size32 = 0;
+    if (st) {
+        p = pack_time(st->st_mtim.tv_sec);
+        const std::uint64_t size = S_ISDIR(st->st_mode) ? 0 : std::uint64_t(st->st_size);
+        size32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xffffffff));
+    }
+    rec.bytes[21] = attr;
+    put16(&rec.bytes[22], p.time);
+    put16(&rec.bytes[24], p.date);
+    put16(&rec.bytes[26], size32 & 0xffff);
+    put16(&rec.bytes[28], size32 >> 16);
+    write_name(e.dos, rec);
+}
+
 std::string dir_search::found_host_path() const {
     if (dir_fd_ < 0 || next_ == 0 || next_ > found_.size()) return {};
-    return host_join(host_dir_, found_[next_ - 1].host);
+    return host_join(host_dir_, found_[next_ - 1]->host);
 }
 
 int dir_search::open_found(input_file& out) {
@@ -237,7 +257,7 @@ int dir_search::open_found(input_file& out) {
     found_fd_ = -1;
     if (fd < 0) {
         if (found_error_) return found_error_;
-        if (int e = open_regular(dir_fd_, found_[next_ - 1].host, fd)) return e;
+        if (int e = open_regular(dir_fd_, found_[next_ - 1]->host, fd)) return e;
     }
     out.fd_ = fd;
     out.read_budget_ = drive_.faults_.read_fails_after;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,27 +68,31 @@ class dir_search {
     // of its open: a file that exists but cannot be opened is still found). A file that is
     // gone by the time the search reaches it is not found, as in a search without opening.
     void set_open_files(bool on) { open_files_ = on; }
+    // For a caller that needs no more of a found file than its name and its open: a file
+    // that the listing shows as regular (where the file system says so) is opened without
+    // its link followed and costs no stat. The record's time, date and size fields are then
+    // 0 and the read-only bit is not set; what the listing cannot tell takes the stat still.
+    void set_skip_stat(bool on) { skip_stat_ = on; }
     // The host path of the file that the last successful find found; empty when none.
     std::string found_host_path() const;
 
   private:
-    struct entry {
-        std::string dos, host;
-        bool hidden;
-        bool listed_regular;
-    };
+    // The matching entries of the listing searched, held while the search goes on.
+    std::shared_ptr<const std::vector<dir_entry>> listing_;
     void finish();
     int start(const std::vector<dir_entry>& listing, const std::array<char, 11>& tmpl,
               find_record& rec);
+    void fill(find_record& rec, const dir_entry& e, std::uint8_t attr, const struct stat* st);
     void drop_found_file();
     const drive& drive_;
     std::string host_dir_;
-    std::vector<entry> found_; // the matching entries, in byte order of their DOS names
+    std::vector<const dir_entry*> found_; // the matching entries, in byte order of DOS names
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;
     int dir_fd_ = -1;
     bool own_dir_fd_ = true; // false when the fd is an open_dir's
     bool open_files_ = false;
+    bool skip_stat_ = false;
     int found_fd_ = -1;   // the found file, opened by the search itself
     int found_error_ = 0; // why the search could not open the found file
 };

@@ -132,6 +132,9 @@ class drive {
                      bool stat_dir) const;
     struct listing_cache;
     struct listing_store;
+    // listing, held for as long as the caller keeps it (a search over it).
+    int kept_listing(const std::string& host_dir,
+                     std::shared_ptr<const std::vector<dir_entry>>& out) const;
     // The kept listing of host_dir while its stamps match (unless fresh), else a new one;
     // loaded tells which. out stays valid until the next call.
     int load_listing(const std::string& host_dir, bool fresh, listing_cache*& out,
