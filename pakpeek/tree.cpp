@@ -53,7 +53,7 @@ struct walk {
         if (e == 0) {
             l.dir.subdirs(listing, sub_entries);
             l.subs.reserve(sub_entries.size());
-            for (const dos::dir_entry* s : sub_entries) l.subs.push_back({s->dos, s->host});
+            for (const dos::dir_entry* s : sub_entries) l.subs.push_back({s->dos.str(), s->host});
             return true;
         }
         passed_over(l.dir, dir, e);
@@ -110,7 +110,8 @@ struct walk {
             }
             child.dir.subdirs(listing, sub_entries);
             child.subs.reserve(sub_entries.size());
-            for (const dos::dir_entry* s : sub_entries) child.subs.push_back({s->dos, s->host});
+            for (const dos::dir_entry* s : sub_entries)
+                child.subs.push_back({s->dos.str(), s->host});
             if (path.size() >= handles_kept) path[path.size() - handles_kept].dir.release();
             path.push_back(std::move(child));
         }

@@ -3,6 +3,7 @@
 // "~N" for every other name, numbered in byte order of the host names so that one directory
 // always gives the same names. Texts on the DOS side are code page 437 bytes; host names are
 // UTF-8 where they are valid UTF-8.
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,54 @@ std::string alias_name(std::string_view base, std::string_view ext, unsigned num
 
 enum class entry_type : unsigned char { regular, directory, link, other, unknown };
 
+// A DOS name held in place: an 8.3 name or an alias, 15 bytes at most (an alias of a number
+// above 9,999,999 has 13), so that a listing of a million entries keeps no name apart.
+class short_name_text {
+  public:
+    static constexpr std::size_t capacity = 15;
+    short_name_text() = default;
+    explicit short_name_text(std::string_view s) { *this = s; }
+    short_name_text& operator=(std::string_view s) {
+        size_ = static_cast<unsigned char>(s.size() < capacity ? s.size() : capacity);
+        s.copy(bytes_, size_);
+        return *this;
+    }
+    short_name_text& operator=(const std::string& s) { return *this = std::string_view(s); }
+    short_name_text& operator=(const char* s) { return *this = std::string_view(s); }
+    operator std::string_view() const { return {bytes_, size_}; }
+    std::string str() const { return std::string(bytes_, size_); }
+    const char* data() const { return bytes_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    char front() const { return bytes_[0]; }
+    const char* begin() const { return bytes_; }
+    const char* end() const { return bytes_ + size_; }
+    friend bool operator==(const short_name_text& a, std::string_view b) {
+        return std::string_view(a) == b;
+    }
+    friend bool operator==(const short_name_text& a, const short_name_text& b) {
+        return std::string_view(a) == std::string_view(b);
+    }
+    friend bool operator<(const short_name_text& a, const short_name_text& b) {
+        return std::string_view(a) < std::string_view(b);
+    }
+    friend std::string operator+(const std::string& a, const short_name_text& b) {
+        return a + b.str();
+    }
+    friend std::string operator+(const char* a, const short_name_text& b) { return a + b.str(); }
+    friend std::ostream& operator<<(std::ostream& o, const short_name_text& t) {
+        return o << std::string_view(t);
+    }
+
+  private:
+    char bytes_[capacity] = {};
+    unsigned char size_ = 0;
+};
+
 struct dir_entry {
-    std::string host; // the host name
-    std::string dos;  // its DOS name, filled by assign_dos_names
+    std::string host;    // the host name
+    short_name_text dos; // its DOS name, filled by assign_dos_names
     entry_type type = entry_type::unknown;
 };
 

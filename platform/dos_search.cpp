@@ -48,7 +48,7 @@ void put16(std::uint8_t* p, unsigned v) {
 }
 
 // DOS's way: the name and one NUL at the start of the field, the bytes behind it untouched.
-void write_name(const std::string& dos, find_record& rec) {
+void write_name(std::string_view dos, find_record& rec) {
     std::copy(dos.begin(), dos.end(), rec.name_field());
     rec.name_field()[dos.size()] = 0;
 }

@@ -78,8 +78,8 @@ TEST(DosNames, EveryDosNameOpensItsHostFileInEitherCase) {
     ASSERT_EQ(listing.size(), hosts.size());
     dos::drive d(t.str());
     for (const auto& e : listing) {
-        for (const std::string& name : {e.dos, dos::upper_case(e.dos), [&] {
-                                            std::string low = e.dos;
+        for (const std::string& name : {e.dos.str(), dos::upper_case(e.dos), [&] {
+                                            std::string low = e.dos.str();
                                             for (char& c : low)
                                                 if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
                                             return low;

@@ -91,7 +91,7 @@ TEST(ListingCache, ShortNameLookupsAgreeWithTheDirectorysDosNames) {
             EXPECT_EQ(dos_name, e.dos) << e.host;
             const bool exact = std::find(names.begin(), names.end(), e.dos) != names.end();
             ASSERT_EQ(d.resolve(e.dos, host), 0) << e.dos;
-            EXPECT_EQ(host, t.str() + "/" + (exact ? e.dos : e.host)) << e.dos;
+            EXPECT_EQ(host, t.str() + "/" + (exact ? e.dos.str() : e.host)) << e.dos;
         }
     }
 }
