@@ -58,7 +58,8 @@ std::optional<std::string> database::load(const std::optional<std::string>& data
         return "tindral-query: " + where(name) + ": " + reason + "\n";
     };
     const std::string find_hint =
-        "; give the database's folder with --data DIR (from a source tree: --data build/sample)";
+        "; give the database's folder with --data DIR or an installed one with --db NAME "
+        "(from a source tree: --data build/sample)";
 
     dos::input_file data;
     int e = 0;

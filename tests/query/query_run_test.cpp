@@ -267,8 +267,9 @@ TEST_F(query_run, data_are_found_as_tindral_finds_them) {
         run_program("tindral-query", {"--data", elsewhere.str(), "r", "ain"}, elsewhere.str());
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "tindral-query: " + elsewhere.file("KELVORA.DAT") +
-                            ": not found; give the database's folder with --data DIR (from a "
-                            "source tree: --data build/sample)\n");
+                            ": not found; give the database's folder with --data DIR or an "
+                            "installed one with --db NAME (from a source tree: --data "
+                            "build/sample)\n");
 }
 
 TEST_F(query_run, a_settings_file_or_data_file_here_that_cannot_be_used_is_said) {
