@@ -21,9 +21,9 @@ mkdir "$work/deep" "$work/broad"
 "$work/make_deep" "$work/broad" broad "$folders"
 
 run_ms() {
-    local dir=$1 t0 t1
+    local dir=$1 pattern=${2:-*.EXE} t0 t1
     t0=$EPOCHREALTIME
-    (cd "$dir" && "$pakpeek" -r '*.EXE' >/dev/null) || true
+    (cd "$dir" && "$pakpeek" -r "$pattern" >/dev/null) || true
     t1=$EPOCHREALTIME
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
 }
@@ -42,6 +42,16 @@ echo "$folders folders of one file each; $runs runs each, alternating, warm cach
 printf '  nested (%d deep)   median %8s ms\n' "$folders" "$(median "${deep_t[@]}")"
 printf '  side by side       median %8s ms\n' "$(median "${broad_t[@]}")"
 printf '  deep / broad, median of the paired runs: %s\n' "$(median "${ratios[@]}")"
+# The walk alone: a pattern that finds nothing, so no report lines of whole paths.
+deep_w=() broad_w=() ratios_w=()
+for ((r = 0; r < runs; r++)); do
+    d=$(run_ms "$work/deep" 'NONE*.EXE')
+    b=$(run_ms "$work/broad" 'NONE*.EXE')
+    deep_w+=("$d") broad_w+=("$b")
+    ratios_w+=("$(awk -v a="$d" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+done
+printf '  the walk alone (NONE*.EXE): nested %s ms, side by side %s ms, ratio %s\n' \
+    "$(median "${deep_w[@]}")" "$(median "${broad_w[@]}")" "$(median "${ratios_w[@]}")"
 printf '  files found: deep %s, broad %s\n' \
     "$(cd "$work/deep" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')" \
     "$(cd "$work/broad" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')"

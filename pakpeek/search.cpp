@@ -59,7 +59,7 @@ bool check_named_in(run_state& state, const walked_dir& w, std::string_view give
     dos::input_file file;
     const int open_error = w.dir.open_file(e->host, file);
     found_file f;
-    f.host_path = dos::host_join(w.dir.host_path(), e->host);
+    f.host_path = dos::host_join(w.host, e->host);
     if (state.format != output_format::text) f.host_path = dos::drive::absolute(f.host_path);
     f.dos_name = e->dos;
     if (!holds_exe(w.shown, f.dos_name)) return true;
@@ -80,7 +80,7 @@ bool check_named_in(run_state& state, const walked_dir& w, std::string_view give
 }
 
 // The search of a pattern by DOS's rules; false when it finds no file. With in given, the
-// search runs in that directory held open, for path's name part.
+// search runs in that directory held open, and path is the pattern's name part alone.
 bool search_pattern(run_state& state, std::string_view path, std::string_view dir,
                     const walked_dir* in = nullptr) {
     std::uint8_t* name_field = state.search_record.name_field();
@@ -95,11 +95,12 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     found_file f;
     f.typed_size = std::min(state.typed_dir, dir.size());
     bool found = false;
-    int rc = in ? search.find_first(in->dir, in->listing, path.substr(dir_part(path).size()),
-                                    search_attributes, state.search_record)
+    int rc = in ? search.find_first(in->dir, in->host, in->listing, path, search_attributes,
+                                    state.search_record)
                 : search.find_first(path, search_attributes, state.search_record);
     if (rc == dos::err::out_of_memory) {
-        state.err << "pakpeek: " << printable(path) << ": out of memory, passed over\n";
+        state.err << "pakpeek: " << printable(in ? std::string(dir) + std::string(path) : path)
+                  << ": out of memory, passed over\n";
         state.incomplete = true;
     }
     while (rc == 0 && !state.output_lost()) {
@@ -155,12 +156,13 @@ bool check_in_walked_dir(run_state& state, const walked_dir& w, std::string_view
     state.pattern_examined = 1;
     name = name.substr(0, name.find('\0'));
     given_name = given_name.substr(0, given_name.find('\0'));
-    const std::string path = w.shown + std::string(name);
-    const bool wild = has_wildcards(path);
+    // Only the name part is looked at: the path walked grows with the depth.
+    const bool wild = name.find_first_of("*?") != std::string_view::npos;
     if (!wild && check_named_in(state, w, given_name)) return true;
     const bool cut = !dos::is_short_name(name);
-    const bool found = (wild || cut) && w.readable && search_pattern(state, path, w.shown, &w);
-    return state.archives ? check_archives(state, path, w.shown) || found : found;
+    const bool found = (wild || cut) && w.readable && search_pattern(state, name, w.shown, &w);
+    if (!state.archives) return found;
+    return check_archives(state, w.shown + std::string(name), w.shown) || found;
 }
 
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {

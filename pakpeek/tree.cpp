@@ -25,7 +25,8 @@ struct level {
     dos::open_dir dir;
     std::vector<dos::subdir> subs;
     std::size_t next = 0;
-    std::size_t dir_size = 0, given_size = 0; // the lengths of the path strings before it
+    // The lengths of the path strings before it.
+    std::size_t dir_size = 0, given_size = 0, host_size = 0;
 };
 
 struct walk {
@@ -35,10 +36,10 @@ struct walk {
     char separator;                    // the one that the pattern uses
     std::vector<dos::dir_entry> listing;
     std::vector<const dos::dir_entry*> sub_entries;
+    std::string host; // the host path of the directory walked into
 
-    void passed_over(const dos::open_dir& d, std::string_view dos_dir, int e) {
+    void passed_over(std::string_view dos_dir, int e) {
         const bool memory = e == dos::err::out_of_memory;
-        const std::string& host = d.host_path();
         state.err << "pakpeek: " << printable(host.empty() ? dos_dir : dos::drive::absolute(host))
                   << (memory ? ": out of memory, passed over\n"
                              : ": directory not readable, passed over\n");
@@ -56,7 +57,7 @@ struct walk {
             for (const dos::dir_entry* s : sub_entries) l.subs.push_back({s->dos.str(), s->host});
             return true;
         }
-        passed_over(l.dir, dir, e);
+        passed_over(dir, e);
         return false;
     }
 
@@ -65,6 +66,7 @@ struct walk {
         std::vector<level> path;
         path.emplace_back();
         const int e = path.back().dir.open(state.disk, dir);
+        host = path.back().dir.host_path();
         // A directory that is not there was searched for nothing, as without the walk.
         if (e == dos::err::path_not_found || e == dos::err::file_not_found) return found;
         if (!list(path.back(), e)) return found;
@@ -73,11 +75,12 @@ struct walk {
             if (l.next == l.subs.size()) {
                 dir.resize(l.dir_size);
                 given_dir.resize(l.given_size);
+                host.resize(l.host_size);
                 if (path.size() > 1) {
                     level& up = path[path.size() - 2];
                     // Its handle was let go on the way down: the same folder again, or none.
                     if (!up.dir.is_open() && up.dir.reopen_from(l.dir) != 0) {
-                        passed_over(up.dir, dir, dos::err::path_not_found);
+                        passed_over(dir, dos::err::path_not_found);
                         up.next = up.subs.size();
                     }
                 }
@@ -88,6 +91,8 @@ struct walk {
             level child;
             child.dir_size = dir.size();
             child.given_size = given_dir.size();
+            child.host_size = host.size();
+            host = dos::host_join(host, sub.host);
             dir += sub.dos;
             dir += separator;
             given_dir += sub.dos;
@@ -96,16 +101,18 @@ struct walk {
             if (open_error == dos::err::path_not_found || open_error == dos::err::file_not_found) {
                 dir.resize(child.dir_size); // gone since it was listed
                 given_dir.resize(child.given_size);
+                host.resize(child.host_size);
                 continue;
             }
             const int read_error = open_error == 0 ? child.dir.read(listing) : open_error;
             if (read_error != 0) listing.clear();
-            const walked_dir w{child.dir, listing, read_error == 0, dir, given_dir};
+            const walked_dir w{child.dir, listing, read_error == 0, dir, given_dir, host};
             if (open_error == 0) found = below(state, w, name, given_name) || found;
             if (read_error != 0) {
-                passed_over(child.dir, dir, read_error);
+                passed_over(dir, read_error);
                 dir.resize(child.dir_size);
                 given_dir.resize(child.given_size);
+                host.resize(child.host_size);
                 continue;
             }
             child.dir.subdirs(listing, sub_entries);
@@ -133,6 +140,7 @@ bool check_tree(run_state& state, std::string_view pattern, std::string_view as_
            std::string(dir),
            std::string(given_dir),
            dir.ends_with('/') ? '/' : '\\',
+           {},
            {},
            {}};
     state.typed_dir = dir.size();

@@ -27,6 +27,7 @@ struct walked_dir {
     bool readable;
     const std::string& shown;
     const std::string& given;
+    const std::string& host; // its host path
 };
 
 // The check of the pattern's name part in a walked directory.

@@ -126,9 +126,9 @@ int dir_search::find_first(std::string_view pattern, std::uint8_t attributes, fi
     return start(*listing, tmpl, rec);
 }
 
-int dir_search::find_first(const open_dir& dir, const std::vector<dir_entry>& listing,
-                           std::string_view name_pattern, std::uint8_t attributes,
-                           find_record& rec) {
+int dir_search::find_first(const open_dir& dir, const std::string& host_dir,
+                           const std::vector<dir_entry>& listing, std::string_view name_pattern,
+                           std::uint8_t attributes, find_record& rec) {
     finish();
     attributes_ = attributes;
     name_pattern = name_pattern.substr(0, name_pattern.find('\0'));
@@ -136,7 +136,7 @@ int dir_search::find_first(const open_dir& dir, const std::vector<dir_entry>& li
     if (!name_template(name_pattern, tmpl) || attributes == attr_volume) return err::no_more_files;
     dir_fd_ = dir.fd();
     own_dir_fd_ = false;
-    host_dir_ = dir.host_path();
+    host_dir_ = host_dir;
     return start(listing, tmpl, rec);
 }
 

@@ -54,8 +54,10 @@ class dir_search {
     // The same search in a directory held open, over a listing of it that the caller has
     // read (open_dir::read), for a name pattern without a directory part. The directory and
     // the listing must outlast the search.
-    int find_first(const open_dir& dir, const std::vector<dir_entry>& listing,
-                   std::string_view name_pattern, std::uint8_t attributes, find_record& rec);
+    // host_dir is the directory's host path, for found_host_path.
+    int find_first(const open_dir& dir, const std::string& host_dir,
+                   const std::vector<dir_entry>& listing, std::string_view name_pattern,
+                   std::uint8_t attributes, find_record& rec);
     int find_next(find_record& rec);
     // Opens for reading the file that the last successful find_first or find_next found, as
     // drive::open_read opens a regular file, without looking its name up again (the cheap way

@@ -72,7 +72,6 @@ int open_dir::open(const drive& d, std::string_view dos_dir) {
 }
 
 int open_dir::open_sub(const open_dir& parent, const std::string& host_name) {
-    host_ = host_join(parent.host_, host_name);
     int fd = ::openat(parent.fd_, host_name.c_str(), dir_flags | O_NOFOLLOW);
     if (fd < 0 && errno == EACCES)
         fd = ::openat(parent.fd_, host_name.c_str(), path_flags | O_NOFOLLOW);

@@ -41,7 +41,9 @@ class open_dir {
 
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
-    // The host path it was reached by: for the report, never opened again.
+    // The host path that open() was given, for the report, never opened again; empty for a
+    // directory opened by open_sub, whose path a walk keeps itself (a copy in every level
+    // would cost the square of the depth).
     const std::string& host_path() const { return host_; }
 
     // Its entries ("." and ".." left out) with their DOS names, read in one pass.
