@@ -306,7 +306,8 @@ void start_against_bare(benchmark::State& state) {
     state.counters["ratio"] = mb > 0 ? mo / mb : 0;
     state.counters["tindral_rss_kB"] = static_cast<double>(ours_kb);
     state.counters["bare_rss_kB"] = static_cast<double>(bare_kb);
-    state.counters["rss_ratio"] = bare_kb > 0 ? static_cast<double>(ours_kb) / bare_kb : 0;
+    state.counters["rss_ratio"] =
+        bare_kb > 0 ? static_cast<double>(ours_kb) / static_cast<double>(bare_kb) : 0;
 }
 BENCHMARK(start_against_bare)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
