@@ -195,7 +195,7 @@ void assign_dos_names(std::vector<dir_entry>& entries) {
         std::string name = alias_name(base, ext, n);
         while (taken.slot(name) != name_table::none) name = alias_name(base, ext, ++n);
         std::uint32_t& slot = taken.slot(name);
-        entries[i].dos = std::move(name);
+        entries[i].dos = name;
         slot = i;
         ++n;
     }
