@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The listing in another order gives the same names.
     if (!entries.empty()) {
-        std::rotate(entries.begin(), entries.begin() + turn % entries.size(), entries.end());
+        std::rotate(entries.begin(),
+                    entries.begin() + static_cast<std::ptrdiff_t>(turn % entries.size()),
+                    entries.end());
         std::reverse(entries.begin(), entries.end());
         FUZZ_CHECK(names_of(entries) == names);
     }

@@ -41,6 +41,7 @@ struct archive_library::api {
     X(read_support_format_rar5)                                                                    \
     X(read_support_format_rar)                                                                     \
     X(read_support_format_zip)
+// NOLINTNEXTLINE(bugprone-macro-parentheses): name is pasted into a name and declared.
 #define PAKPEEK_ARCHIVE_MEMBER(name) decltype(&::archive_##name) name = nullptr;
     PAKPEEK_ARCHIVE_CALLS(PAKPEEK_ARCHIVE_MEMBER)
 #undef PAKPEEK_ARCHIVE_MEMBER
@@ -227,7 +228,7 @@ struct archive_search {
 
     // The DOS name of a member's last name: its 8.3 form in upper case, or a short alias.
     static std::string short_name(std::string_view member_name) {
-        const std::string text = dos::upper_case(dos::host_to_dos_text(member_name));
+        std::string text = dos::upper_case(dos::host_to_dos_text(member_name));
         if (dos::is_short_name(text)) return text;
         std::string base, ext;
         dos::alias_parts(text, base, ext);

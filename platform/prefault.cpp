@@ -20,6 +20,7 @@ void populate(std::uintptr_t from, std::uintptr_t to) {
     const std::uintptr_t page = page_size();
     from &= ~(page - 1);
     to = (to + page - 1) & ~(page - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the page bounds are computed as numbers.
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 #endif

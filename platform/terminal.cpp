@@ -105,6 +105,7 @@ void install_handlers() {
 // A terminfo string, or "" when the terminal lacks it.
 const char* cap(const char* name) {
     char* s = tigetstr(name);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo says "not a string" with (char*)-1.
     return s && s != reinterpret_cast<char*>(-1) ? s : "";
 }
 

@@ -13,6 +13,7 @@
 //   layer FOLDER ALLOWED...       files under FOLDER may include files under the ALLOWED folders
 // A file belongs to the layer of the longest FOLDER that holds it.
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -169,9 +170,7 @@ class cycle_finder {
     std::vector<std::vector<edge>> cycles_;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int check(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: include_check RULES\n";
         return 2;
@@ -243,4 +242,16 @@ int main(int argc, char** argv) {
     for (const auto& cycle : cycle_finder(folders).find())
         report(cycle, "folder cycle", folder_of(cycle.front().file));
     return findings ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A folder that cannot be read on the way is a finding like any other, not an abort.
+    try {
+        return check(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "include_check: " << e.what() << "\n";
+        return 2;
+    }
 }

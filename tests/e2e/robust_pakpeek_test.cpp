@@ -159,8 +159,7 @@ TEST(RobustPakpeek, ResponseFileOfAHundredThousandLines) {
 // control sequence.
 TEST(RobustPakpeek, NamesWithControlCharactersAndInvalidUtf8) {
     temp_dir dir;
-    const std::vector<std::string> names = {"a\x01"
-                                            "b.exe",
+    const std::vector<std::string> names = {std::string("a\x01") + "b.exe",
                                             "\xff\xfe.exe",
                                             "esc\x1b[2J.exe",
                                             "new\nline.exe",
@@ -180,7 +179,7 @@ TEST(RobustPakpeek, NamesWithControlCharactersAndInvalidUtf8) {
         if (l.empty()) break;
         ASSERT_EQ(l.size(), 13 + std::string(" Is an LZEXE file").size()) << l;
         for (unsigned char c : l) EXPECT_TRUE(c >= 32 && c < 127) << l;
-        EXPECT_NE(l.find("~"), std::string::npos) << l;
+        EXPECT_NE(l.find('~'), std::string::npos) << l;
         ++lines;
     }
     EXPECT_EQ(lines, names.size());

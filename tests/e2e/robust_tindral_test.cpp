@@ -110,8 +110,8 @@ TEST(RobustTindral, StartUpOverBadFiles) {
         {"a data file with NUL bytes, under the indexes of other words",
          [](temp_dir&, files& f) {
              f["KELVORA.DAT"] = std::string("c\0t", 3) + std::string(9, '\0') +
-                                "a   at    t  \r\n" + "hat\0" + "        a   at    t  \r\n" +
-                                std::string(25, '\0') + "\r\n";
+                                "a   at    t  \r\n" + std::string("hat\0", 4) +
+                                "        a   at    t  \r\n" + std::string(25, '\0') + "\r\n";
          },
          end_kind::stop, mismatch("ASSON.NDX")},
         {"a data file with a line of 100,000 characters, under the indexes of other words",
@@ -187,7 +187,8 @@ TEST(RobustTindral, StartUpOverBadFiles) {
         switch (c.end) {
         case end_kind::menu:
         case end_kind::prompts:
-            ASSERT_TRUE(t.wait_for(c.end == end_kind::menu ? menu : drive_prompt)) << t.text();
+            ASSERT_TRUE(t.wait_for(c.end == end_kind::menu ? menu : drive_prompt))
+                << t.text();
             t.send("q");
             status = t.wait_exit();
             EXPECT_EQ(status, 0) << t.text();

@@ -81,7 +81,7 @@ TEST(terminal_e2e, keys_typed_before_start_up_are_kept_in_order) {
     tty t({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done; exec \"$1\" keys",
            gate.string(), demo});
     t.send("ab" + test_support::key::up + "c");
-    std::ofstream{gate};
+    std::ofstream(gate).close();
     EXPECT_TRUE(t.wait_row(2, "1: 97 98 27 72 99")) << t.text();
 }
 

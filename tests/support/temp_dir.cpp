@@ -39,12 +39,13 @@ temp_dir::~temp_dir() {
 
 std::string temp_dir::dos_path() const {
     std::string dos;
-    for (char c : path_.string()) dos += c == '/' ? '\\' : c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    for (char c : path_.string())
+        dos += c == '/' ? '\\' : c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return dos;
 }
 
 fs::path temp_dir::write(std::string_view rel, std::string_view bytes, unsigned mode) const {
-    const fs::path p = path_ / rel;
+    fs::path p = path_ / rel;
     fs::create_directories(p.parent_path());
     {
         std::ofstream f(p, std::ios::binary | std::ios::trunc);
@@ -56,7 +57,7 @@ fs::path temp_dir::write(std::string_view rel, std::string_view bytes, unsigned 
 }
 
 fs::path temp_dir::dir(std::string_view rel) const {
-    const fs::path p = path_ / rel;
+    fs::path p = path_ / rel;
     fs::create_directories(p);
     return p;
 }

@@ -14,7 +14,7 @@ namespace {
 const std::vector<std::string> index_names = {"ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI",
                                               "SUFFIX.NDX"};
 
-std::string line(std::string w, std::string a, std::string r, std::string s) {
+std::string line(std::string w, std::string a, std::string r, const std::string& s) {
     w.resize(12, ' ');
     a.resize(4, ' ');
     r.resize(6, ' ');

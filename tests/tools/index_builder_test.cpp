@@ -26,7 +26,7 @@ std::string ndi(std::initializer_list<int> words) {
 }
 
 // One data line: word, assonance, rime and suffix at columns 1, 13, 17 and 23.
-std::string line(std::string w, std::string a, std::string r, std::string s) {
+std::string line(std::string w, std::string a, std::string r, const std::string& s) {
     w.resize(12, ' ');
     a.resize(4, ' ');
     r.resize(6, ' ');

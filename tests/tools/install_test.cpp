@@ -143,8 +143,8 @@ test_support::run_outcome make(const std::string& target, const std::string& des
     o.search_path = true;
     o.merge_stderr = true;
     return test_support::run_program({"make", "-s", "--no-print-directory", "-C", TEST_SRC_DIR,
-                                      target, "BUILD=" TEST_BIN_DIR, "JOBS=2", "DESTDIR=" + destdir,
-                                      "PREFIX=" + prefix},
+                                      target, std::string("BUILD=") + TEST_BIN_DIR, "JOBS=2",
+                                      "DESTDIR=" + destdir, "PREFIX=" + prefix},
                                      o);
 }
 

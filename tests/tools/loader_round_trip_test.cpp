@@ -43,7 +43,7 @@ void expected_from_columns(const std::string& data, key_words (&want)[3],
     }
 }
 
-std::string line(std::string w, std::string a, std::string r, std::string s) {
+std::string line(std::string w, std::string a, std::string r, const std::string& s) {
     w.resize(12, ' ');
     a.resize(4, ' ');
     r.resize(6, ' ');

@@ -69,10 +69,11 @@ std::optional<int> list_reader::number() {
     long v = 0;
     bool bad = false;
     for (; p<end&& static_cast<unsigned char>(*p)> 32; ++p) {
-        if (*p < '0' || *p > '9')
+        if (*p < '0' || *p > '9') {
             bad = true;
-        else if (!bad && (v = v * 10 + (*p - '0')) > 32768)
-            bad = true;
+            continue;
+        }
+        if (!bad && (v = v * 10 + (*p - '0')) > 32768) bad = true;
     }
     pos_ = static_cast<std::size_t>(p - s_.data());
     if (bad || p == digits) return std::nullopt;

@@ -7,7 +7,8 @@ namespace tindral {
 namespace {
 
 void place(std::string& line, std::size_t at, std::size_t span, std::string_view field) {
-    std::copy_n(field.begin(), std::min(span, field.size()), line.begin() + at);
+    std::copy_n(field.begin(), std::min(span, field.size()),
+                line.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 } // namespace
