@@ -15,7 +15,7 @@
 # linked privately, so that a static library passes the link options on to the programs
 # that use it but none of its compile options.
 add_library(project_options INTERFACE)
-target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Werror)
 if(TINDRAL_FUZZ)
   # The libFuzzer build: every library is instrumented for coverage and compiled with the
   # address and undefined-behaviour sanitizers, so the fuzzer sees into it and every fault

@@ -110,8 +110,8 @@ archive_ptr new_reader(const archive_library::api& lib) {
 // what lies between, and never past member_read_limit.
 class member_bytes : public byte_reader {
   public:
-    member_bytes(const archive_library::api& lib, archive* a, std::uint64_t pos)
-        : lib(lib), a_(a), pos_(pos) {}
+    member_bytes(const archive_library::api& calls, archive* a, std::uint64_t pos)
+        : lib(calls), a_(a), pos_(pos) {}
     std::size_t read_at(std::uint64_t offset, char* out, std::size_t size) override {
         if (offset < pos_ || offset + size > member_read_limit) return 0;
         std::array<char, 4096> skip;

@@ -138,12 +138,12 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
     // The words taken so far, and those left out: a later line of one of them is passed
     // over; a word refused is refused again on each line that holds it.
     std::vector<bool> seen(words.size(), false);
-    const auto leave_out = [&](std::size_t line_no, std::string_view word, const std::string& why,
+    const auto leave_out = [&](std::size_t at_line, std::string_view word, const std::string& why,
                                std::size_t n) {
         std::string reason;
         if (!word.empty()) reason.append("\"").append(dos::cp437_to_utf8(word)).append("\": ");
         reason.append(why).append("; left out");
-        out.left_out.push_back({line_no, std::move(reason)});
+        out.left_out.push_back({at_line, std::move(reason)});
         if (n != static_cast<std::size_t>(-1)) seen[n] = true;
     };
     for (const item& it : items) {
@@ -158,10 +158,10 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         const auto n = static_cast<std::size_t>(it.word);
         if (seen[n]) continue;
         const std::string_view word = words.word(n);
-        const std::size_t line_no = it.line;
+        const std::size_t word_line = it.line;
         const keyed k = key(word);
         if (!k.keys && k.unknown) {
-            leave_out(line_no, word, k.why, n);
+            leave_out(word_line, word, k.why, n);
             continue;
         }
         // Why the word cannot be written, and whether for keys longer than their columns.
@@ -184,15 +184,15 @@ word_list_data data_from_words(std::string_view list, const keying_for& make_key
         if (!why.empty()) {
             if (bad == unwritable::leave_out ||
                 (bad == unwritable::leave_out_too_long && too_long_keys))
-                leave_out(line_no, word, why, n);
+                leave_out(word_line, word, why, n);
             else
-                out.refused.push_back({line_no, why});
+                out.refused.push_back({word_line, why});
             continue;
         }
         if (rows == static_cast<std::size_t>(format::max_words)) {
-            out.refused.push_back({line_no, "more than " + std::to_string(format::max_words) +
-                                                " words; tindral reads at most " +
-                                                std::to_string(format::max_words)});
+            out.refused.push_back({word_line, "more than " + std::to_string(format::max_words) +
+                                                  " words; tindral reads at most " +
+                                                  std::to_string(format::max_words)});
             break;
         }
         seen[n] = true;

@@ -54,7 +54,7 @@ void write_all(temp_dir& d, const std::map<std::string, std::string>& files) {
     for (const auto& [name, bytes] : files) fs::last_write_time(d.str() + "/" + name, when);
 }
 
-enum class end_kind { menu, prompts, stop, report };
+enum class end_kind { menu_shown, prompts, stop, report };
 
 struct start_case {
     const char* what;
@@ -97,7 +97,7 @@ TEST(RobustTindral, StartUpOverBadFiles) {
          },
          end_kind::stop, mismatch("SUFFIX.NDI")},
         {"an .NDI file of odd length: the last byte is no integer",
-         [](temp_dir&, files& f) { f["RIME.NDI"] += '\x01'; }, end_kind::menu, ""},
+         [](temp_dir&, files& f) { f["RIME.NDI"] += '\x01'; }, end_kind::menu_shown, ""},
         {"more than 32767 entries",
          [](temp_dir&, files& f) { f["SUFFIX.NDX"] = lines(32768, "t      0 0\r\n"); },
          end_kind::stop, mismatch("SUFFIX.NDX")},
@@ -172,7 +172,7 @@ TEST(RobustTindral, StartUpOverBadFiles) {
          },
          end_kind::prompts, ""},
         {"a settings file that is a FIFO is passed over",
-         [](temp_dir& d, files&) { d.make_fifo("KELVORA.INI"); }, end_kind::menu, ""},
+         [](temp_dir& d, files&) { d.make_fifo("KELVORA.INI"); }, end_kind::menu_shown, ""},
     };
 
     for (const auto& c : cases) {
@@ -185,9 +185,9 @@ TEST(RobustTindral, StartUpOverBadFiles) {
         test_support::tty t({tindral}, test_support::tty_options().at(dir.path()));
         std::optional<int> status;
         switch (c.end) {
-        case end_kind::menu:
+        case end_kind::menu_shown:
         case end_kind::prompts:
-            ASSERT_TRUE(t.wait_for(c.end == end_kind::menu ? menu : drive_prompt))
+            ASSERT_TRUE(t.wait_for(c.end == end_kind::menu_shown ? menu : drive_prompt))
                 << t.text();
             t.send("q");
             status = t.wait_exit();

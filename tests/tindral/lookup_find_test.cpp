@@ -266,6 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
                     heading_case{250, "250 times in the data.",
                                  "Do you want to see the list? [Y]/N"},
                     heading_case{0, "0 times in the data.", "Do you want to see the list? [Y]/N"}),
-    [](const auto& info) { return std::string("n") + std::to_string(info.param.size); });
+    [](const auto& c) { return std::string("n") + std::to_string(c.param.size); });
 
 } // namespace

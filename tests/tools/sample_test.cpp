@@ -147,4 +147,4 @@ TEST_P(bundled_database, build_folder_holds_it_with_fresh_indexes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(both, bundled_database, ::testing::ValuesIn(databases),
-                         [](const auto& info) { return std::string(info.param.built); });
+                         [](const auto& c) { return std::string(c.param.built); });

@@ -23,9 +23,9 @@ text_lines split_lines(std::string_view bytes) {
     // grows: room not used is never touched.
     out.lines.reserve(2 * lines_guess(text));
     bool first_end = true;
-    for_each_line(text, [&](std::string_view line, line_end end) {
-        if (first_end && end != line_end::none) {
-            out.crlf = end == line_end::crlf;
+    for_each_line(text, [&](std::string_view line, line_end ending) {
+        if (first_end && ending != line_end::none) {
+            out.crlf = ending == line_end::crlf;
             first_end = false;
         }
         out.lines.push_back(line);

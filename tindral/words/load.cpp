@@ -20,7 +20,7 @@ namespace tindral {
 
 namespace {
 
-using kind = load_fault::kind;
+using fault_kind = load_fault::kind;
 
 // How a loader leaves when it meets a fault, deep in its loops; the public loaders catch it
 // and return the fault.
@@ -38,7 +38,7 @@ load_fault io_fault(load_fault f, int e, std::uint16_t at) {
     return f;
 }
 
-load_fault data_fault(const database& db, kind what) {
+load_fault data_fault(const database& db, fault_kind what) {
     load_fault f;
     f.what = what;
     f.name = format::data_name;
@@ -90,7 +90,7 @@ namespace {
 
 void read_words(dos::drive& disk, database& db, const word_progress& progress) {
     dos::input_file file;
-    if (disk.open_read(db.words.data_file, file) != 0) stop(data_fault(db, kind::not_found));
+    if (disk.open_read(db.words.data_file, file) != 0) stop(data_fault(db, fault_kind::not_found));
 
     auto& table = db.words.word_table;
     table.assign(1, word_rec{});
@@ -139,7 +139,7 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
         kept = text_ended || last ? 0 : raw.size() - text.size();
         format::for_each_line(text, [&](std::string_view line, format::line_end) {
             if (db.words.word_count == max_words) {
-                load_fault f = data_fault(db, kind::too_many_words);
+                load_fault f = data_fault(db, fault_kind::too_many_words);
                 f.line = max_words + 1;
                 stop(std::move(f));
             }
@@ -150,9 +150,9 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
         if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
     }
     if (read_error != 0)
-        stop(io_fault(data_fault(db, kind::read_error), read_error, pc::data_read));
+        stop(io_fault(data_fault(db, fault_kind::read_error), read_error, pc::data_read));
     if (int e = file.close(); e != 0)
-        stop(io_fault(data_fault(db, kind::read_error), e, pc::data_close));
+        stop(io_fault(data_fault(db, fault_kind::read_error), e, pc::data_close));
 }
 
 // The error number of a count or start that is not a 16-bit decimal number.
@@ -162,7 +162,7 @@ const std::string& index_name(const database& db, index_kind kind, int side) {
     return db.loc.index_names[static_cast<int>(kind)][side];
 }
 
-load_fault index_fault(const database& db, const std::string& name, kind what, int line = 0) {
+load_fault index_fault(const database& db, const std::string& name, fault_kind what, int line = 0) {
     load_fault f;
     f.what = what;
     f.name = name;
@@ -172,15 +172,15 @@ load_fault index_fault(const database& db, const std::string& name, kind what, i
 }
 
 [[noreturn]] void not_found(const database& db, const std::string& name) {
-    stop(index_fault(db, name, kind::not_found));
+    stop(index_fault(db, name, fault_kind::not_found));
 }
 
 [[noreturn]] void mismatch(const database& db, const std::string& name, int line = 0) {
-    stop(index_fault(db, name, kind::does_not_match, line));
+    stop(index_fault(db, name, fault_kind::does_not_match, line));
 }
 
 [[noreturn]] void index_io(const database& db, const std::string& name, int e, std::uint16_t at) {
-    stop(io_fault(index_fault(db, name, kind::read_error), e, at));
+    stop(io_fault(index_fault(db, name, fault_kind::read_error), e, at));
 }
 
 void close_or_stop(const database& db, const std::string& name, dos::input_file& f) {
@@ -318,7 +318,7 @@ class entry_loader {
     }
     int number(std::optional<int> n) {
         if (!n) {
-            load_fault f = index_fault(db_, name_, kind::bad_number, static_cast<int>(n_));
+            load_fault f = index_fault(db_, name_, fault_kind::bad_number, static_cast<int>(n_));
             stop(io_fault(std::move(f), bad_number, pc::index_number));
         }
         return *n;
@@ -453,7 +453,7 @@ std::optional<load_fault> check_loaded_set(const database& db) {
     const auto f = format::check_set(loaded_set(db));
     if (!f) return std::nullopt;
     load_fault out;
-    out.what = kind::does_not_match;
+    out.what = fault_kind::does_not_match;
     out.name = f->file;
     out.path = db.loc.data_dir + f->file;
     out.detail = f->why;
@@ -480,20 +480,20 @@ int search(const index_table& t, const std::string& padded) {
 
 std::string fault_reason(const load_fault& f) {
     switch (f.what) {
-    case kind::not_found:
+    case fault_kind::not_found:
         return "not found";
-    case kind::damaged:
+    case fault_kind::damaged:
         return "damaged: its date and time cannot be read";
-    case kind::too_many_words:
+    case fault_kind::too_many_words:
         return "holds more than " + std::to_string(max_words) + " words";
-    case kind::stale_index:
+    case fault_kind::stale_index:
         return "is older than the data file";
-    case kind::does_not_match:
+    case fault_kind::does_not_match:
         return f.detail.empty() ? "does not match the data file"
                                 : "does not match the data file: it " + f.detail;
-    case kind::bad_number:
+    case fault_kind::bad_number:
         return "a count or start is not a number";
-    case kind::read_error:
+    case fault_kind::read_error:
         break;
     }
     return "cannot be read (DOS error " + std::to_string(f.dos_error) + ")";
