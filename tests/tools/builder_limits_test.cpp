@@ -154,6 +154,12 @@ TEST(builder_limits, too_few_resources_end_the_run_with_a_message) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(limit));
             test_support::run_outcome r =
                 run_bounded({"--from-words", "words", "db"}, d, c.resource, limit);
+            // Linked to the shared C library (as the Debian package links it), the program
+            // may not even start under the smallest bounds: the loader's refusal comes before
+            // any code of its own.
+            if (r.status == 127 &&
+                r.err.find("error while loading shared libraries") != std::string::npos)
+                continue;
             EXPECT_EQ(r.signal, 0);
             EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
             if (r.status == 0) {
