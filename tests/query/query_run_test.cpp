@@ -272,7 +272,7 @@ TEST_F(query_run, data_are_found_as_tindral_finds_them) {
                             "build/sample)\n");
 }
 
-TEST_F(query_run, a_settings_file_or_data_file_here_that_cannot_be_used_is_said) {
+TEST_F(query_run, a_settings_file_that_names_no_data_is_said) {
     // A settings file naming a folder without the data, or a drive that is not there: the
     // installed database is not asked in their place.
     for (const char* named : {"C:\\NOWHERE\\AT\\ALL", "D:\\WORDS"}) {
@@ -284,8 +284,9 @@ TEST_F(query_run, a_settings_file_or_data_file_here_that_cannot_be_used_is_said)
                   std::string::npos)
             << r.err;
     }
-    std::filesystem::remove(elsewhere / "KELVORA.INI");
-    // A data file here that may not be read.
+}
+
+TEST_F(query_run, a_data_file_here_that_may_not_be_read_is_said) {
     SKIP_UNLESS_OTHER_USER();
     const std::string program = test_support::reachable_copy(TEST_BIN_DIR "/tindral-query");
     temp_dir here{"tq"};
