@@ -2,7 +2,7 @@
 // the three kinds and any number of loaded words: the loaded entries always lie within the
 // tables and the words, or the loader stops in one of its defined ways.
 #include "index_checks.h"
-#include "tindral/lookup/indexes.h"
+#include "tindral/words/load.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view list = in.rest();
     const auto kind = static_cast<tindral::index_kind>(mode % 3);
 
-    fuzz::tindral_run t(root());
-    t.prog.words.word_count = words;
+    fuzz::core_run t(root());
+    t.db.words.word_count = words;
     // A word-number file of every word once, in order.
     std::vector<int> numbers;
     for (int i = 0; i < words; ++i) numbers.push_back(i);
@@ -36,10 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                            : "SUFFIX.NDX";
     root().write(name, list);
 
-    const int status = t.run([&](tindral::program& p) { tindral::get_in(p, kind); });
-    if (status == -1)
-        fuzz::check_index(t.prog, kind, words);
+    if (const auto fault = tindral::load_index(t.disk, t.db, kind))
+        fuzz::check_index_fault(*fault);
     else
-        fuzz::check_index_stop(t, status);
+        fuzz::check_index(t.db, kind, words);
     return 0;
 }

@@ -3,7 +3,7 @@
 // come from the input too. The loaded entries always lie within the tables and yield only
 // loaded words, or the loader stops in one of its defined ways.
 #include "index_checks.h"
-#include "tindral/lookup/indexes.h"
+#include "tindral/words/load.h"
 
 #include <string>
 
@@ -38,16 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (ndi.size() < 2 * static_cast<std::size_t>(tindral::max_words) + 100) ndi += ndi;
     if ((mode & 4) && !ndi.empty()) ndi.pop_back();
 
-    fuzz::tindral_run t(root());
-    t.prog.words.word_count = words;
+    fuzz::core_run t(root());
+    t.db.words.word_count = words;
     const bool rime = kind == tindral::index_kind::rime;
     root().write(rime ? "RIME.NDI" : "SUFFIX.NDI", ndi);
     root().write(rime ? "RIME.NDX" : "SUFFIX.NDX", list);
 
-    const int status = t.run([&](tindral::program& p) { tindral::get_in(p, kind); });
-    if (status == -1)
-        fuzz::check_index(t.prog, kind, static_cast<int>(ndi.size() / 2));
+    if (const auto fault = tindral::load_index(t.disk, t.db, kind))
+        fuzz::check_index_fault(*fault);
     else
-        fuzz::check_index_stop(t, status);
+        fuzz::check_index(t.db, kind, static_cast<int>(ndi.size() / 2));
     return 0;
 }

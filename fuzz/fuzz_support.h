@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -81,5 +82,15 @@ class input {
   private:
     std::string_view rest_;
 };
+
+// 16-bit integers, low byte first.
+inline std::string int16s(const std::vector<int>& values) {
+    std::string out;
+    for (int v : values) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>((v >> 8) & 0xff);
+    }
+    return out;
+}
 
 } // namespace fuzz

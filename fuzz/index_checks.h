@@ -1,15 +1,31 @@
 #pragma once
-// What every loaded index must satisfy, whatever its files held, and the ends the index
-// loader may come to.
-#include "tindral_support.h"
+// What every loaded index must satisfy, whatever its files held, and the faults the index
+// loader may return; on the core alone, a database over a scratch folder that is drive C:.
+#include "fuzz_support.h"
+#include "platform/drive.h"
+#include "tindral/words/code_positions.h"
+#include "tindral/words/database.h"
+#include "tindral/words/fault.h"
+#include "tindral/words/settings.h"
 
 #include <string>
+#include <string_view>
 
 namespace fuzz {
 
-// After get_in returned: the tables hold index_count entries, each within the tables and
+// The database of a loader run, its data directory C:\ over root, as tindral names it.
+struct core_run {
+    explicit core_run(const scratch& root) : disk(root.str()) {
+        tindral::name_indexes(db.loc);
+        db.loc.data_dir = "C:\\";
+    }
+    dos::drive disk;
+    tindral::database db;
+};
+
+// After the index loaded: the tables hold index_count entries, each within the tables and
 // yielding only word numbers of loaded words. numbers: how many integers the .NDI file held.
-inline void check_index(const tindral::program& p, tindral::index_kind kind, int numbers) {
+inline void check_index(const tindral::database& p, tindral::index_kind kind, int numbers) {
     const auto& t = p.indexes[static_cast<int>(kind)];
     const int words = p.words.word_count;
     FUZZ_CHECK(t.index_count >= 0 && t.index_count <= tindral::max_entries);
@@ -36,19 +52,17 @@ inline void check_index(const tindral::program& p, tindral::index_kind kind, int
     }
 }
 
-// The loader stopped: the mismatch or not-found stop at row 8, or the report of a number
-// that is not one.
-inline void check_index_stop(const tindral_run& t, int status) {
-    if (status == 0) {
-        const std::string row = t.scr.row(8);
-        FUZZ_CHECK(row.compare(9, 12, "Index file (") == 0);
-        FUZZ_CHECK(row.find(") does not match the data file.  Terminating.") != std::string::npos ||
-                   row.find(") not found.  Terminating.") != std::string::npos);
-        FUZZ_CHECK(t.scr.row(9).rfind(" Can't get here from there! ", 0) == 0);
-    } else {
-        FUZZ_CHECK(status == 1);
-        FUZZ_CHECK(t.error_report("I/O error 6A, PC=0420"));
+// The loader stopped: a file that does not match the data or is not found, or a number
+// that is not one, with the error number and code position of its report.
+inline void check_index_fault(const tindral::load_fault& f) {
+    using kind = tindral::load_fault::kind;
+    const std::string_view name = f.name;
+    FUZZ_CHECK(name.ends_with(".NDX") || name.ends_with(".NDI"));
+    if (f.what == kind::bad_number) {
+        FUZZ_CHECK(f.dos_error == 106 && f.pc == tindral::pc::index_number);
+        return;
     }
+    FUZZ_CHECK(f.what == kind::does_not_match || f.what == kind::not_found);
 }
 
 } // namespace fuzz

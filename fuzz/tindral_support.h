@@ -63,14 +63,4 @@ struct tindral_run {
     tindral::program prog;
 };
 
-// 16-bit integers, low byte first.
-inline std::string int16s(const std::vector<int>& values) {
-    std::string out;
-    for (int v : values) {
-        out += static_cast<char>(v & 0xff);
-        out += static_cast<char>((v >> 8) & 0xff);
-    }
-    return out;
-}
-
 } // namespace fuzz
