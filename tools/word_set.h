@@ -1,7 +1,8 @@
 #pragma once
 // A set of words, each once: their bytes one after the other in one string, found through
-// an open-addressed table of word number + 1 (0 is free) that grows at half full.
+// the tree's table of numbers, which grows at half full.
 #include "platform/prefault.h"
+#include "tindral/format/number_slots.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +18,7 @@ class word_set {
     void reserve(std::size_t words, std::size_t bytes) {
         std::size_t slots = 256;
         while (slots < 2 * words + 2) slots *= 2;
-        if (slots > slots_.size()) {
-            std::vector<std::uint32_t> fresh;
-            fresh.reserve(slots);
-            dos::prefault(fresh.data(), slots * sizeof(std::uint32_t));
-            fresh.assign(slots, 0);
-            slots_.swap(fresh);
-            for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n - 1))] = n;
-        }
+        if (slots > slots_.size()) rebuild(slots);
         spans_.reserve(words);
         bytes_.reserve(bytes);
         dos::prefault(spans_.data(), words * sizeof(span));
@@ -36,25 +30,25 @@ class word_set {
         if (2 * (spans_.size() + 1) > slots_.size()) grow();
         return slot_of(word);
     }
-    bool holds(std::size_t slot) const { return slots_[slot] != 0; }
+    bool holds(std::size_t slot) const { return slots_.held(slot); }
     // The number of the word that a slot holds, counting from 0 in the order added.
-    std::size_t number_at(std::size_t slot) const { return slots_[slot] - 1; }
+    std::size_t number_at(std::size_t slot) const { return slots_.number_at(slot); }
     // Adds word at its free slot, as place found it.
     void insert(std::size_t slot, std::string_view word) {
         spans_.push_back(
             {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(word.size())});
         bytes_ += word;
-        slots_[slot] = static_cast<std::uint32_t>(spans_.size());
+        slots_.put(slot, spans_.size() - 1);
     }
     bool contains(std::string_view word) const {
-        return !slots_.empty() && slots_[slot_of(word)] != 0;
+        return !slots_.empty() && slots_.held(slot_of(word));
     }
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
     // The number of a word, or none; fnv is its FNV-1a hash (fnv_of), made already.
     std::size_t find(std::string_view word, std::uint64_t fnv) const {
         if (slots_.empty()) return none;
-        const std::uint32_t n = slots_[slot_of(word, fnv)];
-        return n == 0 ? none : n - 1;
+        const std::size_t at = slot_of(word, fnv);
+        return slots_.held(at) ? slots_.number_at(at) : none;
     }
     std::size_t find(std::string_view word) const { return find(word, fnv_of(word)); }
     static constexpr std::uint64_t fnv_basis = 0xcbf29ce484222325ull, fnv_prime = 0x100000001b3ull;
@@ -75,18 +69,20 @@ class word_set {
     };
     std::size_t slot_of(std::string_view w) const { return slot_of(w, fnv_of(w)); }
     std::size_t slot_of(std::string_view w, std::uint64_t fnv) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>(fnv ^ fnv >> 29) & mask;
-        while (slots_[at] != 0 && word(slots_[at] - 1) != w) at = (at + 1) & mask;
-        return at;
+        return slots_.find(fnv ^ fnv >> 29, [&](std::size_t n) { return word(n) == w; });
     }
-    void grow() {
-        std::vector<std::uint32_t> old(slots_.empty() ? 256 : 2 * slots_.size(), 0);
-        old.swap(slots_);
-        for (std::uint32_t n = 1; n <= spans_.size(); ++n) slots_[slot_of(word(n - 1))] = n;
+    void grow() { rebuild(slots_.empty() ? 256 : 2 * slots_.size()); }
+    void rebuild(std::size_t slots) {
+        slots_.rebuild(
+            slots, spans_.size(),
+            [this](std::size_t n) {
+                const std::uint64_t fnv = fnv_of(word(n));
+                return fnv ^ fnv >> 29;
+            },
+            [](void* at, std::size_t bytes) { dos::prefault(at, bytes); });
     }
 
-    std::vector<std::uint32_t> slots_;
+    tindral::format::number_slots<std::uint32_t> slots_;
     std::vector<span> spans_;
     std::string bytes_;
 };

@@ -284,41 +284,28 @@ template <class Lines> key_index index_of(const Lines& lines, field f) {
 } // namespace
 
 void key_numbers::clear() {
-    std::fill(slots_.begin(), slots_.end(), 0);
+    slots_.clear();
     keys_.clear();
+}
+
+void key_numbers::rebuild(std::size_t slots) {
+    slots_.rebuild(slots, keys_.size(), [this](std::size_t n) { return home(keys_[n]); });
 }
 
 void key_numbers::reserve(std::size_t n) {
     std::size_t slots = slots_.size();
     while (slots < 2 * n + 2) slots *= 2;
     keys_.reserve(n);
-    if (slots == slots_.size()) return;
-    slots_.assign(slots, 0);
-    const std::size_t mask = slots - 1;
-    for (std::uint32_t k = 1; k <= keys_.size(); ++k) {
-        std::size_t g = home(keys_[k - 1]) & mask;
-        while (slots_[g] != 0) g = (g + 1) & mask;
-        slots_[g] = k;
-    }
+    if (slots != slots_.size()) rebuild(slots);
 }
 
 std::uint32_t key_numbers::number(std::uint64_t key, bool& added) {
-    std::size_t mask = slots_.size() - 1;
-    std::size_t h = home(key) & mask;
-    while (slots_[h] != 0 && keys_[slots_[h] - 1] != key) h = (h + 1) & mask;
-    added = slots_[h] == 0;
-    if (!added) return slots_[h] - 1;
+    const std::size_t at = slots_.find(home(key), [&](std::size_t n) { return keys_[n] == key; });
+    added = !slots_.held(at);
+    if (!added) return static_cast<std::uint32_t>(slots_.number_at(at));
     keys_.push_back(key);
-    slots_[h] = static_cast<std::uint32_t>(keys_.size());
-    if (2 * keys_.size() > slots_.size()) {
-        slots_.assign(2 * slots_.size(), 0);
-        mask = slots_.size() - 1;
-        for (std::uint32_t n = 1; n <= keys_.size(); ++n) {
-            std::size_t g = home(keys_[n - 1]) & mask;
-            while (slots_[g] != 0) g = (g + 1) & mask;
-            slots_[g] = n;
-        }
-    }
+    slots_.put(at, keys_.size() - 1);
+    if (2 * keys_.size() > slots_.size()) rebuild(2 * slots_.size());
     return static_cast<std::uint32_t>(keys_.size() - 1);
 }
 

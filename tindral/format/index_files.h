@@ -4,6 +4,7 @@
 // 16-bit word numbers), both readers and writers, and the indexes built from data lines.
 // Pure functions; no file system.
 #include "tindral/format/data_file.h"
+#include "tindral/format/number_slots.h"
 
 #include <cstdint>
 #include <cstring>
@@ -135,9 +136,9 @@ std::vector<std::int16_t> read_word_numbers(std::string_view bytes);
 std::size_t read_word_numbers(std::string_view bytes, std::int16_t* out);
 std::string word_number_bytes(const std::vector<std::uint16_t>& numbers);
 
-// Packed index keys numbered from 0 in the order they are met, found through an
-// open-addressed table of number + 1 (0 is free) kept at most half full. A data file has far
-// fewer keys than lines (its assonances are a few dozen), so the table starts small and grows.
+// Packed index keys numbered from 0 in the order they are met, found through the tree's
+// table of numbers kept at most half full. A data file has far fewer keys than lines (its
+// assonances are a few dozen), so the table starts small and grows.
 class key_numbers {
   public:
     // The number of key; added tells whether it was met now for the first time.
@@ -150,10 +151,9 @@ class key_numbers {
     std::uint64_t key(std::uint32_t n) const { return keys_[n]; }
 
   private:
-    static std::size_t home(std::uint64_t k) {
-        return static_cast<std::size_t>((k * 0x9e3779b97f4a7c15ull) >> 32);
-    }
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(256, 0);
+    static std::uint64_t home(std::uint64_t k) { return (k * 0x9e3779b97f4a7c15ull) >> 32; }
+    void rebuild(std::size_t slots);
+    number_slots<std::uint32_t> slots_ = number_slots<std::uint32_t>(256);
     std::vector<std::uint64_t> keys_;
 };
 

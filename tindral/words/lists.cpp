@@ -1,5 +1,7 @@
 #include "tindral/words/lists.h"
 
+#include "tindral/format/number_slots.h"
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -21,29 +23,25 @@ bool same_spelling(const word_rec& a, const word_rec& b) {
     return std::memcmp(a.col_a.data(), b.col_a.data(), 12) == 0;
 }
 
-// An open-addressed table of line numbers (0: an empty slot), keyed by their spelling.
+// Line numbers keyed by their spelling, in the tree's table of numbers.
 class spelling_table {
   public:
     spelling_table(const std::vector<word_rec>& lines, std::size_t size)
-        : lines_(lines), slots_(size, 0) {}
+        : lines_(lines), slots_(size) {}
     // The line of that spelling already held, or 0 after adding line.
     std::int16_t find_or_add(std::int16_t line) {
         const word_rec& rec = lines_[static_cast<std::size_t>(line)];
-        const std::size_t size = slots_.size();
-        for (std::size_t at = static_cast<std::size_t>((spelling_hash(rec) >> 32) * size >> 32);;
-             at = at + 1 == size ? 0 : at + 1) {
-            const std::int16_t held = slots_[at];
-            if (held == 0) {
-                slots_[at] = line;
-                return 0;
-            }
-            if (same_spelling(lines_[static_cast<std::size_t>(held)], rec)) return held;
-        }
+        const std::size_t at = slots_.find(spelling_hash(rec) >> 32, [&](std::size_t held) {
+            return same_spelling(lines_[held], rec);
+        });
+        if (slots_.held(at)) return static_cast<std::int16_t>(slots_.number_at(at));
+        slots_.put(at, static_cast<std::size_t>(line));
+        return 0;
     }
 
   private:
     const std::vector<word_rec>& lines_;
-    std::vector<std::int16_t> slots_;
+    format::number_slots<std::uint16_t> slots_; // lines go up to 32767, so number + 1 fits
 };
 
 // A partial shuffle of the word numbers: step i swaps a number drawn uniformly from those
