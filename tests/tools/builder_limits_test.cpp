@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace tools_test;
@@ -194,6 +195,9 @@ TEST(builder_limits, a_run_that_may_start_no_thread_does_its_work_on_one) {
     o.cwd = d.str();
     o.in_child = [] {
         if (!test_support::become_other_user()) return false;
+        // The leak check of a sanitizer build runs on a thread of its own at exit, which the
+        // limit forbids as it forbids the program's.
+        if (sanitized && ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) != 0) return false;
         const rlimit r{1, 1};
         return ::setrlimit(RLIMIT_NPROC, &r) == 0;
     };
