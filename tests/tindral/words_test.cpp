@@ -141,19 +141,39 @@ TEST(LoadWords, LinesAcrossTheReadingPiecesAreWhole) {
     }
 }
 
-TEST(LoadWords, ALineLongerThanAPieceIsOneWord) {
-    // The buffer grows for the line and keeps what it holds of it.
-    std::string file = numbered_line(7) + std::string(70000, 'x') + "\r\n";
-    for (int i = 0; i < 3000; ++i) file += numbered_line(i) + "\r\n";
-    dialogue r;
-    r.write_file("KELVORA.DAT", file);
-    ASSERT_EQ(load(r), test_support::returned);
-    ASSERT_EQ(r.prog.words.word_count, 3001);
-    const auto& t = r.prog.words.word_table;
-    EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d, numbered_line(7));
-    for (int i = 0; i < 3000; ++i) {
-        const auto& w = t[static_cast<std::size_t>(i) + 2];
-        ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+TEST(LoadWords, ALineLongerThanAPieceIsOneWordInBoundedRoom) {
+    // A line that no piece holds is one word, its record taken from its first columns; the
+    // rest of it is passed over to its line end, so the buffer never grows past a piece and
+    // its own, however long the line. Every way such a line can end.
+    const std::string head = numbered_line(7);
+    const struct {
+        const char* name;
+        std::size_t length; // of the line after its first 25 characters
+        std::string after;  // what follows those
+        int words;          // loaded in all
+    } cases[] = {
+        {"CR LF, then lines", 70000, "\r\n", 3001},
+        {"LF, then lines", 3 << 20, "\n", 3001},
+        {"a CR LF split by the end of a piece", 2 * 32768 - 26, "\r\n", 3001},
+        {"the end of the file", 100000, "", 1},
+        {"a Ctrl-Z", 100000, "\x1a", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = head + std::string(c.length, 'x') + c.after;
+        if (c.words > 1)
+            for (int i = 0; i < 3000; ++i) file += numbered_line(i) + "\r\n";
+        dialogue r;
+        r.write_file("KELVORA.DAT", file);
+        ASSERT_EQ(load(r), test_support::returned);
+        ASSERT_EQ(r.prog.words.word_count, c.words);
+        EXPECT_LE(r.prog.file_room.size(), 2 * dos::read_room::piece);
+        const auto& t = r.prog.words.word_table;
+        EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d, head);
+        for (int i = 0; i + 1 < c.words; ++i) {
+            const auto& w = t[static_cast<std::size_t>(i) + 2];
+            ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+        }
     }
 }
 

@@ -110,9 +110,11 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
 
     // The file is read in pieces, and the whole lines of each are loaded before the next
     // is read, so that the bytes and the lines in hand take a few pages however large the
-    // file. A line that a piece cannot hold makes it grow. After a failed read the lines
-    // read whole before it are loaded first, so the progress stands as far as the reading
-    // came; the rest of the file after a Ctrl-Z is still read for such an error.
+    // file. A line that a piece cannot hold is kept by its first bytes alone, all that a
+    // record takes of it, and the rest of it is passed over up to its line end, so that a
+    // huge line costs no more memory than a piece. After a failed read the lines read whole
+    // before it are loaded first, so the progress stands as far as the reading came; the
+    // rest of the file after a Ctrl-Z is still read for such an error.
     constexpr std::size_t piece = dos::read_room::piece;
     // One more byte than a smaller file holds, to see its end.
     std::size_t room = sized && whole < piece ? static_cast<std::size_t>(whole) + 1 : piece;
@@ -120,15 +122,43 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
     std::size_t kept = 0; // the start of a line whose end is in a later piece
     bool text_ended = false;
     int read_error = 0;
+    const auto take_line = [&](std::string_view line) {
+        if (db.words.word_count == max_words) {
+            load_fault f = data_fault(db, fault_kind::too_many_words);
+            f.line = max_words + 1;
+            stop(std::move(f));
+        }
+        int n = ++db.words.word_count;
+        split_line(line, table.emplace_back());
+        if (n % 97 == 0) show(n);
+    };
+    char long_head[format::line_width]; // the first bytes of a line longer than a piece
+    std::size_t long_size = 0;
+    bool in_long_line = false;
     for (bool last = false; !last;) {
-        if (kept == room) db.file_room.reserve(room *= 2);
         char* const bytes = db.file_room.data();
+        if (kept == room) { // no line end in a whole piece
+            long_size = std::min(room, sizeof long_head);
+            if (!in_long_line) std::memcpy(long_head, bytes, long_size);
+            in_long_line = true;
+            kept = 0;
+        }
         const std::size_t want = room - kept;
         std::size_t got = 0;
         read_error = file.read(bytes + kept, want, got);
         last = read_error != 0 || got < want;
         std::string_view raw(bytes, kept + got);
         if (read_error != 0) raw = raw.substr(0, raw.rfind('\n') + 1);
+        if (in_long_line && !text_ended) {
+            const std::size_t end = raw.find_first_of(std::string_view("\n\x1a", 2));
+            if (end == raw.npos && !last) {
+                kept = 0; // still within the line: the piece is passed over
+                continue;
+            }
+            if (end != raw.npos || read_error == 0) take_line({long_head, long_size});
+            in_long_line = false;
+            raw = end == raw.npos ? std::string_view() : raw.substr(end + (raw[end] == '\n'));
+        }
         std::string_view text = raw;
         if (const std::size_t z = raw.find(format::ctrl_z); z != raw.npos || text_ended) {
             text = text_ended ? std::string_view() : raw.substr(0, z);
@@ -137,17 +167,9 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
             text = raw.substr(0, raw.rfind('\n') + 1);
         }
         kept = text_ended || last ? 0 : raw.size() - text.size();
-        format::for_each_line(text, [&](std::string_view line, format::line_end) {
-            if (db.words.word_count == max_words) {
-                load_fault f = data_fault(db, fault_kind::too_many_words);
-                f.line = max_words + 1;
-                stop(std::move(f));
-            }
-            int n = ++db.words.word_count;
-            split_line(line, table.emplace_back());
-            if (n % 97 == 0) show(n);
-        });
-        if (kept != 0) std::memmove(bytes, bytes + text.size(), kept);
+        format::for_each_line(text,
+                              [&](std::string_view line, format::line_end) { take_line(line); });
+        if (kept != 0) std::memmove(bytes, text.data() + text.size(), kept);
     }
     if (read_error != 0)
         stop(io_fault(data_fault(db, fault_kind::read_error), read_error, pc::data_read));
