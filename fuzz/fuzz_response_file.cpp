@@ -48,9 +48,10 @@ std::vector<std::string> read_all(pakpeek::byte_source& source, std::size_t boun
     return out;
 }
 
-// The rule, written out plainly: a line ends at CR (the byte after it passed over) or at LF;
-// the rest of the file without either is one line, cut at a Ctrl-Z, after which the next
-// line starts two bytes on. A line longer than a path is cut to that length and marked.
+// The rule, written out plainly: a byte-order mark at the start is passed over; a line ends
+// at CR LF, at a CR alone or at an LF alone; the rest of the file without either is one
+// line, cut at a Ctrl-Z, after which the next line starts two bytes on. A line longer than a
+// path is cut to that length and marked.
 std::string kept(std::string_view line) {
     if (line.size() <= pakpeek::longest_line) return std::string(line);
     return "\x01" + std::string(line.substr(0, pakpeek::longest_line));
@@ -58,12 +59,12 @@ std::string kept(std::string_view line) {
 
 std::vector<std::string> reference(std::string_view s) {
     std::vector<std::string> out;
-    std::size_t pos = 0;
+    std::size_t pos = s.starts_with("\xef\xbb\xbf") ? 3 : 0;
     while (pos < s.size()) {
         const std::size_t end = s.find_first_of("\r\n", pos);
         if (end != std::string_view::npos) {
             out.push_back(kept(s.substr(pos, end - pos)));
-            pos = end + (s[end] == '\r' ? 2 : 1);
+            pos = end + (s.substr(end, 2) == "\r\n" ? 2 : 1);
             continue;
         }
         const std::size_t z = s.find('\x1a', pos);
