@@ -1,5 +1,8 @@
 #include "query/options.h"
 
+#include "tindral/format/data_file.h"
+
+#include <algorithm>
 #include <charconv>
 #include <getopt.h>
 
@@ -74,12 +77,28 @@ template <typename T> std::optional<T> number_of(const std::string& text) {
     return value;
 }
 
+// A count from 1 to the most words a database holds, or the error that names that range:
+// what and its name say what is counted ("--random", "words").
+std::string count_of(const std::string& text, const char* option, const char* what, int& out) {
+    const std::size_t from = !text.empty() && text[0] == '-';
+    const bool digits =
+        text.size() > from &&
+        std::all_of(text.begin() + from, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return std::string(option) + " needs a number of " + what + ": '" + text + "'";
+    const auto n = number_of<int>(text);
+    if (!n || *n < 1 || *n > tindral::format::max_words)
+        return std::string(option) + " takes a number of " + what + " from 1 to " +
+               std::to_string(tindral::format::max_words) + ": '" + text + "'";
+    out = *n;
+    return {};
+}
+
 // Applies one option with a value; returns the error, empty if none.
 std::string apply(options& o, const std::string& name, const std::string& value) {
     if (name == "--random") {
-        auto n = number_of<int>(value);
-        if (!n || *n < 1) return "--random needs a number of words of 1 or more: '" + value + "'";
-        o.random = *n;
+        int n = 0;
+        if (std::string e = count_of(value, "--random", "words", n); !e.empty()) return e;
+        o.random = n;
     } else if (name == "--seed") {
         auto s = number_of<std::uint64_t>(value);
         if (!s) return "--seed needs a number: '" + value + "'";
@@ -105,9 +124,9 @@ std::string apply(options& o, const std::string& name, const std::string& value)
         if (value.empty()) return "--word needs a word";
         o.word = value;
     } else if (name == "--sets") {
-        auto n = number_of<int>(value);
-        if (!n || *n < 1) return "--sets needs a number of sets of 1 or more: '" + value + "'";
-        o.sets = *n;
+        int n = 0;
+        if (std::string e = count_of(value, "--sets", "sets", n); !e.empty()) return e;
+        o.sets = n;
     } else if (name == "--db") {
         if (value != "sound" && value != "spelling")
             return "unknown database '" + value + "' (sound or spelling)";

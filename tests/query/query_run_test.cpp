@@ -347,6 +347,28 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--by-sound", "--by-spelling", "--word", "light"}}),
     test_support::named_by(&usage_case::what));
 
+// A count out of range names the range, whatever its size or sign; what is no number says so.
+TEST_F(query_run, a_count_out_of_range_names_its_range) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--random", "4294967295"},
+         "--random takes a number of words from 1 to 32767: '4294967295'"},
+        {{"--random", "32768"}, "--random takes a number of words from 1 to 32767: '32768'"},
+        {{"--random", "-1"}, "--random takes a number of words from 1 to 32767: '-1'"},
+        {{"--random", "0"}, "--random takes a number of words from 1 to 32767: '0'"},
+        {{"--random", "+5"}, "--random needs a number of words: '+5'"},
+        {{"--random", "2", "--sets", "99999999999"},
+         "--sets takes a number of sets from 1 to 32767: '99999999999'"},
+    };
+    for (const auto& c : cases) {
+        const result r = query(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("tindral-query: ") + c.said);
+    }
+}
+
 TEST_F(query_run, help_and_version_go_to_stdout) {
     const result help = query({"--help"});
     EXPECT_EQ(help.status, 0);
