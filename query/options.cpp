@@ -82,8 +82,8 @@ template <typename T> std::optional<T> number_of(const std::string& text) {
 std::string count_of(const std::string& text, const char* option, const char* what, int& out) {
     const std::size_t from = !text.empty() && text[0] == '-';
     const bool digits =
-        text.size() > from &&
-        std::all_of(text.begin() + from, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        text.size() > from && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                          text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) return std::string(option) + " needs a number of " + what + ": '" + text + "'";
     const auto n = number_of<int>(text);
     if (!n || *n < 1 || *n > tindral::format::max_words)
