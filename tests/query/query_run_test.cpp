@@ -1,9 +1,9 @@
 // tindral-query as a process: its answers, formats and refusals on a small database that
 // each test writes and indexes with the built tindral-index.
 #include "project_version.h"
+#include "query_process.h"
 #include "support/case_name.h"
 #include "support/other_user.h"
-#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include "tindral/format/data_file.h"
@@ -22,20 +22,8 @@ namespace {
 
 using test_support::temp_dir;
 
-struct result {
-    int status = -1; // exit status, or 128 + signal
-    std::string out, err;
-};
-
-result run_program(const std::string& name, const std::vector<std::string>& args,
-                   const std::string& cwd) {
-    std::vector<std::string> argv{std::string(TEST_BIN_DIR) + "/" + name};
-    argv.insert(argv.end(), args.begin(), args.end());
-    test_support::run_options how;
-    how.cwd = cwd;
-    test_support::run_outcome r = test_support::run_program(argv, how);
-    return {r.shell_status(), std::move(r.out), std::move(r.err)};
-}
+using query_test::result;
+using query_test::run_program;
 
 // Ten words, grouped by assonance: a zero suffix (ai), a zero rime (the word with a comma
 // and a quote), a zero assonance (hmm), a letter of code page 437 (e grave, 0x8A) and a

@@ -1,8 +1,8 @@
 // tindral-query --word: the rhymes of a word held in the data, held twice, or keyed as the
 // data are keyed (by spelling, or by the table of every word's rime), near rhymes in their
 // ranks, and the sets drawn for experiments; on small databases that each test writes.
+#include "query_process.h"
 #include "support/case_name.h"
-#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #include "query/pronunciations.h"
@@ -20,20 +20,8 @@ namespace {
 
 using test_support::temp_dir;
 
-struct result {
-    int status = -1;
-    std::string out, err;
-};
-
-result run_program(const std::string& name, const std::vector<std::string>& args,
-                   const std::string& cwd) {
-    std::vector<std::string> argv{std::string(TEST_BIN_DIR) + "/" + name};
-    argv.insert(argv.end(), args.begin(), args.end());
-    test_support::run_options how;
-    how.cwd = cwd;
-    test_support::run_outcome r = test_support::run_program(argv, how);
-    return {r.shell_status(), std::move(r.out), std::move(r.err)};
-}
+using query_test::result;
+using query_test::run_program;
 
 using line = std::vector<const char*>; // word, assonance, rime, suffix
 
