@@ -25,8 +25,6 @@ void read_input_files(program& p) {
     // The progress line is on the terminal while each file is read.
     p.scr.show();
     load_words(p);
-    for (index_kind k : {index_kind::rime, index_kind::suffix})
-        p.index_of(k).index_words.assign(max_words + 1, 0);
     for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) {
         p.scr.show();
         get_in(p, k);

@@ -209,21 +209,34 @@ void close_or_stop(const database& db, const std::string& name, dos::input_file&
     if (int e = f.close(); e != 0) index_io(db, name, e, pc::index_close);
 }
 
-// Reads the .NDI file into index_words[1..]. Every number is a 0-based word number of a
-// loaded word, and there are at most max_words of them: a larger file fits no data file.
-// Returns how many there were.
+// Reads the .NDI file into index_words[1..], which it sizes to the numbers. Every number is
+// a 0-based word number of a loaded word, and there are at most max_words of them: a larger
+// file fits no data file. Returns how many there were.
 int read_word_numbers(dos::drive& disk, database& db, index_kind kind, index_table& t) {
     const std::string& name = index_name(db, kind, ndi);
     dos::input_file f;
     if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(db, name);
-    // One byte more than the largest such file, to see a larger one.
+    // What the file holds and one byte more, to see its end, so that a small file takes no
+    // more pages than its numbers; where it holds more than it did when opened, or its size
+    // is not known, read on up to one byte more than the largest such file, to see a
+    // larger one.
     constexpr std::size_t limit = format::max_word_number_bytes;
-    db.file_room.reserve(limit + 1);
+    std::uint64_t size = 0;
+    std::size_t want =
+        f.bytes_left(size) == 0 && size < limit ? static_cast<std::size_t>(size) + 1 : limit + 1;
     std::size_t got = 0;
-    if (int e = f.read(db.file_room.data(), limit + 1, got); e != 0)
-        index_io(db, name, e, pc::index_read);
+    for (;;) {
+        db.file_room.reserve(want);
+        std::size_t more = 0;
+        if (int e = f.read(db.file_room.data() + got, want - got, more); e != 0)
+            index_io(db, name, e, pc::index_read);
+        got += more;
+        if (got < want || want == limit + 1) break;
+        want = limit + 1;
+    }
     if (got > limit) mismatch(db, name);
     close_or_stop(db, name, f);
+    t.index_words.assign(got / 2 + 1, 0);
     std::int16_t* const words = t.index_words.data() + 1;
     const int count =
         static_cast<int>(format::read_word_numbers({db.file_room.data(), got}, words));
@@ -404,7 +417,6 @@ void read_index(dos::drive& disk, database& db, index_kind kind, const file_read
     bool has_ndi = kind != index_kind::asson;
     int numbers = 0;
     if (has_ndi) {
-        if (t.index_words.size() != max_words + 1) t.index_words.assign(max_words + 1, 0);
         numbers = t.number_count = read_word_numbers(disk, db, kind, t);
         if (done) done();
     }
@@ -486,8 +498,6 @@ std::optional<load_fault> load_database(dos::drive& disk, database& db,
                                         const word_progress& progress, const file_read& done) {
     db.words.data_file = db.loc.data_dir + format::data_name;
     if (auto f = load_words(disk, db, progress)) return f;
-    for (index_kind k : {index_kind::rime, index_kind::suffix})
-        db.index_of(k).index_words.assign(max_words + 1, 0);
     for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix})
         if (auto f = load_index(disk, db, k, done)) return f;
     return check_loaded_set(db);
