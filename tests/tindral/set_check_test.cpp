@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,10 +160,88 @@ TEST_P(set_check_mixed, names_the_file_that_does_not_match) {
 INSTANTIATE_TEST_SUITE_P(set_check, set_check_mixed, testing::ValuesIn(mixes),
                          test_support::named_by(&mix_case::name));
 
+// The same set as a program holds it once loaded: each word a record of the line's first
+// 25 bytes, blank-padded, one after the other, which the check reads in place.
+class records_source final : public format::set_source {
+  public:
+    explicit records_source(const set_bytes& s) {
+        for (std::string_view line : format::split_lines(s.data).lines) {
+            std::string r(line.substr(0, format::line_width));
+            r.resize(format::line_width, ' ');
+            records_ += r;
+        }
+        ok_ = read(s.asson_ndx, false, asson_) && read(s.rime_ndx, true, rime_) &&
+              read(s.suffix_ndx, true, suffix_);
+        rime_numbers_ = format::read_word_numbers(s.rime_ndi);
+        suffix_numbers_ = format::read_word_numbers(s.suffix_ndi);
+    }
+    // Whether every list line had its numbers (else the fault is the reader's, not the
+    // check's).
+    bool readable() const { return ok_; }
+
+    std::size_t words() const override { return records_.size() / format::line_width; }
+    std::string_view line(std::size_t n) const override {
+        return std::string_view(records_).substr(n * format::line_width, format::line_width);
+    }
+    std::size_t entries(field f) const override { return of(f).size(); }
+    format::entry_view entry(field f, std::size_t i) const override { return of(f)[i]; }
+    std::span<const std::int16_t> word_numbers(field f) const override {
+        return f == field::rime ? rime_numbers_ : suffix_numbers_;
+    }
+    const char* records(std::size_t& stride) const override {
+        stride = format::line_width;
+        return records_.data();
+    }
+
+  private:
+    static bool read(std::string_view bytes, bool with_start,
+                     std::vector<format::entry_view>& out) {
+        format::list_reader r(bytes);
+        while (!r.at_end()) {
+            format::entry_view e;
+            e.key = r.key();
+            const auto count = r.number();
+            const auto start = with_start ? r.number() : std::optional<int>(0);
+            if (!count || !start) return false;
+            e.count = *count;
+            e.start = *start;
+            r.skip_line();
+            out.push_back(e);
+        }
+        return true;
+    }
+    const std::vector<format::entry_view>& of(field f) const {
+        return f == field::asson ? asson_ : f == field::rime ? rime_ : suffix_;
+    }
+    std::string records_;
+    std::vector<format::entry_view> asson_, rime_, suffix_;
+    std::vector<std::int16_t> rime_numbers_, suffix_numbers_;
+    bool ok_ = false;
+};
+
+// Read from the records in place, the check finds the fault that it finds in the lines
+// (but where a list line is one that the reader refuses before any check).
+TEST(set_check, finds_the_same_fault_in_the_loaded_records) {
+    for (const mix_case& c : mixes) {
+        SCOPED_TRACE(c.name);
+        const set_bytes s = c.make();
+        const records_source loaded(s);
+        if (!loaded.readable()) continue;
+        const auto from_lines = format::check_set_files(s.view());
+        const auto from_records = format::check_set(loaded);
+        ASSERT_TRUE(from_lines.has_value());
+        ASSERT_TRUE(from_records.has_value());
+        EXPECT_STREQ(from_records->file, from_lines->file);
+        EXPECT_EQ(from_records->why, from_lines->why);
+    }
+}
+
 TEST(set_check, a_whole_set_passes_and_so_does_an_empty_one) {
     for (int n : {0, 1, 30, 6000}) {
         SCOPED_TRACE(n);
-        EXPECT_FALSE(format::check_set_files(built(n).view()).has_value());
+        const set_bytes s = built(n);
+        EXPECT_FALSE(format::check_set_files(s.view()).has_value());
+        EXPECT_FALSE(format::check_set(records_source(s)).has_value());
     }
 }
 

@@ -5,6 +5,7 @@
 // Pure functions; no file system.
 #include "tindral/format/data_file.h"
 #include "tindral/format/number_slots.h"
+#include "tindral/format/packed_key.h"
 
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace tindral::format {
-
-inline constexpr std::size_t key_width = 6;
 
 // The files of the index of a key field (asson has no word-number file: its words are the
 // consecutive lines of its key).
@@ -32,6 +31,10 @@ std::string index_key(std::string_view key);
 // The index key of a line's field (index_key of field_of), its 6 bytes packed into a number
 // high byte first: equal keys give equal numbers, and no key gives 0 (a blank is not 0).
 std::uint64_t packed_index_key(std::string_view line, field f);
+// The packed key of field f of any line, f known when compiled.
+template <field f> inline std::uint64_t key_in_line(std::string_view line) {
+    return line.size() < line_width ? packed_index_key(line, f) : whole_line_key<f>(line.data());
+}
 
 // The largest files that max_entries entries or max_words word numbers can fill, as
 // list_bytes and word_number_bytes write them. A larger file does not fit any data file.

@@ -33,6 +33,21 @@ class index_check {
         : set_(set), keys_(keys), marks_(marks), f_(f), ndx_(ndx), ndi_(ndi), words_(set.words()) {}
 
     std::optional<set_fault> run() {
+        std::size_t stride = 0;
+        const char* const records = set_.records(stride);
+        // The key of each word, with the field known when compiled: read in place from the
+        // records where the set has them, else from each line.
+        return with_field(f_, [&](auto k) {
+            constexpr field f = decltype(k)::value;
+            if (records)
+                return run_with(
+                    [=](std::size_t word) { return whole_line_key<f>(records + word * stride); });
+            return run_with([&](std::size_t word) { return key_in_line<f>(set_.line(word)); });
+        });
+    }
+
+  private:
+    template <class KeyOf> std::optional<set_fault> run_with(KeyOf key_of) {
         // Bit 1: the word number met in the .NDI; bit 2: the place of the .NDI covered.
         marks_.assign(words_, 0);
         const std::span<const std::int16_t> numbers =
@@ -76,17 +91,21 @@ class index_check {
             if (key != 0) keys_.number(key, added);
             if (key != 0 && !added)
                 return fault(ndx_, "has two entries of the key " + quoted(e.key));
-            for (std::size_t at = start; at < start + count; ++at) {
-                std::size_t word = at;
-                if (ndi_) {
+            const auto not_its_own = [&](std::size_t word) {
+                return fault(ndx_, "has the word " +
+                                       quoted(field_of(set_.line(word), field::word)) +
+                                       " under the key " + quoted(e.key) + ", not its own");
+            };
+            if (ndi_) {
+                for (std::size_t at = start; at < start + count; ++at) {
                     if (marks_[at] & 2) return fault(ndx_, "has entries that share word numbers");
                     marks_[at] |= 2;
-                    word = static_cast<std::size_t>(numbers[at]);
+                    const auto word = static_cast<std::size_t>(numbers[at]);
+                    if (key == 0 || key_of(word) != key) return not_its_own(word);
                 }
-                const std::string_view line = set_.line(word);
-                if (key == 0 || packed_index_key(line, f_) != key)
-                    return fault(ndx_, "has the word " + quoted(field_of(line, field::word)) +
-                                           " under the key " + quoted(e.key) + ", not its own");
+            } else {
+                for (std::size_t word = start; word < start + count; ++word)
+                    if (key == 0 || key_of(word) != key) return not_its_own(word);
             }
         }
         if (total != words_)

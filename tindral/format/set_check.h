@@ -58,6 +58,13 @@ class set_source {
     virtual entry_view entry(field f, std::size_t i) const = 0; // i 0-based, in file order
     // The .NDI, 0-based word numbers; unused for asson.
     virtual std::span<const std::int16_t> word_numbers(field f) const = 0;
+    // Where every word is a record of line_width bytes, the records stride bytes apart
+    // (word n at the result + n * stride), so that the check reads the keys in place: the
+    // first record. Else nullptr, and the check asks for each line.
+    virtual const char* records(std::size_t& stride) const {
+        stride = 0;
+        return nullptr;
+    }
 };
 
 // Nothing when the set is whole; else the first fault, by index in the order ASSON, RIME,

@@ -462,6 +462,11 @@ class loaded_set final : public format::set_source {
             .subspan(1, static_cast<std::size_t>(t.number_count));
     }
 
+    const char* records(std::size_t& stride) const override {
+        stride = sizeof(word_rec);
+        return db_.words.word_table[1].col_a.data();
+    }
+
   private:
     const index_table& of(format::field f) const {
         return db_.index_of(f == format::field::asson  ? index_kind::asson
