@@ -194,7 +194,8 @@ class curses_terminal final : public terminal {
     void ask_to_grow();
     void prepare_leave();
     void paint();
-    void put_cell(int x, int y, cell c);
+    void put_row(int y, int from, int to);
+    attr_t attributes_of(cell c, short& pair);
     short pair_for(std::uint8_t attr);
     void show_notice();
     void take_resize();
@@ -356,9 +357,38 @@ short curses_terminal::pair_for(std::uint8_t attr) {
     return next_pair_++;
 }
 
-void curses_terminal::put_cell(int x, int y, cell c) {
+void curses_terminal::put_row(int y, int from, int to) {
+    // A row's changed cells go to curses in one call, which places them without moving
+    // the cursor or looking at each as typed text would.
+    const int n = to - from + 1;
+    if (utf8_) {
+        std::array<cchar_t, screen_width> row{};
+        for (int x = from; x <= to; ++x) {
+            const cell c = s_.at(x, y);
+            wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(c.ch)), 0};
+            if (wc[0] == 0) wc[0] = L' ';
+            short pair = 0;
+            const attr_t a = attributes_of(c, pair);
+            setcchar(&row[static_cast<std::size_t>(x - from)], wc, a, pair, nullptr);
+        }
+        mvadd_wchnstr(y - 1, from - 1, row.data(), n);
+    } else {
+        std::array<chtype, screen_width> row{};
+        for (int x = from; x <= to; ++x) {
+            const cell c = s_.at(x, y);
+            short pair = 0;
+            const attr_t a = attributes_of(c, pair);
+            row[static_cast<std::size_t>(x - from)] =
+                static_cast<chtype>(static_cast<unsigned char>(cp437_to_ascii(c.ch))) | a |
+                static_cast<chtype>(COLOR_PAIR(pair));
+        }
+        mvaddchnstr(y - 1, from - 1, row.data(), n);
+    }
+}
+
+attr_t curses_terminal::attributes_of(cell c, short& pair) {
     attr_t a = A_NORMAL;
-    short pair = 0;
+    pair = 0;
     if (colours_) {
         pair = pair_for(c.attr);
         if (c.text() >= 8 && COLORS < 16) a = A_BOLD;
@@ -366,17 +396,7 @@ void curses_terminal::put_cell(int x, int y, cell c) {
         a = A_REVERSE; // without colours, a light background shows as reverse video (the
                        // last screen printed at the end does the same)
     }
-    if (utf8_) {
-        wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(c.ch)), 0};
-        if (wc[0] == 0) wc[0] = L' ';
-        cchar_t cc;
-        setcchar(&cc, wc, a, pair, nullptr);
-        mvadd_wch(y - 1, x - 1, &cc);
-    } else {
-        mvaddch(y - 1, x - 1,
-                static_cast<chtype>(static_cast<unsigned char>(cp437_to_ascii(c.ch))) | a |
-                    static_cast<chtype>(COLOR_PAIR(pair)));
-    }
+    return a;
 }
 
 void curses_terminal::paint() {
@@ -385,15 +405,20 @@ void curses_terminal::paint() {
         erase();
         clearok(curscr, TRUE);
     }
-    for (int y = 1; y <= screen_height; ++y)
+    for (int y = 1; y <= screen_height; ++y) {
+        // The span of the row from its first changed cell to its last.
+        int from = 0, to = 0;
         for (int x = 1; x <= screen_width; ++x) {
-            cell c = s_.at(x, y);
+            const cell c = s_.at(x, y);
             auto& old = shown_[static_cast<std::size_t>((y - 1) * screen_width + (x - 1))];
             if (full_paint_ || c != old) {
-                put_cell(x, y, c);
+                if (from == 0) from = x;
+                to = x;
                 old = c;
             }
         }
+        if (from != 0) put_row(y, from, to);
+    }
     move(s_.where_y() - 1, s_.where_x() - 1);
     update();
     full_paint_ = false;
