@@ -190,7 +190,7 @@ class curses_terminal final : public terminal {
 
   private:
     void start();
-    void refuse_unfit_terminal();
+    [[noreturn]] void refuse_unfit_terminal(const termios* output_modes);
     void ask_to_grow();
     void prepare_leave();
     void paint();
@@ -252,12 +252,14 @@ void curses_terminal::start() {
     // Before curses starts, so that it keeps to these handlers rather than its own.
     install_handlers();
 
-    refuse_unfit_terminal();
+    termios output_modes{};
+    const bool have_output_modes = tcgetattr(STDOUT_FILENO, &output_modes) == 0;
     if (!newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "%s: this terminal type is unknown; set TERM\n",
                      program_invocation_short_name);
         end_program(1);
     }
+    if (!*cap("cup")) refuse_unfit_terminal(have_output_modes ? &output_modes : nullptr);
     cbreak();
     noecho();
     nonl();
@@ -290,17 +292,14 @@ void curses_terminal::start() {
     leave_screen = &s_;
 }
 
-// A terminal that cannot place the cursor cannot show the screen: refused before curses
-// starts, so nothing is drawn on it.
-void curses_terminal::refuse_unfit_terminal() {
+// A terminal that cannot place the cursor cannot show the screen. It is refused as soon as
+// curses has read its type, before anything is drawn: curses sends such a terminal nothing
+// as it starts, but its output modes, which are given back before the refusal is printed.
+void curses_terminal::refuse_unfit_terminal(const termios* output_modes) {
+    if (output_modes) tcsetattr(STDOUT_FILENO, TCSANOW, output_modes);
     const char* type = std::getenv("TERM");
-    int error = 0;
-    if (!type || !*type || setupterm(type, STDOUT_FILENO, &error) != OK) return; // unknown
-    const bool addressable = *cap("cup") != 0;
-    del_curterm(cur_term);
-    if (addressable) return;
     std::fprintf(stderr, "%s: terminal type \"%s\" cannot place the cursor; set TERM\n",
-                 program_invocation_short_name, type);
+                 program_invocation_short_name, type ? type : "");
     end_program(1);
 }
 
