@@ -94,7 +94,8 @@ class screen {
 
     // Brings the user's view up to date, before the program waits for something other than
     // a key (a printer, a file being written): the terminal draws by itself only when it
-    // waits for a key. Without a view (in tests) nothing happens.
+    // waits for a key. One right after another may be put off to the next (the terminal
+    // paints progress once a frame). Without a view (in tests) nothing happens.
     void show() const {
         if (view_) view_->show();
     }

@@ -11,8 +11,10 @@ namespace dos {
 // One per process. The screen is drawn whenever the program waits for a key (read_key and
 // key_pressed draw first), so a dialogue need not call draw itself; before any other wait
 // (a printer, a file being written) the dialogue calls screen::show, for which the terminal
-// is the screen's view. Keys are never flushed: keys typed before open, or while the program
-// works, are read in order.
+// is the screen's view. A show that follows another within 20 ms is put off to the next
+// show or key wait: progress reported step after step is painted at most once a frame.
+// Keys are never flushed: keys typed before open, or while the program works, are read in
+// order.
 //
 // While the window is smaller than 80x25 the program waits in draw, with a one-line notice
 // and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is

@@ -252,6 +252,18 @@ TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
     }
 }
 
+// Shows in quick succession reach the terminal by the next show or key wait at the latest,
+// and a show after a pause at once, while the program works on.
+TEST(terminal_e2e, progress_shows_keep_the_terminal_current) {
+    tty t({demo, "progress"});
+    ASSERT_TRUE(t.wait_for("slow")) << t.text();
+    EXPECT_EQ(t.row(1), "step 20") << "shown by the show after the pause";
+    EXPECT_EQ(t.text().find("done"), std::string::npos) << "the long task is still at work";
+    ASSERT_TRUE(t.wait_for("done")) << t.text();
+    t.send("x");
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 TEST(terminal_e2e, ctrl_c_and_ctrl_backslash_end_at_once_with_status_130) {
     for (const std::string& key : {test_support::key::ctrl_c, std::string("\x1c")}) {
         tty t({demo, "keys"});

@@ -22,7 +22,7 @@ void read_input_files(program& p) {
     p.scr.write("Reading input files: ");
     save_pos(p);
     p.words.data_file = p.loc.data_dir + format::data_name;
-    // The progress line is on the terminal while each file is read.
+    // The progress line reaches the terminal as the files are read, at most once a frame.
     p.scr.show();
     load_words(p);
     for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) {

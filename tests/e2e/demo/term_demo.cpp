@@ -7,15 +7,19 @@
 //   term_demo colours   the 16 text colours on the 16 backgrounds; any key ends
 //   term_demo fatal     a fatal stop (status 0)
 //   term_demo error     the general error report (status 1)
+//   term_demo progress  steps shown one after the other, then a pause; "slow" shown and
+//                       a long task (4 s) before "done" and a key, which ends
 #include "platform/dos_errors.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,6 +78,21 @@ void highlight(dos::screen& s, const char* text) {
             s.write("\r\n");
         }
         s.write("\xc9\xcd\xcd\xbb \x82t\x82 end");
+        t.read_key();
+        dos::end_program(0);
+    }
+    if (mode == "progress") {
+        for (int step = 1; step <= 20; ++step) {
+            s.go_to(1, 1);
+            s.write("step ");
+            s.write_int(step);
+            s.show();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        s.write("\r\nslow");
+        s.show();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        s.write("\r\ndone");
         t.read_key();
         dos::end_program(0);
     }
