@@ -31,7 +31,9 @@ struct conventions {
 
 // The running lookup and its current list.
 struct lookup_state {
-    std::vector<std::int16_t> result_list = std::vector<std::int16_t>(max_words + 1);
+    // Room for max_words + 1 from the first list built: a start that ends before any lookup
+    // never touches its pages.
+    std::vector<std::int16_t> result_list;
     index_kind list_kind = index_kind::rime;
     index_kind lookup_kind = index_kind::rime;
     std::string typed_key; // at most 10 characters

@@ -13,6 +13,7 @@ int build_list(program& p, int n) {
     // The clock is read only for a random set that draws a word.
     const bool draws = look.list_kind == index_kind::rand && n > 0 && p.words.word_count > 0;
     const std::uint64_t seed = draws ? p.clk.now_ns() : 0;
+    if (look.result_list.size() != max_words + 1) look.result_list.assign(max_words + 1, 0);
     return build_list(p, look.list_kind, look.entry_no, n, look.result_list, look.rng, seed);
 }
 

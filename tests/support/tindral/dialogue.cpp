@@ -97,6 +97,8 @@ std::int64_t base_time() {
 dialogue::dialogue(std::string_view keys)
     : folder_("td"), back_(folder_.path()), root(fs::canonical(folder_.path())),
       disk(root.string()), prog(scr, kbd, disk, clk, prn) {
+    // The list's room as the first list built makes it: tests write their lists into it.
+    prog.look.result_list.assign(tindral::max_words + 1, 0);
     blank_screen();
     kbd.type(keys);
 }
