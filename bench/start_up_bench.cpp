@@ -309,6 +309,6 @@ void start_against_bare(benchmark::State& state) {
     state.counters["rss_ratio"] =
         bare_kb > 0 ? static_cast<double>(ours_kb) / static_cast<double>(bare_kb) : 0;
 }
-BENCHMARK(start_against_bare)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(start_against_bare)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
