@@ -4,11 +4,16 @@
 #include "tindral/lookup/find.h"
 #include "tindral/lookup/lists.h"
 #include "tindral/present/display.h"
+#include "tindral/present/save_print.h"
+#include "tindral/present/word_line.h"
+#include "tindral/words/lists.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +120,40 @@ TEST(RandomSet, ShowsNoSpellingTwice) {
     }
 }
 
+// Lines 2 and 3, and 5 to 8, of a table of words lines share their spellings.
+void shared_spellings(dialogue& r, int words) {
+    random_rig(r, words);
+    for (int i : {2, 3}) r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "read";
+    for (int i : {5, 6, 7, 8}) r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "bow";
+}
+
+// A large set is drawn only as far as it is read; read a little at a time it is the set
+// that the seed draws at once, and the generator goes on from the same state, a set cut
+// to the spellings there are included.
+TEST(RandomSet, DrawnInStepsIsTheSetDrawnAtOnce) {
+    struct {
+        int words, n;
+    } cases[] = {{400, 50}, {400, 100}, {400, 400}, {400, 396}, {12, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " of " + std::to_string(c.words));
+        dialogue r;
+        shared_spellings(r, c.words);
+        for (std::uint64_t seed : {1u, 77u, 4096u}) {
+            std::vector<std::int16_t> whole(tindral::max_words + 1), steps = whole;
+            std::mt19937_64 at_once, in_steps;
+            const int size =
+                tindral::build_list(r.prog, index_kind::rand, 0, c.n, whole, at_once, seed);
+            ASSERT_EQ(size, std::min(c.n, c.words - 4));
+            tindral::random_draw set;
+            ASSERT_EQ(set.begin(r.prog, c.n, steps, in_steps, seed), size);
+            for (int k = 1; k < size; k += 7) set.draw_to(r.prog, steps, in_steps, k);
+            set.draw_to(r.prog, steps, in_steps, size + 5);
+            EXPECT_TRUE(std::equal(whole.begin() + 1, whole.begin() + 1 + size, steps.begin() + 1));
+            EXPECT_EQ(at_once(), in_steps());
+        }
+    }
+}
+
 // A clock that always reads the same time.
 class stopped_clock final : public dos::clock {
   public:
@@ -138,6 +177,44 @@ TEST(RandomSet, IsSeededFromTheClockForEverySet) {
     tindral::build_list(same, 50);
     EXPECT_EQ(
         std::vector<int>(same.look.result_list.begin() + 1, same.look.result_list.begin() + 51), a);
+}
+
+// The dialogue shows a large set's first page before the rest is drawn; quit there and
+// saved, the file holds the whole set, named by the generator as after drawing it whole.
+TEST(RandomDialogue, ASetSavedFromItsFirstPageIsTheWholeSet) {
+    dialogue r;
+    shared_spellings(r, 100);
+    std::vector<std::int16_t> all(100);
+    for (int i = 0; i < 100; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    r.set_index(index_kind::rime, {{"ing", 100, 0}}, all);
+    stopped_clock stopped;
+    tindral::program p(r.scr, r.kbd, r.disk, stopped, r.prn);
+    p.words = r.prog.words;
+    p.indexes = r.prog.indexes;
+    r.type("ing\r"
+           "n"
+           "y"
+           "q"
+           "f"
+           "n"
+           "\r");
+    tindral::find_rime(p);
+    EXPECT_EQ(r.kbd.keys.pending(), 0u);
+
+    std::vector<std::int16_t> set(tindral::max_words + 1);
+    std::mt19937_64 rng;
+    const int size = tindral::build_list(p, index_kind::rand, 0, 100, set, rng, 424242);
+    ASSERT_EQ(size, 96);
+    char name[16];
+    std::snprintf(name, sizeof name, "ING.%03d", std::uniform_int_distribution<int>(0, 999)(rng));
+    std::string expected = tindral::save_header("ing", index_kind::rand, size) + "\r\n\r\n";
+    for (int i = 1; i <= size; ++i)
+        expected +=
+            tindral::word_line(
+                p.words.word_table[static_cast<std::size_t>(set[static_cast<std::size_t>(i)])]) +
+            "\r\n";
+    EXPECT_EQ(r.files(), std::vector<std::string>{name});
+    EXPECT_EQ(r.read_file(name), expected);
 }
 
 TEST(RandomSet, EveryOrderedSelectionIsAboutEquallyLikely) {

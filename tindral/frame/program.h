@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "tindral/words/database.h"
+#include "tindral/words/lists.h"
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,8 @@ struct lookup_state {
     bool first_random = false;
     // The program's one random generator; build_list seeds it for every random set.
     std::mt19937_64 rng;
+    // The random set in result_list, drawn as far as it has been shown, printed or saved.
+    random_draw draw;
 };
 
 struct program : database {
@@ -62,5 +65,11 @@ struct program : database {
     // Set by read_key for the key it returns: true for a key without a character.
     bool extended_key = false;
 };
+
+// Draws the random set of p.look on until result_list[1..k] hold its first k words; nothing
+// for any other list (random_draw::draw_to).
+inline void draw_to(program& p, int k) {
+    p.look.draw.draw_to(p, p.look.result_list, p.look.rng, k);
+}
 
 } // namespace tindral

@@ -109,10 +109,10 @@ bool one_turn(program& p, const lookup_texts& t) {
     look.entry_no = found;
     const int n = p.index_of(t.kind).index_size[static_cast<std::size_t>(found)];
     look.first_random = true;
-    if (occurs_report(p, n) != 'N') show_list(p, build_list(p, n));
+    if (occurs_report(p, n) != 'N') show_list(p, start_list(p, n));
     while (ask_random(p, n) == 'Y') {
         look.list_kind = index_kind::rand;
-        show_list(p, build_list(p, n));
+        show_list(p, start_list(p, n));
     }
     return true;
 }

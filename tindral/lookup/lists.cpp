@@ -4,17 +4,27 @@
 #include "tindral/frame/conventions.h"
 #include "tindral/words/lists.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tindral {
 
-int build_list(program& p, int n) {
+int start_list(program& p, int n) {
     auto& look = p.look;
-    // The clock is read only for a random set that draws a word.
-    const bool draws = look.list_kind == index_kind::rand && n > 0 && p.words.word_count > 0;
-    const std::uint64_t seed = draws ? p.clk.now_ns() : 0;
+    look.draw.clear();
     if (look.result_list.size() != max_words + 1) look.result_list.assign(max_words + 1, 0);
-    return build_list(p, look.list_kind, look.entry_no, n, look.result_list, look.rng, seed);
+    if (look.list_kind != index_kind::rand)
+        return build_list(p, look.list_kind, look.entry_no, n, look.result_list, look.rng, 0);
+    // The clock is read only for a random set that draws a word.
+    const bool draws = n > 0 && p.words.word_count > 0;
+    const std::uint64_t seed = draws ? p.clk.now_ns() : 0;
+    return look.draw.begin(p, std::min(n, max_words), look.result_list, look.rng, seed);
+}
+
+int build_list(program& p, int n) {
+    const int size = start_list(p, n);
+    draw_to(p, size);
+    return size;
 }
 
 char ask_random(program& p, int n) {

@@ -39,6 +39,7 @@ std::string right_aligned(int value, int width) {
 // The entry's number right-aligned in width, ")  ", and its word line highlighted behind a
 // blank.
 void write_entry(program& p, int number, int width) {
+    draw_to(p, number);
     p.scr.write(right_aligned(number, width) + ")  ");
     const auto word =
         static_cast<std::size_t>(p.look.result_list[static_cast<std::size_t>(number)]);

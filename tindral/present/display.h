@@ -14,6 +14,7 @@ char read_key(program& p);
 
 // Shows result_list[1..n], laid out by the key's kind (lookup_kind for a random set), and
 // ends with the output question, whose answer (in key_char) may save and print the list.
+// A random set still being drawn (look.draw) is drawn as far as each page shows it.
 // Leaves title_shown false and saved_pos at column 23 of the question row. Returns at once
 // when n < 1.
 void show_list(program& p, int n);

@@ -60,6 +60,7 @@ std::string print_header(std::string_view typed_key, index_kind list_kind, index
 }
 
 void print_list(program& p, int n) {
+    draw_to(p, n);
     const auto& look = p.look;
     const index_kind key_kind =
         look.list_kind == index_kind::rand ? look.lookup_kind : look.list_kind;

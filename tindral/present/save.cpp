@@ -89,6 +89,8 @@ std::string save_header(std::string_view typed_key, index_kind list_kind, int n)
 }
 
 void save_list(program& p, int n) {
+    // The rest of a random set is drawn before the name's number, as it always was.
+    draw_to(p, n);
     int number = 0;
     if (p.look.list_kind == index_kind::rand)
         number = std::uniform_int_distribution<int>(0, 999)(p.look.rng);

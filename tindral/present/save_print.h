@@ -1,7 +1,7 @@
 #pragma once
 // Saving a result list to a text file and printing it. Both take the list in
-// p.look.result_list with its length n (at least 1) and keep a progress line at
-// p.conv.saved_pos.
+// p.look.result_list with its length n (at least 1), drawing the rest of a random set
+// still being drawn first, and keep a progress line at p.conv.saved_pos.
 #include "tindral/frame/program.h"
 
 #include <string>
