@@ -110,7 +110,7 @@ bool random_draw::take(const std::vector<word_rec>& lines, std::int16_t line) {
     if (!large_) return find_or_add(lines, line) == 0;
     const auto at = static_cast<std::size_t>(line);
     if (!bit(shared_, at)) return true;
-    return !test_and_set(taken_, spellings_.number_at(spelling_slot(spellings_, lines, line)));
+    return !test_and_set(taken_, static_cast<std::size_t>(first_of_[at]));
 }
 
 // How many spellings the table holds, noting the lines that share theirs with another.
@@ -146,8 +146,11 @@ int random_draw::count_spellings(const std::vector<word_rec>& lines, int words) 
         const std::int16_t held = find_or_add(lines, static_cast<std::int16_t>(i));
         if (held == 0) continue;
         --spellings;
-        set_bit(shared_, static_cast<std::size_t>(i));
-        set_bit(shared_, static_cast<std::size_t>(held));
+        first_of_.resize(static_cast<std::size_t>(words) + 1);
+        for (const auto at : {static_cast<std::size_t>(i), static_cast<std::size_t>(held)}) {
+            set_bit(shared_, at);
+            first_of_[at] = held;
+        }
     }
     clear_bits(taken_, static_cast<std::size_t>(words) + 1);
     return spellings;

@@ -44,9 +44,10 @@ class random_draw {
     format::number_slots<std::uint16_t> spellings_;
     // A large set, bits by line: the lines that share their spelling with another, and by
     // the first line of a shared spelling whether the set holds it; a filter of spelling
-    // hashes, and the lines whose hash it held already.
+    // hashes, and the lines whose hash it held already. first_of_ holds, for the lines
+    // that share a spelling (and only for them), the first line of it.
     std::vector<std::uint64_t> shared_, taken_, filter_;
-    std::vector<std::int16_t> candidates_;
+    std::vector<std::int16_t> candidates_, first_of_;
 };
 
 // Fills out[1..n] by kind: for rime and suffix the word numbers of entry entry_no in index
