@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,24 +142,41 @@ int dir_search::find_first(const open_dir& dir, const std::string& host_dir,
     return start(listing, tmpl, rec);
 }
 
+namespace {
+
+// The first 8 bytes of a DOS name, high byte first, 0 past its end: names compare as these
+// numbers do wherever the numbers differ (no DOS name holds a 0 byte).
+std::uint64_t name_head(std::string_view name) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return head;
+}
+
+} // namespace
+
 int dir_search::start(const std::vector<dir_entry>& listing, const std::array<char, 11>& tmpl,
                       find_record& rec) {
     const std::uint8_t attributes = attributes_;
     const bool want_dirs = attributes & attr_directory, want_hidden = attributes & attr_hidden;
     try {
+        // Room for every entry at once: the pages of what does not match are never touched,
+        // and a growing table would hold its old block and its new one at once.
+        found_.reserve(listing.size());
         for (const dir_entry& e : listing) {
             if (e.type == entry_type::other) continue;
             if (e.type == entry_type::directory && !want_dirs) continue;
             if (e.host.front() == '.' && !want_hidden) continue;
             if (!template_matches(tmpl, e.dos)) continue;
-            found_.push_back(&e);
+            found_.push_back({name_head(e.dos), &e});
         }
     } catch (const std::bad_alloc&) {
         finish();
         return err::out_of_memory;
     }
-    std::sort(found_.begin(), found_.end(),
-              [](const dir_entry* a, const dir_entry* b) { return a->dos < b->dos; });
+    std::sort(found_.begin(), found_.end(), [](const found_entry& a, const found_entry& b) {
+        return a.head != b.head ? a.head < b.head : a.entry->dos < b.entry->dos;
+    });
     return find_next(rec);
 }
 
@@ -185,7 +204,7 @@ int open_regular(int dir_fd, const std::string& host, int& fd) {
 int dir_search::find_next(find_record& rec) {
     drop_found_file();
     while (next_ < found_.size()) {
-        const dir_entry& e = *found_[next_++];
+        const dir_entry& e = *found_[next_++].entry;
         const bool hidden = e.host.front() == '.';
         struct stat st;
         bool have_stat = false;
@@ -247,7 +266,7 @@ void dir_search::fill(find_record& rec, const dir_entry& e, std::uint8_t attr,
 
 std::string dir_search::found_host_path() const {
     if (dir_fd_ < 0 || next_ == 0 || next_ > found_.size()) return {};
-    return host_join(host_dir_, found_[next_ - 1]->host);
+    return host_join(host_dir_, found_[next_ - 1].entry->host);
 }
 
 int dir_search::open_found(input_file& out) {
@@ -257,7 +276,7 @@ int dir_search::open_found(input_file& out) {
     found_fd_ = -1;
     if (fd < 0) {
         if (found_error_) return found_error_;
-        if (int e = open_regular(dir_fd_, found_[next_ - 1]->host, fd)) return e;
+        if (int e = open_regular(dir_fd_, found_[next_ - 1].entry->host, fd)) return e;
     }
     out.fd_ = fd;
     out.read_budget_ = drive_.faults_.read_fails_after;

@@ -88,7 +88,13 @@ class dir_search {
     void drop_found_file();
     const drive& drive_;
     std::string host_dir_;
-    std::vector<const dir_entry*> found_; // the matching entries, in byte order of DOS names
+    // A matching entry with the first 8 bytes of its DOS name as a number, high byte first,
+    // so that sorting compares numbers and reads an entry only where they tie.
+    struct found_entry {
+        std::uint64_t head;
+        const dir_entry* entry;
+    };
+    std::vector<found_entry> found_; // the matching entries, in byte order of DOS names
     std::size_t next_ = 0;
     std::uint8_t attributes_ = 0;
     int dir_fd_ = -1;

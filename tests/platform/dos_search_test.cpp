@@ -111,6 +111,24 @@ TEST_F(DosSearch, FindsRegularFilesByTemplateInByteOrderOfDosNames) {
     EXPECT_EQ(e, dos::err::no_more_files);
 }
 
+// Names that agree in their first 8 bytes, and one that ends within them: the order is
+// still the byte order of the whole DOS names.
+TEST(DosSearchOrder, NamesAlikeInTheirFirstEightBytesStayInByteOrder) {
+    test_support::temp_dir t;
+    for (const char* f : {"abcdefgh.exe", "ABCDEFGH.BAT", "abcdefgh", "ABCDEFGH.COM", "ABCDEFG.EXE",
+                          "abcdefgh.ex", "ABCDEFGHIJ.EXE"})
+        t.write(f, f);
+    test_support::cwd_guard g(t.path());
+    dos::drive d{t.str()};
+    dos::dir_search s(d);
+    dos::find_record rec;
+    names found;
+    for (int e = s.find_first("*.*", 0x27, rec); e == 0; e = s.find_next(rec))
+        found.emplace_back(reinterpret_cast<const char*>(rec.name_field()));
+    EXPECT_EQ(found, (names{"ABCDEFG.EXE", "ABCDEFGH", "ABCDEFGH.BAT", "ABCDEFGH.COM",
+                            "ABCDEFGH.EX", "ABCDEFGH.EXE", "ABCDEF~1.EXE"}));
+}
+
 TEST_F(DosSearch, AttributeMaskChoosesHiddenFilesAndDirectories) {
     EXPECT_EQ(search("*.EXE", 0x21),
               (names{"A.EXE", "AB.EXE", "ABC.EXE", "ABCD.EXE", "B.EXE", "CAFZ.EXE", "CAF\x82.EXE",
