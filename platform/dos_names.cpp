@@ -130,13 +130,18 @@ class name_table {
   public:
     name_table(const std::vector<dir_entry>& entries, std::size_t most)
         : entries_(entries), slots_(std::bit_ceil(most * 2 + 2), none) {}
-    // The slot of the entry whose DOS name is name, or the empty slot where it would go.
-    std::uint32_t& slot(std::string_view name) {
+    static std::size_t hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    // The slot of the entry whose DOS name is name, or the empty slot where it would go; h
+    // is the name's hash.
+    std::uint32_t& slot(std::string_view name, std::size_t h) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t at = std::hash<std::string_view>{}(name)&mask;
+        std::size_t at = h & mask;
         while (slots_[at] != none && entries_[slots_[at]].dos != name) at = (at + 1) & mask;
         return slots_[at];
     }
+    std::uint32_t& slot(std::string_view name) { return slot(name, hash(name)); }
+    // Asks for the home slot of a hash ahead of its lookup.
+    void ready(std::size_t h) const { __builtin_prefetch(&slots_[h & (slots_.size() - 1)]); }
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
   private:
@@ -152,27 +157,43 @@ void assign_dos_names(std::vector<dir_entry>& entries) {
     // into the entry's DOS name at once, and taken back from the one that loses it.
     std::vector<std::uint32_t> need_alias;
     {
+        // In blocks: each entry's upper-cased form and its hash first, with its home slot
+        // asked for, then the lookups, so that a large directory's table, far larger than
+        // the cache, is not waited for an entry at a time.
+        constexpr std::size_t block = 64;
+        std::size_t hashes[block];
         name_table owner(entries, entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            dir_entry& e = entries[i];
-            // A short name is at most 12 bytes, held in the string itself.
-            const std::string text = host_to_dos_text(e.host);
-            if (!is_short_name(text)) {
-                e.dos.clear();
-                need_alias.push_back(static_cast<std::uint32_t>(i));
-                continue;
+        for (std::size_t from = 0; from < entries.size(); from += block) {
+            const std::size_t to = std::min(entries.size(), from + block);
+            for (std::size_t i = from; i < to; ++i) {
+                dir_entry& e = entries[i];
+                // A short name is at most 12 bytes, held in the string itself.
+                const std::string text = host_to_dos_text(e.host);
+                if (!is_short_name(text)) {
+                    e.dos.clear();
+                    continue;
+                }
+                e.dos = upper_case(text);
+                hashes[i - from] = name_table::hash(e.dos);
+                owner.ready(hashes[i - from]);
             }
-            e.dos = upper_case(text);
-            std::uint32_t& slot = owner.slot(e.dos);
-            if (slot == name_table::none) {
-                slot = static_cast<std::uint32_t>(i);
-            } else if (e.host < entries[slot].host) {
-                entries[slot].dos.clear();
-                need_alias.push_back(slot);
-                slot = static_cast<std::uint32_t>(i);
-            } else {
-                e.dos.clear();
-                need_alias.push_back(static_cast<std::uint32_t>(i));
+            for (std::size_t i = from; i < to; ++i) {
+                dir_entry& e = entries[i];
+                if (e.dos.empty()) {
+                    need_alias.push_back(static_cast<std::uint32_t>(i));
+                    continue;
+                }
+                std::uint32_t& slot = owner.slot(e.dos, hashes[i - from]);
+                if (slot == name_table::none) {
+                    slot = static_cast<std::uint32_t>(i);
+                } else if (e.host < entries[slot].host) {
+                    entries[slot].dos.clear();
+                    need_alias.push_back(slot);
+                    slot = static_cast<std::uint32_t>(i);
+                } else {
+                    e.dos.clear();
+                    need_alias.push_back(static_cast<std::uint32_t>(i));
+                }
             }
         }
     }
