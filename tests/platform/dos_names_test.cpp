@@ -68,6 +68,30 @@ TEST(DosNames, AliasesAreMadeAndNumberedInByteOrder) {
     EXPECT_EQ(dos_names(hosts), got);
 }
 
+// The names of a listing of several hundred entries, whose case variants lie far apart:
+// the same whichever comes first.
+TEST(DosNames, FarApartCaseVariantsOfALargeListingNameAlike) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 300; ++i) {
+        std::string name = std::to_string(10000 + i);
+        name.insert(0, 1, 'F');
+        name += ".EXE";
+        hosts.push_back(name);
+    }
+    hosts.insert(hosts.begin() + 3, "readme.exe");
+    hosts.insert(hosts.begin() + 250, "README.EXE");
+    hosts.insert(hosts.begin() + 70, "Readme.exe");
+    const name_map got = dos_names(hosts);
+    EXPECT_EQ(got.at("README.EXE"), "README.EXE");
+    EXPECT_EQ(got.at("Readme.exe"), "README~1.EXE");
+    EXPECT_EQ(got.at("readme.exe"), "README~2.EXE");
+    EXPECT_EQ(got.at("F10123.EXE"), "F10123.EXE");
+    std::reverse(hosts.begin(), hosts.end());
+    EXPECT_EQ(dos_names(hosts), got);
+    std::shuffle(hosts.begin(), hosts.end(), std::mt19937(11));
+    EXPECT_EQ(dos_names(hosts), got);
+}
+
 TEST(DosNames, EveryDosNameOpensItsHostFileInEitherCase) {
     test_support::temp_dir t;
     const std::vector<std::string> hosts = {"README.EXE", "Readme.Exe", "my long file.txt",
