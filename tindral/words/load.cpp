@@ -464,7 +464,8 @@ class loaded_set final : public format::set_source {
 
     const char* records(std::size_t& stride) const override {
         stride = sizeof(word_rec);
-        return db_.words.word_table[1].col_a.data();
+        // The record after the unused first, as an address: with no words there is none.
+        return reinterpret_cast<const char*>(db_.words.word_table.data() + 1);
     }
 
   private:
