@@ -130,6 +130,16 @@ read_file read_text(const dos::drive& d, const std::string& dos_path, const std:
     return out;
 }
 
+// Whether a data file holds a line, a word: anything before its end or its Ctrl-Z. One that
+// cannot be read is kept, as any other old data file.
+bool holds_a_word(const dos::drive& d, const std::string& dos_path) {
+    dos::input_file f;
+    char first = 0;
+    std::size_t got = 0;
+    if (d.open_read(dos_path, f) != 0 || f.read(&first, 1, got) != 0) return true;
+    return got == 1 && first != format::ctrl_z;
+}
+
 // Files of DIR written as one set: all replaced, or none.
 class file_set {
   public:
@@ -324,6 +334,9 @@ int build(const run_options& opt) {
         data_name = host.substr(host.rfind('/') + 1);
         old_data = true;
     }
+    // A data file of no word is nothing worth keeping: the KELVORA.BAK of the database
+    // before it stays.
+    const bool keep_old = old_data && opt.from_words && holds_a_word(d, "C:\\" + data_name);
     const std::string shown_data = shown_dir + data_name;
 
     read_file data;
@@ -350,6 +363,8 @@ int build(const run_options& opt) {
         }
         if (made.words == 0 && !made.left_out.empty())
             fail(opt.words + ": every word was left out; nothing was written");
+        // A list of no word would replace the database with nothing.
+        if (made.words == 0) fail(opt.words + ": holds no word; nothing was written");
         data.bytes = std::move(made.data);
         data.modified_ns = now_ns();
     } else {
@@ -364,7 +379,7 @@ int build(const run_options& opt) {
         // each, grouped by assonance: characters of code page 437 from 32 to 126 and 128 on
         // only (its 127, a control code in a line, is no character of a word), a word with
         // a letter and keys without blanks, each in its columns.
-        if (!opt.check && old_data) files.add_kept("KELVORA.BAK", data_name, shown_data);
+        if (!opt.check && keep_old) files.add_kept("KELVORA.BAK", data_name, shown_data);
         if (!opt.check) files.add_behind(data_name, data.bytes, data.modified_ns);
         const format::fixed_lines lines{data.bytes};
         set = build_index_files(lines); // while the data file goes to the disk
@@ -398,8 +413,7 @@ int build(const run_options& opt) {
     if (opt.check) {
         std::printf("%s: would write %s%s\n", shown_data.c_str(),
                     !grouped.empty() ? "the data regrouped by assonance, and "
-                    : opt.from_words && old_data
-                        ? "the data file (the old one kept as KELVORA.BAK), and "
+                    : keep_old       ? "the data file (the old one kept as KELVORA.BAK), and "
                     : opt.from_words ? "the data file, and "
                                      : "",
                     summary("the indexes", words, set).c_str());
@@ -417,7 +431,7 @@ int build(const run_options& opt) {
     if (!grouped.empty())
         std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
                     shown_data.c_str(), shown_dir.c_str());
-    else if (opt.from_words && old_data)
+    else if (keep_old)
         std::printf("%s: made from %s; the old file is %sKELVORA.BAK\n", shown_data.c_str(),
                     opt.words.c_str(), shown_dir.c_str());
     std::printf("%s\n", summary(shown_data, words, set).c_str());

@@ -294,6 +294,41 @@ TEST(builder_from_words, keeps_the_old_data_file_as_the_backup) {
               line("rain", "ai", "ain", "n  ") + "\r\n" + line("be", "e", "e", "   ") + "\r\n");
 }
 
+// A list of no word would leave a database of nothing: it is refused, in a check too, and
+// the database stays. One of no word that was there (emptied by hand) is no backup worth
+// keeping: the KELVORA.BAK of the database before it stays.
+TEST(builder_from_words, an_empty_list_or_an_empty_database_replaces_nothing) {
+    temp_dir d;
+    d.write("words", "rain\nbe\n");
+    d.dir("db");
+    ASSERT_EQ(run_builder({"--from-words", "words", "db"}, d.str()).status, 0);
+    const std::string data = d.read("db/KELVORA.DAT");
+    const std::vector<std::string> names = d.names();
+    for (const char* empty : {"", "\n\n", " \r\n\t\n"}) {
+        d.write("empty", empty);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--from-words", "empty", "db"},
+              std::vector<std::string>{"--check", "--from-words", "empty", "db"}}) {
+            const run_result r = run_builder(args, d.str());
+            EXPECT_EQ(r.status, 1) << args[0];
+            EXPECT_EQ(r.err, "tindral-index: empty: holds no word; nothing was written\n");
+            EXPECT_EQ(d.read("db/KELVORA.DAT"), data);
+            EXPECT_FALSE(d.exists("db/KELVORA.BAK"));
+        }
+    }
+
+    ASSERT_EQ(run_builder({"--from-words", "words", "db"}, d.str()).status, 0);
+    ASSERT_EQ(d.read("db/KELVORA.BAK"), data);
+    for (const char* emptied : {"", "\x1a"}) {
+        d.write("db/KELVORA.DAT", emptied);
+        const run_result r = run_builder({"--from-words", "words", "db"}, d.str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "db/KELVORA.DAT: 2 words, 2 assonance keys, 2 rime keys, 2 suffix keys\n");
+        EXPECT_EQ(d.read("db/KELVORA.BAK"), data);
+        EXPECT_EQ(d.read("db/KELVORA.DAT"), data);
+    }
+}
+
 // --skip-bad writes what can be written and names each word left out with its line and
 // reason; a list of which nothing is left is still refused.
 TEST(builder_from_words, skip_bad_leaves_out_what_cannot_be_keyed) {
