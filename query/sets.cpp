@@ -1,5 +1,7 @@
 #include "query/sets.h"
 
+#include "tindral/words/uniform.h"
+
 #include <random>
 #include <string_view>
 #include <unordered_set>
@@ -25,7 +27,7 @@ std::vector<std::vector<int>> draw_sets(std::vector<int> pool, int n, int k, std
     std::vector<std::vector<int>> sets(static_cast<std::size_t>(k));
     const int size = static_cast<int>(pool.size());
     for (int i = 0; i < n * k; ++i) {
-        const int j = std::uniform_int_distribution<int>(i, size - 1)(rng);
+        const int j = tindral::uniform_in(rng, i, size - 1);
         std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(j)]);
         sets[static_cast<std::size_t>(i / n)].push_back(pool[static_cast<std::size_t>(i)]);
     }

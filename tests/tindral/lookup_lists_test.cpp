@@ -7,6 +7,7 @@
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
 #include "tindral/words/lists.h"
+#include "tindral/words/uniform.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,51 @@ TEST(RandomDialogue, ASetSavedFromItsFirstPageIsTheWholeSet) {
             "\r\n";
     EXPECT_EQ(r.files(), std::vector<std::string>{name});
     EXPECT_EQ(r.read_file(name), expected);
+}
+
+// The numbers a seed draws are fixed here, not by the standard library: a seed named in a
+// paper gives the same words with every compiler. The engine's outputs are the standard's;
+// these are its first outputs for seed 7 taken into three ranges.
+TEST(UniformIn, ASeedDrawsTheSameNumbersEverywhere) {
+    struct {
+        int low, high;
+        std::vector<int> first;
+    } cases[] = {
+        {0, 9, {7, 9, 1, 8, 1, 0, 8, 9}},
+        {1, 6000, {4527, 5696, 705, 5352, 848, 331, 4996, 5405}},
+        {INT32_MIN,
+         INT32_MAX,
+         {1092576561, 1929733972, -1643193151, 1683254276, -1540726905, -1910860334, 1428175326,
+          1721038391}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+        std::mt19937_64 rng(7);
+        std::vector<int> drawn;
+        for (std::size_t i = 0; i < c.first.size(); ++i)
+            drawn.push_back(tindral::uniform_in(rng, c.low, c.high));
+        EXPECT_EQ(drawn, c.first);
+    }
+}
+
+// The 128-bit product behind the draw, at the carries between its 32-bit halves.
+TEST(UniformIn, WideProductCarriesBetweenHalves) {
+    constexpr std::uint64_t all = ~std::uint64_t{0};
+    struct {
+        std::uint64_t a, b, high, low;
+    } cases[] = {
+        {0, all, 0, 0},
+        {1, all, 0, all},
+        {all, all, all - 1, 1},
+        {0xffffffffu, 0xffffffffu, 0, 0xfffffffe00000001u},
+        {std::uint64_t{1} << 32, std::uint64_t{1} << 32, 1, 0},
+        {0x123456789abcdef0u, 0xfedcba9876543210u, 0x121fa00ad77d7422u, 0x236d88fe5618cf00u},
+    };
+    for (const auto& c : cases) {
+        const tindral::wide_product p = tindral::multiply_wide(c.a, c.b);
+        EXPECT_EQ(p.high, c.high) << c.a << " * " << c.b;
+        EXPECT_EQ(p.low, c.low) << c.a << " * " << c.b;
+    }
 }
 
 TEST(RandomSet, EveryOrderedSelectionIsAboutEquallyLikely) {

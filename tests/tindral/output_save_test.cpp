@@ -3,6 +3,7 @@
 #include "output_fixture.h"
 #include "support/other_user.h"
 #include "tindral/present/save_print.h"
+#include "tindral/words/uniform.h"
 
 #include <sys/resource.h>
 
@@ -165,8 +166,7 @@ TEST_F(SaveList, RandomSetIsNamedByTheProgramsGenerator) {
     std::vector<std::string> expected;
     for (int k = 0; k < 2; ++k) {
         char name[16];
-        std::snprintf(name, sizeof name, "AIN.%03d",
-                      std::uniform_int_distribution<int>(0, 999)(copy));
+        std::snprintf(name, sizeof name, "AIN.%03d", tindral::uniform_in(copy, 0, 999));
         expected.push_back(name);
         tindral::save_list(p, 2);
         EXPECT_EQ(progress_row(10), " (Writing file " + expected.back() + ")");

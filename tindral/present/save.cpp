@@ -4,9 +4,9 @@
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"
 #include "tindral/words/code_positions.h"
+#include "tindral/words/uniform.h"
 
 #include <cstdio>
-#include <random>
 
 namespace tindral {
 
@@ -92,8 +92,7 @@ void save_list(program& p, int n) {
     // The rest of a random set is drawn before the name's number, as it always was.
     draw_to(p, n);
     int number = 0;
-    if (p.look.list_kind == index_kind::rand)
-        number = std::uniform_int_distribution<int>(0, 999)(p.look.rng);
+    if (p.look.list_kind == index_kind::rand) number = uniform_in(p.look.rng, 0, 999);
     const std::string name = list_file_name(p.look.typed_key, p.look.list_kind, number);
 
     go_to(p, p.conv.saved_pos);

@@ -1,5 +1,7 @@
 #include "tindral/words/lists.h"
 
+#include "tindral/words/uniform.h"
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -86,7 +88,7 @@ void random_draw::draw_to(const database& db, std::vector<std::int16_t>& out, st
     // as drawing it at once always did, so that the generator goes on from the same state.
     const int goal = k >= size_ ? asked_ : k;
     while (placed_ < goal && placed_ < left_) {
-        const int j = std::uniform_int_distribution<int>(placed_, left_ - 1)(rng);
+        const int j = uniform_in(rng, placed_, left_ - 1);
         auto& here = out[static_cast<std::size_t>(placed_) + 1];
         std::swap(here, out[static_cast<std::size_t>(j) + 1]);
         if (!take(db.words.word_table, here)) {
