@@ -2,7 +2,7 @@
 // word: it reads only within the text and never more than a few kilobytes at once; over the
 // same lines sorted by their words, it finds exactly what a plain scan of the lines finds.
 #include "fuzz_support.h"
-#include "query/pronunciations.h"
+#include "tindral/rhymes/pronunciations.h"
 
 #include <algorithm>
 #include <string>
@@ -11,8 +11,8 @@
 namespace {
 
 // A reader of text that checks every read the lookup makes.
-query::rhyme_lookup look_up(const std::string& text, std::string_view word) {
-    return query::look_up_rhyme_in(
+rhymes::rhyme_lookup look_up(const std::string& text, std::string_view word) {
+    return rhymes::look_up_rhyme_in(
         text.size(),
         [&](std::size_t at, std::size_t n) {
             FUZZ_CHECK(at <= text.size());

@@ -1,6 +1,6 @@
 // tindral-query: answer one question about the word database and exit.
-#include "query/pronunciations.h"
 #include "query/run.h"
+#include "tindral/rhymes/pronunciations.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,14 +38,14 @@ query::installed_files installed_files() {
     if (!own.empty() && found(beside / "KELVORA.DAT")) share = beside.parent_path();
     f.default_dir = f.spelling_dir = (share / "spelling").string();
     f.sound_dir = (share / "sound").string();
-    f.rhyme_table = (share / query::rhyme_table_name).string();
+    f.rhyme_table = (share / rhymes::rhyme_table_name).string();
     if (!own.empty() && share == configured && !found(configured / "spelling" / "KELVORA.DAT")) {
         if (found(own / "sample" / "KELVORA.DAT")) {
             f.spelling_dir = (own / "sample").string();
             f.sound_dir = (own / "sound").string();
         }
-        if (found(own / query::rhyme_table_name))
-            f.rhyme_table = (own / query::rhyme_table_name).string();
+        if (found(own / rhymes::rhyme_table_name))
+            f.rhyme_table = (own / rhymes::rhyme_table_name).string();
     }
     return f;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/cp437.h"
 #include "query/answer.h"
-#include "query/pronunciations.h"
 #include "query/sets.h"
 #include "query/word_rhymes.h"
 #include "tindral/format/index_files.h"
+#include "tindral/rhymes/pronunciations.h"
 
 #include <algorithm>
 #include <variant>
@@ -44,10 +44,10 @@ keys_of_word(const options& o, const tindral::word_data& data, const std::string
         return std::vector<keys>{*k};
     }
     const std::string table = o.table ? *o.table : installed.rhyme_table;
-    const rhyme_lookup rimes = look_up_rhyme(table, word);
+    const rhymes::rhyme_lookup rimes = rhymes::look_up_rhyme(table, word);
     if (!rimes.readable) return fault(table + ": cannot be read (give --pronunciations FILE)");
     if (!rimes.keys) return fault(shown + ": not in the data or the pronunciation table");
-    if (*rimes.keys == std::vector<std::string>{std::string(no_one_syllable_rime)})
+    if (*rimes.keys == std::vector<std::string>{std::string(rhymes::no_one_syllable_rime)})
         return fault(shown + ": no one-syllable rhyme");
     std::vector<keys> made;
     for (const std::string& rime : *rimes.keys) {

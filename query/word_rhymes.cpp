@@ -1,13 +1,19 @@
 #include "query/word_rhymes.h"
 
-#include "query/sounds.h"
 #include "tindral/format/index_files.h"
+#include "tindral/rhymes/sounds.h"
+#include "tindral/rhymes/word_keys.h"
 #include "tindral/words/load.h"
-#include "tools/word_keys.h"
 
 #include <algorithm>
 
 namespace query {
+
+using rhymes::coda_distance;
+using rhymes::letters_of;
+using rhymes::rime_parts;
+using rhymes::sounds_of;
+using rhymes::suffix_of;
 
 namespace {
 
@@ -19,13 +25,6 @@ std::string_view trimmed(std::string_view field) {
 keys keys_of(const tindral::word_rec& w) {
     return {std::string(trimmed(w.col_b)), std::string(trimmed(w.col_c)),
             std::string(trimmed(w.col_d))};
-}
-
-bool is_vowel_at(std::string_view w, std::size_t i) {
-    const char c = w[i];
-    if (c == 'u' && i > 0 && w[i - 1] == 'q') return false;
-    if (c == 'y') return i > 0;
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
 rime_parts parts_of(std::string_view rime, keying by) {
@@ -48,7 +47,7 @@ keying keying_of(const tindral::word_data& words) {
         const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
         const std::string_view word = trimmed(w.col_a);
         std::size_t first = 0;
-        while (first < word.size() && !is_vowel_at(word, first)) ++first;
+        while (first < word.size() && !rhymes::is_vowel_at(word, first)) ++first;
         spelt += word.substr(first, tindral::format::key_width) == trimmed(w.col_c);
     }
     return 2 * spelt > words.word_count ? keying::spelling : keying::sound;
@@ -69,18 +68,9 @@ std::vector<keys> keys_in_data(const tindral::word_data& words, std::string_view
 }
 
 std::optional<keys> spelling_keys_of(std::string_view word) {
-    // The start of the last run of vowel letters, or of the one before it when the last is
-    // a lone final e after a consonant: the silent e of make, delete.
-    std::size_t last = std::string_view::npos, before = std::string_view::npos;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (!is_vowel_at(word, i) || (i > 0 && is_vowel_at(word, i - 1))) continue;
-        before = last;
-        last = i;
-    }
+    const std::size_t last = rhymes::last_syllable_at(word);
     if (last == std::string_view::npos) return std::nullopt;
-    if (before != std::string_view::npos && last == word.size() - 1 && word[last] == 'e')
-        last = before;
-    const tindral_index::keyed k = tindral_index::spelling_keys(word.substr(last));
+    const rhymes::keyed k = rhymes::spelling_keys(word.substr(last));
     if (!k.keys) return std::nullopt;
     return keys{std::string(k.keys->asson), std::string(k.keys->rime.substr(0, 6)),
                 std::string(k.keys->suffix)};

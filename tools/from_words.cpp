@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/prefault.h"
 #include "platform/utf8.h"
-#include "tools/word_set.h"
+#include "tindral/rhymes/word_set.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,15 +3,25 @@
 // and repeated words ignored, case folded), each word keyed by a keying; the words that it
 // does not know, and those that cannot be written where the caller says so, are left out
 // and listed. Pure.
+#include "tindral/rhymes/sound_keys.h"
+#include "tindral/rhymes/word_keys.h"
+#include "tindral/rhymes/word_set.h"
 #include "tools/index_data.h"
-#include "tools/word_keys.h"
-#include "tools/word_set.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tindral_index {
+
+// The builder keys by the rhyme module's keyings and lists its words in its word sets.
+using rhymes::keyed;
+using rhymes::keying;
+using rhymes::pronunciation_table;
+using rhymes::pronunciation_table_places;
+using rhymes::spelling_keys;
+using rhymes::word_keys;
+using rhymes::word_set;
 
 struct word_list_data {
     std::string data;              // the data file, grouped by assonance; empty if refused

@@ -5,10 +5,10 @@
 // check passes for them.
 #include "tools/index_run.h"
 
+#include "tindral/rhymes/sound_keys.h"
 #include "tools/from_words.h"
 #include "tools/index_data.h"
 #include "tools/set_folder.h"
-#include "tools/sound_keys.h"
 #include "tools/text_lines.h"
 
 #include "platform/drive.h"

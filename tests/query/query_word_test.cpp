@@ -5,8 +5,8 @@
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 
-#include "query/pronunciations.h"
 #include "tindral/format/data_file.h"
+#include "tindral/rhymes/pronunciations.h"
 
 #include <gtest/gtest.h>
 
@@ -353,23 +353,24 @@ TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {
     dir.write("t.txt", text);
     const std::string path = (dir / "t.txt").string();
     for (std::size_t i = 0; i < words.size(); i += 1 + i % 13) {
-        const query::rhyme_lookup found = query::look_up_rhyme(path, words[i]);
+        const rhymes::rhyme_lookup found = rhymes::look_up_rhyme(path, words[i]);
         ASSERT_TRUE(found.keys) << words[i];
         EXPECT_EQ(*found.keys, (std::vector<std::string>{i % 5 ? "iet" : "*"})) << words[i];
     }
-    EXPECT_TRUE(query::look_up_rhyme(path, words.back()).keys);
+    EXPECT_TRUE(rhymes::look_up_rhyme(path, words.back()).keys);
     for (const char* absent : {"a", "w100001", "w1000", "w99", "zzz", "w100007x"})
-        EXPECT_FALSE(query::look_up_rhyme(path, absent).keys) << absent;
-    EXPECT_EQ(*query::look_up_rhyme(path, words[1234] + "x").keys,
+        EXPECT_FALSE(rhymes::look_up_rhyme(path, absent).keys) << absent;
+    EXPECT_EQ(*rhymes::look_up_rhyme(path, words[1234] + "x").keys,
               (std::vector<std::string>{"ed", "eed"}));
     // A line longer than any of the table is none of it; its neighbours are still found, and
     // a last line without its line end is one.
     dir.write("long.txt", "a ay\nb " + std::string(20000, 'x') + "\nc *\nd oh");
     const std::string long_path = (dir / "long.txt").string();
-    EXPECT_FALSE(query::look_up_rhyme(long_path, "b").keys);
-    for (const char* w : {"a", "c", "d"}) EXPECT_TRUE(query::look_up_rhyme(long_path, w).keys) << w;
-    EXPECT_TRUE(query::look_up_rhyme(path, "a").readable);
-    EXPECT_FALSE(query::look_up_rhyme(path + ".none", "a").readable);
+    EXPECT_FALSE(rhymes::look_up_rhyme(long_path, "b").keys);
+    for (const char* w : {"a", "c", "d"})
+        EXPECT_TRUE(rhymes::look_up_rhyme(long_path, w).keys) << w;
+    EXPECT_TRUE(rhymes::look_up_rhyme(path, "a").readable);
+    EXPECT_FALSE(rhymes::look_up_rhyme(path + ".none", "a").readable);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // leaves out, naming them, the words that the table does not know.
 #include "builder_run.h"
 #include "support/temp_dir.h"
+#include "tindral/rhymes/sound_keys.h"
 #include "tools/from_words.h"
-#include "tools/sound_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <vector>
 
 using namespace tools_test;
-using tindral_index::pronunciation_table;
-using tindral_index::word_set;
+using rhymes::pronunciation_table;
+using rhymes::word_set;
 using namespace tindral_index;
 
 namespace {

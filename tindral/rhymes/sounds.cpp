@@ -1,9 +1,9 @@
-#include "query/sounds.h"
+#include "tindral/rhymes/sounds.h"
 
 #include <algorithm>
 #include <array>
 
-namespace query {
+namespace rhymes {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::string suffix_of(const rime_parts& parts, std::size_t width) {
     return suffix;
 }
 
-} // namespace query
+} // namespace rhymes

@@ -2,8 +2,8 @@
 // Keys from how a word is said: the pronunciation table (PRONOUNCE.TXT) gives, for every
 // one-syllable word of the pronouncing dictionary, its assonance, rime and suffix in the
 // respelling of data/README.md. A second keying beside the spelling rules.
-#include "tools/word_keys.h"
-#include "tools/word_set.h"
+#include "tindral/rhymes/word_keys.h"
+#include "tindral/rhymes/word_set.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tindral_index {
+namespace rhymes {
 
 inline constexpr const char* pronunciation_table_name = "PRONOUNCE.TXT";
 
@@ -65,4 +65,4 @@ class pronunciation_table {
 // folder (the build folder).
 std::vector<std::string> pronunciation_table_places(const std::string& program_dir);
 
-} // namespace tindral_index
+} // namespace rhymes

@@ -1,8 +1,6 @@
-#include "tools/word_keys.h"
+#include "tindral/rhymes/word_keys.h"
 
-namespace tindral_index {
-
-namespace {
+namespace rhymes {
 
 bool is_vowel_at(std::string_view w, std::size_t i) {
     const char c = w[i];
@@ -10,6 +8,8 @@ bool is_vowel_at(std::string_view w, std::size_t i) {
     if (c == 'y') return i > 0;
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
+
+namespace {
 
 // A run of consecutive vowel letters, [start, end).
 struct vowel_group {
@@ -63,4 +63,19 @@ keyed spelling_keys(std::string_view w) {
     return {k, {}};
 }
 
-} // namespace tindral_index
+std::size_t last_syllable_at(std::string_view word) {
+    // The start of the last run of vowel letters, or of the one before it when the last is
+    // a lone final e after a consonant.
+    std::size_t last = std::string_view::npos, before = std::string_view::npos;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (!is_vowel_at(word, i) || (i > 0 && is_vowel_at(word, i - 1))) continue;
+        before = last;
+        last = i;
+    }
+    if (last == std::string_view::npos) return last;
+    if (before != std::string_view::npos && last == word.size() - 1 && word[last] == 'e')
+        last = before;
+    return last;
+}
+
+} // namespace rhymes

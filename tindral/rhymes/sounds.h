@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace query {
+namespace rhymes {
 
 // A rime cut into its vowel and its final consonants.
 struct rime_parts {
@@ -35,4 +35,4 @@ int coda_distance(const std::vector<std::string_view>& a, const std::vector<std:
 // from the end as fit width columns.
 std::string suffix_of(const rime_parts& parts, std::size_t width);
 
-} // namespace query
+} // namespace rhymes

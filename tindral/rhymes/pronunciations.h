@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace query {
+namespace rhymes {
 
 inline constexpr const char* rhyme_table_name = "RIMES.TXT";
 inline constexpr std::string_view no_one_syllable_rime = "*";
@@ -30,4 +30,4 @@ rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word);
 using byte_reader = std::function<std::string(std::size_t at, std::size_t n)>;
 rhyme_lookup look_up_rhyme_in(std::size_t size, const byte_reader& read, std::string_view word);
 
-} // namespace query
+} // namespace rhymes

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tindral_index {
+namespace rhymes {
 
 // Views into the word keyed or into the keying's own text, good while both are.
 struct word_keys {
@@ -30,4 +30,13 @@ using keying = std::function<keyed(std::string_view word)>;
 // behind an earlier run) passed over. A word without a vowel letter has no keys.
 keyed spelling_keys(std::string_view word);
 
-} // namespace tindral_index
+// Whether the letter at i of w is a vowel letter by those rules.
+bool is_vowel_at(std::string_view w, std::size_t i);
+
+// Where the last syllable of a word of any length starts by its spelling: at its last run
+// of vowel letters, or at the one before when the last is a final silent e (make,
+// delete); npos for a word without a vowel letter. Its spelling keys are those of the
+// letters from there on.
+std::size_t last_syllable_at(std::string_view word);
+
+} // namespace rhymes

@@ -1,8 +1,8 @@
-#include "query/pronunciations.h"
+#include "tindral/rhymes/pronunciations.h"
 
 #include <fstream>
 
-namespace query {
+namespace rhymes {
 
 namespace {
 
@@ -129,4 +129,4 @@ rhyme_lookup look_up_rhyme_in(std::size_t size, const byte_reader& read, std::st
     return found;
 }
 
-} // namespace query
+} // namespace rhymes

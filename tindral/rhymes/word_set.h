@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tindral_index {
+namespace rhymes {
 
 class word_set {
   public:
@@ -87,4 +87,4 @@ class word_set {
     std::string bytes_;
 };
 
-} // namespace tindral_index
+} // namespace rhymes

@@ -1,9 +1,9 @@
-#include "tools/sound_keys.h"
+#include "tindral/rhymes/sound_keys.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace tindral_index {
+namespace rhymes {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::vector<std::string> pronunciation_table_places(const std::string& program_d
             program_dir + "/" + pronunciation_table_name};
 }
 
-} // namespace tindral_index
+} // namespace rhymes
