@@ -127,9 +127,11 @@ void read_response_file(run_state& state, std::string_view name) {
     std::string line;
     bool too_long = false;
     while (!state.output_lost() && lines.next(line, too_long)) {
-        if (too_long)
+        // An empty line finds nothing, and a line too long to be a path can find nothing;
+        // both count as searched, without a word on standard error.
+        if (too_long || line.empty())
             state.pattern_examined = 1;
-        else if (!line.empty())
+        else
             check_pattern(state, line, line);
     }
     file.close();

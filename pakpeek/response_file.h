@@ -50,10 +50,10 @@ class response_lines {
 };
 
 // Reads the response file named name, handing each line to check_pattern in order, to the
-// end of the file; an empty line is no pattern, and a line too long to be a path counts as
-// a pattern that finds nothing. A regular file, a FIFO and a pipe (/dev/stdin) are read; a
-// file that cannot be opened is passed over without output, and one that is of another
-// kind (a directory, a device) with a line on err.
+// end of the file; an empty line, and a line too long to be a path, count as a pattern
+// that finds nothing and are not said on err. A regular file, a FIFO and a pipe (/dev/stdin) are
+// read; a file that cannot be opened is passed over without output, and one that is of another kind
+// (a directory, a device) with a line on err.
 void read_response_file(run_state& state, std::string_view name);
 
 } // namespace pakpeek

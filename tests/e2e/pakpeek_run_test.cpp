@@ -130,10 +130,11 @@ TEST(PakpeekProcess, ResponseFiles) {
         {"B.EXE\r\n\x1a", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE\r\n\r\n", reg("", "B.EXE") + summary(0), 0},
         {"B.EXE", reg("", "B.EXE") + summary(0), 0},
-        // An empty line is no pattern, nor is an empty file; a lone CR ends a line, and a
-        // byte-order mark at the start is no part of the first.
-        {"\x1a", "No matching files\r\n", 0},
-        {"\r\n\r\r\n", "No matching files\r\n", 0},
+        // An empty line is a pattern that finds nothing, an empty file holds none; a lone
+        // CR ends a line, and a byte-order mark at the start is no part of the first.
+        {"\r\n", summary(0), 0},
+        {"\x1a", summary(0), 0},
+        {"\r\n\r\r\n", summary(0), 0},
         {"", "No matching files\r\n", 0},
         {"\xef\xbb\xbf"
          "A.EXE\rB.EXE\r\r\nA.EXE",
@@ -146,6 +147,10 @@ TEST(PakpeekProcess, ResponseFiles) {
         const outcome o = run_pakpeek({"@list"}, dir.path());
         EXPECT_EQ(o.out, opening() + r.report) << r.bytes;
         EXPECT_EQ(o.status, r.status) << r.bytes;
+        // Only @INNER, a name that finds no file, is said on standard error.
+        if (r.bytes.find('@') == std::string::npos) {
+            EXPECT_EQ(o.err, "") << r.bytes;
+        }
     }
     // A folder or a device is refused with a line, a missing file in silence.
     const outcome o = run_pakpeek({"@FOLDER", "@INNER", "@NOSUCH", "@/dev/null"}, dir.path());
