@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace tindral_index {
@@ -80,6 +81,7 @@ std::int64_t now_ns() {
 struct read_file {
     std::string bytes;
     std::int64_t modified_ns = 0;
+    dos::file_stamp stamp; // the DOS date and time that tindral compares
 };
 
 dos::input_file opened(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
@@ -125,7 +127,9 @@ read_file read_text(const dos::drive& d, const std::string& dos_path, const std:
             fail(shown + ":" + std::to_string(bound.line()) + ": " + bound.why(code));
     }
     if (!bound.finish()) fail(shown + ":" + std::to_string(bound.line()) + ": " + bound.why(code));
-    if (int e = f.modified(out.modified_ns)) fail(shown + ": cannot read: " + error_text(e));
+    int e = f.modified(out.modified_ns);
+    if (e == 0) e = f.stamp(out.stamp);
+    if (e != 0) fail(shown + ": cannot read: " + error_text(e));
     f.close();
     return out;
 }
@@ -280,9 +284,10 @@ std::string summary(const std::string& shown_data, std::size_t words, const inde
 // before it answers: said on standard output, or the fault on standard error (status 1).
 // A folder without any index file is a set yet to be built, no fault.
 int check_present_set(const dos::drive& d, const std::string& shown_dir,
-                      const std::string& shown_data, const std::string& data) {
+                      const std::string& shown_data, const read_file& data) {
     std::string bytes[5];
     std::vector<const char*> missing;
+    const char* stale = nullptr; // the first index file older than the data file
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string name = format::index_file_names[i];
         if (std::string host; d.resolve("C:\\" + name, host) != 0) {
@@ -290,6 +295,14 @@ int check_present_set(const dos::drive& d, const std::string& shown_dir,
             continue;
         }
         dos::input_file f = opened(d, "C:\\" + name, shown_dir + name);
+        dos::file_stamp stamp;
+        if (int e = f.stamp(stamp)) fail(shown_dir + name + ": cannot read: " + error_text(e));
+        // Older by tindral's rule: in an earlier two-second unit of the DOS date and time.
+        const auto& s = data.stamp;
+        if (!stale && std::tie(s.year, s.month, s.day, s.hour, s.minute, s.second) >
+                          std::tie(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
+                                   stamp.second))
+            stale = format::index_file_names[i];
         // No index file of a set that tindral reads is as large: a larger one is no part.
         constexpr std::size_t largest = 8 << 20;
         bool more = false;
@@ -307,10 +320,12 @@ int check_present_set(const dos::drive& d, const std::string& shown_dir,
         return 1;
     };
     if (!missing.empty()) return mismatch(missing.front(), "missing");
+    // As the readers check it: the dates first, then what the files hold.
+    if (stale) return mismatch(stale, "older than the data file");
     // In the order of format::index_file_names: ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI,
     // SUFFIX.NDX.
     if (const auto fault =
-            format::check_set_files({data, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}))
+            format::check_set_files({data.bytes, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}))
         return mismatch(fault->file, fault->why);
     std::printf("%s: the index files there belong to it\n", shown_data.c_str());
     return 0;
@@ -417,7 +432,7 @@ int build(const run_options& opt) {
                     : opt.from_words ? "the data file, and "
                                      : "",
                     summary("the indexes", words, set).c_str());
-        return opt.from_words ? 0 : check_present_set(d, shown_dir, shown_data, data.bytes);
+        return opt.from_words ? 0 : check_present_set(d, shown_dir, shown_data, data);
     }
     const std::int64_t stamp = std::max(data.modified_ns, now_ns());
     for (const index_file& f : set.files) files.add(f.name, f.bytes, stamp);

@@ -1,6 +1,7 @@
 // tindral-index and the folder of a set: one writer at a time, the leftovers of a killed run
 // removed by the next, and a set that always belongs to its data file.
 #include "builder_run.h"
+#include "support/run_program.h"
 
 #include "tools/index_run.h"
 #include "tools/set_folder.h"
@@ -138,13 +139,16 @@ TEST(builder_set, writers_at_once_leave_a_set_of_one_run) {
 }
 
 // A run killed between the renames of its set leaves hidden temporary files (and a set
-// that may be mixed); the next run removes them and writes a whole set.
+// that may be mixed: here a new data file beside older index files, which --check and the
+// readers refuse alike); the next run removes them and writes a whole set.
 TEST(builder_set, the_next_run_removes_what_a_killed_run_left) {
     temp_dir d;
     d.write("old", word_list(40, 'e'));
     d.write("new", word_list(400, 'i'));
     d.dir("db");
     ASSERT_EQ(run_builder({"--from-words", "old", "db"}, d.str()).status, 0);
+    // Written some time before, so that the new data file is newer by any clock's grain.
+    for (const std::string& name : set_names) set_mtime(d.file("db/" + name), -3600);
     tindral_index::run_options killed;
     killed.from_words = true;
     killed.words = d.file("new");
@@ -161,11 +165,24 @@ TEST(builder_set, the_next_run_removes_what_a_killed_run_left) {
                             [](const std::string& n) { return n.ends_with(".tmp"); }));
     EXPECT_TRUE(std::any_of(left.begin(), left.end(),
                             [](const std::string& n) { return n.ends_with(".tmp.old"); }));
+    run_result r = run_builder({"--check", "db"}, d.str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tindral-index: db/ASSON.NDX: older than the data file; the index files do "
+                     "not belong to db/KELVORA.DAT (tindral-index builds them anew)\n");
+    test_support::run_options in_d;
+    in_d.cwd = d.str();
+    const test_support::run_outcome q =
+        test_support::run_program({TEST_BIN_DIR "/tindral-query", "--data", "db", "--count"}, in_d);
+    EXPECT_EQ(q.status, 1);
+    EXPECT_EQ(q.err, "tindral-query: db/ASSON.NDX: is older than the data file; run tindral-index "
+                     "db to rebuild its indexes\n");
 
-    run_result r = run_builder({"db"}, d.str());
+    r = run_builder({"db"}, d.str());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(d / "db"), set_and_backup);
     expect_set_of_its_data(d / "db");
+    r = run_builder({"--check", "db"}, d.str());
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // Only the hidden names that the set's own files are written under count as leftovers; a
