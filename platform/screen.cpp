@@ -81,6 +81,21 @@ void screen::write_int(long value, int width) {
     write(digits);
 }
 
+void screen::show() {
+    if (!view_) return;
+    if (pace_) {
+        last_show_ns_ = pace_->now_ns();
+        shown_once_ = true;
+    }
+    view_->show();
+}
+
+void screen::show_progress() {
+    if (!view_) return;
+    if (pace_ && shown_once_ && pace_->now_ns() - last_show_ns_ < show_frame_ns) return;
+    show();
+}
+
 std::string screen::row(int y) const {
     std::string out;
     out.reserve(screen_width);

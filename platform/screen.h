@@ -1,6 +1,8 @@
 #pragma once
 // The DOS text screen as a model: 80x25 cells of a code page 437 byte and a colour attribute,
 // a cursor, and console-style writing. The terminal backend draws it; tests read it.
+#include "platform/clock.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -92,14 +94,23 @@ class screen {
     // Counts every change; the backend redraws when it moves.
     std::uint64_t version() const { return version_; }
 
-    // Brings the user's view up to date, before the program waits for something other than
-    // a key (a printer, a file being written): the terminal draws by itself only when it
-    // waits for a key. One right after another may be put off to the next (the terminal
-    // paints progress once a frame). Without a view (in tests) nothing happens.
-    void show() const {
-        if (view_) view_->show();
+    // Brings the user's view up to date at once. Called before the program waits for
+    // something other than a key (a printer, a file being written or synced): the user sees
+    // what it waits on for as long as it waits. The terminal draws by itself only when it
+    // waits for a key. Without a view (in tests) nothing happens.
+    void show();
+    // The same for a step of progress that more work follows before any wait (a dot a file
+    // read at the start): put off to the next show or key wait when the view was brought up
+    // to date less than a frame (show_frame_ns by the pace clock) before, since a paint of a
+    // few bytes costs more than reading a file. Without a pace clock every step is shown.
+    void show_progress();
+    static constexpr std::uint64_t show_frame_ns = 20'000'000;
+    // The view, and the clock that paces progress shows (none: they are never put off).
+    void set_view(screen_view* view, clock* pace = nullptr) {
+        view_ = view;
+        pace_ = pace;
+        shown_once_ = false;
     }
-    void set_view(screen_view* view) { view_ = view; }
 
   private:
     static int index(int x, int y) { return (y - 1) * screen_width + (x - 1); }
@@ -112,6 +123,9 @@ class screen {
     std::uint8_t attr_ = light_grey;
     std::uint64_t version_ = 0;
     screen_view* view_ = nullptr;
+    clock* pace_ = nullptr;
+    bool shown_once_ = false;
+    std::uint64_t last_show_ns_ = 0;
 };
 
 } // namespace dos

@@ -4,6 +4,7 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
@@ -138,7 +139,7 @@ class curses_terminal final : public terminal {
   public:
     explicit curses_terminal(screen& s) : s_(s) {
         start();
-        s_.set_view(this);
+        s_.set_view(this, &pace_);
     }
     ~curses_terminal() override {
         s_.set_view(nullptr);
@@ -161,12 +162,6 @@ class curses_terminal final : public terminal {
     }
 
     void show() override {
-        // Shows come one after the other where the program reports progress (a dot a file
-        // read at the start): one that follows another within a frame is put off to the
-        // next show or key wait, since a paint of a few bytes costs more than a file read.
-        const auto now = clock_type::now();
-        if (now - last_show_ < frame) return;
-        last_show_ = now;
         take_resize();
         if (LINES < screen_height || COLS < screen_width)
             show_notice();
@@ -214,8 +209,7 @@ class curses_terminal final : public terminal {
     key_decoder dec_;
     std::deque<char> keys_;
     clock_type::time_point last_byte_{};
-    static constexpr auto frame = std::chrono::milliseconds(20);
-    clock_type::time_point last_show_ = clock_type::now() - frame;
+    system_clock pace_; // of the screen's progress shows
     std::array<cell, screen_width * screen_height> shown_{};
     std::uint64_t shown_version_ = 0;
     bool full_paint_ = true;

@@ -10,9 +10,9 @@ namespace dos {
 
 // One per process. The screen is drawn whenever the program waits for a key (read_key and
 // key_pressed draw first), so a dialogue need not call draw itself; before any other wait
-// (a printer, a file being written) the dialogue calls screen::show, for which the terminal
-// is the screen's view. A show that follows another within 20 ms is put off to the next
-// show or key wait: progress reported step after step is painted at most once a frame.
+// (a printer, a file being written) the dialogue calls screen::show, which the terminal, as
+// the screen's view, paints at once. Progress shows (screen::show_progress) are paced by the
+// real clock: progress reported step after step is painted at most once a frame.
 // Keys are never flushed: keys typed before open, or while the program works, are read in
 // order.
 //

@@ -177,4 +177,45 @@ TEST(Screen, TextIsTheWholeScreenInLinesOf80Utf8Characters) {
     EXPECT_EQ(s.text(), expected);
 }
 
+// Progress shows are put off within a frame of the last show; a show before a wait never
+// is. Each step: 'p' a progress show, 's' a show, a digit that many milliseconds passing.
+TEST(Screen, ProgressIsPacedAShowBeforeAWaitPaintsAtOnce) {
+    struct set_clock final : dos::clock {
+        std::uint64_t t = 5'000'000'000;
+        std::uint64_t now_ns() override { return t; }
+    };
+    struct counting_view final : dos::screen_view {
+        int paints = 0;
+        void show() override { ++paints; }
+    };
+    struct pace_case {
+        const char* what;
+        const char* steps;
+        int paints;
+        bool paced = true;
+    };
+    const pace_case cases[] = {
+        {"the first step of progress is shown", "p", 1},
+        {"a step within a frame is put off", "p9p", 1},
+        {"a step a frame later is shown", "p9p9p2p", 2},
+        {"a show right after a step paints", "pp s", 2},
+        {"a show right after a show paints", "ss", 2},
+        {"a step right after a show is put off", "s1p", 1},
+        {"without a pace clock every step is shown", "pp", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen s;
+        set_clock clk;
+        counting_view view;
+        s.set_view(&view, c.paced ? &clk : nullptr);
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'p') s.show_progress();
+            if (*step == 's') s.show();
+            if (*step >= '0' && *step <= '9') clk.t += std::uint64_t(*step - '0') * 1'000'000;
+        }
+        EXPECT_EQ(view.paints, c.paints);
+    }
+}
+
 } // namespace

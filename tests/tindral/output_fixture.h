@@ -41,9 +41,12 @@ inline std::string line_of(int w) {
 }
 
 // Stands for the terminal: keeps the screen's rows as they were when it was last shown.
+// With a pace clock, progress shows are put off within a frame as the terminal's are.
 class shown_rows final : public dos::screen_view {
   public:
-    explicit shown_rows(dos::screen& s) : scr_(s) { scr_.set_view(this); }
+    explicit shown_rows(dos::screen& s, dos::clock* pace = nullptr) : scr_(s) {
+        scr_.set_view(this, pace);
+    }
     ~shown_rows() override { scr_.set_view(nullptr); }
     void show() override {
         rows.clear();

@@ -152,7 +152,8 @@ TEST_F(PrintList, ProgressLineWithDotsAndPageMarks) {
     }
 }
 
-// The printer may take long: what it is given is on the terminal before it starts.
+// The printer may take long: what it is given is on the terminal before it starts, even
+// right after a step of progress was shown (the clock stands still).
 TEST_F(PrintList, ProgressLineIsShownWhileThePrinterWorks) {
     struct watching_printer final : dos::printer {
         explicit watching_printer(const shown_rows& v) : view(v) {}
@@ -163,7 +164,8 @@ TEST_F(PrintList, ProgressLineIsShownWhileThePrinterWorks) {
         const shown_rows& view;
         std::string seen;
     };
-    shown_rows view(scr);
+    shown_rows view(scr, &clk);
+    scr.show_progress();
     watching_printer watching(view);
     tindral::program q{scr, kbd, disk, clk, watching};
     q.words = p.words;

@@ -142,9 +142,11 @@ TEST_F(SaveList, ProgressLineGainsADotEveryTenWords) {
 }
 
 // The writes and the sync may take long: the progress line is on the terminal, dots and
-// all, before the last of them.
+// all, before the last of them, even right after a step of progress was shown (the clock
+// stands still).
 TEST_F(SaveList, ProgressLineIsShownWhileTheFileIsWritten) {
-    shown_rows view(scr);
+    shown_rows view(scr, &clk);
+    scr.show_progress();
     tindral::save_list(p, 57);
     EXPECT_EQ(view.row(10), std::string(22, ' ') + " (Writing file AIN-R.TXT.....)");
 }

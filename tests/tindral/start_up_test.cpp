@@ -182,7 +182,21 @@ TEST(StartUp, DrivePromptAndDirectoryPrompt) {
     test_support::write_database(r, "WORDS", test_support::sample_database());
     r.cd("HERE");
     r.kbd.type("\r\\words\\\r");
+    // The screen as the terminal last showed it before the settings file was written, the
+    // terminal's progress shows paced by a clock that stands still.
+    struct before_write final : dos::screen_view {
+        explicit before_write(dialogue& d) : r(d) {}
+        void show() override {
+            if (!r.exists("HERE/KELVORA.INI")) shown = r.scr.text();
+        }
+        dialogue& r;
+        std::string shown;
+    } view(r);
+    r.scr.set_view(&view, &r.clk);
+    r.scr.show_progress();
     ASSERT_EQ(start(r), test_support::returned);
+    r.scr.set_view(nullptr);
+    EXPECT_EQ(view.shown, test_support::titled_screen_text()) << "the prompts still shown";
 
     const dos::screen& drive = r.shot(0);
     EXPECT_EQ(drive.text(), test_support::titled_screen_text({

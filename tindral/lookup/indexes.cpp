@@ -22,11 +22,12 @@ void read_input_files(program& p) {
     p.scr.write("Reading input files: ");
     save_pos(p);
     p.words.data_file = p.loc.data_dir + format::data_name;
-    // The progress line reaches the terminal as the files are read, at most once a frame.
-    p.scr.show();
+    // The progress line reaches the terminal as the files are read, at most once a frame:
+    // reading a file is work, not a wait.
+    p.scr.show_progress();
     load_words(p);
     for (index_kind k : {index_kind::asson, index_kind::rime, index_kind::suffix}) {
-        p.scr.show();
+        p.scr.show_progress();
         get_in(p, k);
     }
     if (const auto f = check_loaded_set(p)) stop_loading(p, *f);

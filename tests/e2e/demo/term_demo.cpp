@@ -86,11 +86,11 @@ void highlight(dos::screen& s, const char* text) {
             s.go_to(1, 1);
             s.write("step ");
             s.write_int(step);
-            s.show();
+            s.show_progress();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         s.write("\r\nslow");
-        s.show();
+        s.show_progress();
         std::this_thread::sleep_for(std::chrono::seconds(4));
         s.write("\r\ndone");
         t.read_key();
