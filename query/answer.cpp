@@ -212,9 +212,10 @@ std::string key_rows(const tindral::database& p, tindral::index_kind kind, outpu
     table t({"key", "count"}, format);
     for (int e = 1; e <= index.index_count; ++e) {
         std::string key = cut_trailing_blanks(index.index_key[static_cast<std::size_t>(e)]);
-        if (key.empty()) key.push_back('0');
         const std::string count = std::to_string(index.index_size[static_cast<std::size_t>(e)]);
         if (format == output_format::text) {
+            // Shown as it is typed; the other formats leave it empty, as the word lists do.
+            if (key.empty()) key.push_back('0');
             key.resize(std::max(key.size(), tindral::format::key_width), ' ');
             t.add({dos::cp437_to_utf8(key) + ' ' + count});
         } else {

@@ -52,7 +52,7 @@ std::string group_rows(const tindral::word_data& words, const std::vector<key_gr
 std::string all_rows(const tindral::word_data& words, output_format format);
 
 // Every key of the index of kind with its number of words, in index order; the zero key
-// is shown as 0.
+// is shown as 0 in text, and is an empty field in the other formats, as in word lists.
 std::string key_rows(const tindral::database& p, tindral::index_kind kind, output_format format);
 
 } // namespace query

@@ -83,7 +83,8 @@ check() {
 keys() {
     local kind=$1 prefix=$2
     shift 2
-    tindral-query "$@" --keys "$kind" --format tsv | tail -n +2 | cut -f1 | grep "^$prefix" |
+    tindral-query "$@" --keys "$kind" --format tsv | tail -n +2 | cut -f1 | sed 's/^$/0/' |
+        grep "^$prefix" |
         LC_ALL=C sort | paste -sd '|'
 }
 
@@ -128,6 +129,8 @@ tindral-query)
     check "tindral-query --data=my\\ words suffix c" "$(keys suffix c --data "my words")"
     check "tindral-query --format json assonance a" "$(keys assonance a)"
     check "tindral-query --data \"\$HOME/none\" rime a" ""
+    # The zero key, an empty field in the keys' table, is offered as it is typed.
+    check "tindral-query --data 'my words' suffix 0" "0"
     [[ $(keys rime a --data "my words") != "$(keys rime a)" ]] || {
         echo "FAIL: the two databases have the same keys, the cases above show nothing"
         ((failures++))
