@@ -1,6 +1,7 @@
 // tindral-query: answer one question about the word database and exit.
 #include "query/run.h"
 #include "tindral/rhymes/pronunciations.h"
+#include "tindral/words/frequency.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,7 @@ bool found(const fs::path& p) {
 
 // The installed files: beside the program's own folder as installed, so that a copy
 // installed under any prefix finds its own, else where the configured prefix puts them.
-// A database named by --db and the table are also found in the build folder, beside the
+// A database named by --db and the tables are also found in the build folder, beside the
 // program built there; the default database is not, so that a program built but not
 // installed reads no data that it is not pointed to.
 query::installed_files installed_files() {
@@ -39,6 +40,7 @@ query::installed_files installed_files() {
     f.default_dir = f.spelling_dir = (share / "spelling").string();
     f.sound_dir = (share / "sound").string();
     f.rhyme_table = (share / rhymes::rhyme_table_name).string();
+    f.frequency_table = (share / tindral::frequency_table_name).string();
     if (!own.empty() && share == configured && !found(configured / "spelling" / "KELVORA.DAT")) {
         if (found(own / "sample" / "KELVORA.DAT")) {
             f.spelling_dir = (own / "sample").string();
@@ -46,6 +48,8 @@ query::installed_files installed_files() {
         }
         if (found(own / rhymes::rhyme_table_name))
             f.rhyme_table = (own / rhymes::rhyme_table_name).string();
+        if (found(own / tindral::frequency_table_name))
+            f.frequency_table = (own / tindral::frequency_table_name).string();
     }
     return f;
 }

@@ -11,9 +11,10 @@ struct outcome {
 };
 
 // Where the installed files are, as host paths: the database read when no other is found,
-// the databases that --db names, and the table of every word's rime.
+// the databases that --db names, the table of every word's rime and the table of the words'
+// counts in the frequency norm.
 struct installed_files {
-    std::string default_dir, spelling_dir, sound_dir, rhyme_table;
+    std::string default_dir, spelling_dir, sound_dir, rhyme_table, frequency_table;
 };
 
 } // namespace query

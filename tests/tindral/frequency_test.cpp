@@ -1,0 +1,81 @@
+// The frequency norm's table: the two scales, and the lookup by halving over a table's text.
+#include "tindral/words/frequency.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tindral::frequency_table;
+
+TEST(frequency, scales_follow_the_corpus_size) {
+    // 51 counts in a corpus of 51 million words are one a million.
+    EXPECT_DOUBLE_EQ(tindral::per_million(51), 1.0);
+    EXPECT_DOUBLE_EQ(tindral::per_million(0), 0.0);
+    // Zipf: log10((count + 1) per billion of corpus words plus types).
+    const double billions = (51'000'000.0 + 74'286.0) / 1e9;
+    EXPECT_NEAR(tindral::zipf_of(0), std::log10(1 / billions), 1e-12);
+    EXPECT_NEAR(tindral::zipf_of(0), 1.29180, 1e-5);
+    EXPECT_NEAR(tindral::zipf_of(50'999), std::log10(51'000 / billions), 1e-12);
+    EXPECT_NEAR(tindral::zipf_of(50'999), 5.99937, 1e-5);
+}
+
+TEST(frequency, lookup_finds_every_line_and_nothing_between) {
+    const std::vector<std::pair<std::string, std::uint32_t>> lines = {
+        {"a", 9},   {"an", 12},   {"ant", 3},   {"be", 4000000000U},
+        {"bee", 1}, {"don't", 5}, {"zebra", 77}};
+    std::string text;
+    for (const auto& [w, n] : lines) text += w + " " + std::to_string(n) + "\n";
+    for (std::string t : {text, text.substr(0, text.size() - 1)}) { // with and without last LF
+        const frequency_table table(t);
+        for (const auto& [w, n] : lines) EXPECT_EQ(table.count(w), n) << w;
+        for (const char* absent : {"", "A ", "aa", "0", "am", "b", "bees", "c", "zebras", "zz"})
+            EXPECT_EQ(table.count(absent), 0U) << absent;
+        EXPECT_EQ(table.count("ZEBRA"), 77U);
+        EXPECT_EQ(table.count("An"), 12U);
+    }
+    EXPECT_EQ(frequency_table().count("a"), 0U);
+    EXPECT_DOUBLE_EQ(frequency_table("be 102\n").freq("be"), 2.0);
+}
+
+TEST(frequency, lines_that_are_no_entry_count_nothing) {
+    const frequency_table table("a 1\nb\nc 12x\nd 99999999999\ne 5\n");
+    EXPECT_EQ(table.count("a"), 1U);
+    EXPECT_EQ(table.count("b"), 0U);
+    EXPECT_EQ(table.count("c"), 0U);
+    EXPECT_EQ(table.count("d"), 0U);
+    EXPECT_EQ(table.count("e"), 5U);
+    EXPECT_EQ(table.count(std::string(65, 'a')), 0U);
+}
+
+// The bundled table: sorted, every line found by halving with its own count, and the norm
+// telling common words from rare ones.
+TEST(frequency, bundled_table_is_sorted_and_every_word_found) {
+    const std::string path = std::string(TEST_SRC_DIR) + "/data/FREQUENCY.TXT";
+    const auto table = tindral::read_frequency_table(path);
+    ASSERT_TRUE(table.has_value()) << path;
+    std::ifstream in(path);
+    std::string line, previous;
+    int words = 0;
+    while (std::getline(in, line)) {
+        const auto blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        const std::string word = line.substr(0, blank);
+        ASSERT_LT(previous, word);
+        ASSERT_EQ(table->count(word), std::stoul(line.substr(blank + 1))) << word;
+        previous = word;
+        ++words;
+    }
+    EXPECT_GT(words, 40'000);
+    EXPECT_GT(table->count("i"), 2'000'000U);
+    EXPECT_GT(table->zipf("night"), table->zipf("kite") + 2);
+    EXPECT_EQ(table->count("xylyl"), 0U);
+    EXPECT_FALSE(tindral::read_frequency_table(path + ".none").has_value());
+}
+
+} // namespace
