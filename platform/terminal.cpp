@@ -288,6 +288,12 @@ void curses_terminal::start() {
         t.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
         def_prog_mode();
+        // What waits now was typed before: where the terminal turned CR into LF, a line
+        // feed there was the Enter key.
+        int waiting = 0;
+        if (leave_how.have_saved && (leave_how.saved.c_iflag & ICRNL) &&
+            ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0)
+            dec_.typed_cooked(static_cast<std::size_t>(waiting));
     }
     prepare_leave();
     ask_to_grow();

@@ -14,7 +14,7 @@ namespace dos {
 // the screen's view, paints at once. Progress shows (screen::show_progress) are paced by the
 // real clock: progress reported step after step is painted at most once a frame.
 // Keys are never flushed: keys typed before open, or while the program works, are read in
-// order.
+// order; an Enter typed before open, which the terminal then sent as LF, is Enter.
 //
 // While the window is smaller than 80x25 the program waits in draw, with a one-line notice
 // and the keys typed meanwhile kept; it goes on, with the screen redrawn, once the window is

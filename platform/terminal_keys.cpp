@@ -131,7 +131,7 @@ void key_decoder::finish_ss3(std::uint8_t final_byte, std::string& out) {
     }
 }
 
-void key_decoder::feed(std::uint8_t byte, std::string& out) {
+void key_decoder::step(std::uint8_t byte, std::string& out) {
     if (held_.empty()) {
         if (byte == 27) {
             held_.assign(1, '\x1b');
@@ -147,7 +147,7 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
     if (held_[0] != '\x1b') { // inside a UTF-8 character
         if ((byte & 0xC0) != 0x80) {
             held_.clear(); // broken character: dropped
-            feed(byte, out);
+            step(byte, out);
             return;
         }
         held_ += static_cast<char>(byte);
@@ -166,7 +166,7 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
         } else {
             out += '\x1b';
             held_.clear();
-            feed(byte, out);
+            step(byte, out);
         }
         return;
     }
@@ -177,7 +177,7 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
             finish_ss3(byte, out);
         } else {
             out += "\x1bO";
-            feed(byte, out);
+            step(byte, out);
         }
         return;
     }
@@ -209,7 +209,15 @@ void key_decoder::feed(std::uint8_t byte, std::string& out) {
         return;
     }
     held_.clear(); // a control character breaks the sequence and counts for itself
-    feed(byte, out);
+    step(byte, out);
+}
+
+void key_decoder::feed(std::uint8_t byte, std::string& out) {
+    if (typed_cooked_ > 0) {
+        --typed_cooked_;
+        if (byte == '\n') byte = '\r'; // the terminal turned the Enter key's CR into LF
+    }
+    step(byte, out);
 }
 
 void key_decoder::feed(std::string_view bytes, std::string& out) {

@@ -7,6 +7,7 @@
 // a key without a character as 27 followed by its PC scan code (Up gives 27 72). Sequences
 // the decoder does not know are dropped whole.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class key_decoder {
     // Feeds one byte; the keys it completes are appended to out.
     void feed(std::uint8_t byte, std::string& out);
     void feed(std::string_view bytes, std::string& out);
+    // The next count bytes were typed before the terminal was set to send keys as they
+    // are, while it turned the CR of Enter into LF: a line feed among them is Enter. (Later
+    // a line feed is Ctrl-Enter or Ctrl-J, and stays a line feed.)
+    void typed_cooked(std::size_t count) { typed_cooked_ = count; }
     // True while bytes are held that may be the start of a longer sequence.
     bool holding() const { return !held_.empty(); }
     // The wait for more bytes is over: what is held is decided now (a lone Esc is the Esc
@@ -34,10 +39,12 @@ class key_decoder {
     void finish_csi(std::string& out);
     void finish_ss3(std::uint8_t final_byte, std::string& out);
     void plain(std::uint8_t byte, std::string& out);
+    void step(std::uint8_t byte, std::string& out);
 
     bool utf8_;
     std::string held_;    // the bytes of an unfinished escape sequence or UTF-8 character
     int utf8_needed_ = 0; // continuation bytes still to come
+    std::size_t typed_cooked_ = 0;
 };
 
 // All bytes at once, then the wait is over: what a terminal's burst of bytes means.

@@ -75,6 +75,26 @@ TEST(TindralStart, AKeyTypedBeforeTheMenuIsItsFirstAnswer) {
     EXPECT_TRUE(t.wait_row(6, farewell_row)) << t.text();
 }
 
+// Keys typed before tindral takes the terminal, echoed by it as a shell leaves it: the
+// terminal then sends Enter as LF, which is Enter all the same.
+TEST(TindralStart, EnterTypedBeforeTheStartIsKept) {
+    folder f;
+    f.copy_sample("DATA");
+    const std::string go = (f.path / "go").string();
+    test_support::tty t(
+        {"sh", "-c", "while [ ! -e '" + go + "' ]; do sleep 0.01; done; exec '" + tindral + "'"},
+        test_support::tty_options().at((f.path / "DATA").string()));
+    t.send("rain" + test_support::key::enter);
+    // The echo says that the terminal has taken the keys in.
+    ASSERT_TRUE(t.wait_for("rain")) << t.text();
+    f.put("go", "");
+    ASSERT_TRUE(t.wait_for("ain\xe2\x95\x90  occurs 19 times in the data.")) << t.text();
+    t.send("n" + test_support::key::enter + test_support::key::enter);
+    ASSERT_TRUE(t.wait_row(6, menu_row)) << t.text();
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 TEST(TindralStart, PromptsForTheLocationAndRemembersIt) {
     folder f;
     f.copy_sample("WORDS");

@@ -117,6 +117,17 @@ TEST(terminal_keys, sequence_split_across_reads_is_one_key) {
     EXPECT_EQ(out, "\x1bI");
 }
 
+// Keys typed before the terminal sent them as they are: the LF there was the Enter key's
+// CR; one typed later is Ctrl-Enter.
+TEST(terminal_keys, line_feed_typed_before_the_start_is_enter) {
+    dos::key_decoder d;
+    d.typed_cooked(5);
+    std::string out;
+    d.feed("ab\n\x1b", out);
+    d.feed("[A\n", out);
+    EXPECT_EQ(out, "ab\r\x1bH\n");
+}
+
 TEST(terminal_keys, lone_esc_waits_for_the_time_out) {
     dos::key_decoder d;
     std::string out;
