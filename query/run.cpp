@@ -4,6 +4,7 @@
 #include "project_version.h"
 #include "query/answer.h"
 #include "query/database.h"
+#include "query/key_notice.h"
 #include "query/options.h"
 #include "query/word_answers.h"
 #include "tindral/words/lists.h"
@@ -62,7 +63,7 @@ outcome answer(const options& o, database& db, const installed_files& installed)
         // A key with a character that code page 437 lacks is no key of the data.
         if (!typable_key(o.key)) return {{}, {}, 1};
         found = tindral::search(p.index_of(kind), lookup_key(o.key));
-        if (found == 0) return {{}, {}, 1};
+        if (found == 0) return {{}, missing_key_notice(o, p.words, installed), 1};
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];
     }
     if (o.random && (o.outside || o.sets))

@@ -1,6 +1,7 @@
 // tindral-query --word: the rhymes of a word held in the data, held twice, or keyed as the
 // data are keyed (by spelling, or by the table of every word's rime), near rhymes in their
 // ranks, and the sets drawn for experiments; on small databases that each test writes.
+#include "query/key_notice.h"
 #include "query_process.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
@@ -236,6 +237,40 @@ TEST_F(query_word, a_missing_table_is_named) {
                     elsewhere.str());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tindral-query: none.txt: cannot be read (give --pronunciations FILE)\n");
+}
+
+// A key that does not occur but is a word of the data or of the table names the command
+// for that word's rhymes, or its other keys, on the data asked; a key that is no word, or
+// one that occurs, says nothing.
+TEST_F(query_word, a_key_that_is_a_word_names_the_command_for_the_word) {
+    const std::string asked = "tindral-query --data " + sound.str() + " --pronunciations " +
+                              (elsewhere / "RIMES.TXT").string() + " --word ";
+    struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"rhyme", "light"},
+         "tindral-query: no rime \"light\"; for the rhymes of the word light: " + asked +
+             "light\n"},
+        {{"--count", "a", "Delight"}, // the table's, as typed
+         "tindral-query: no assonance \"Delight\"; for the words of the assonance of the word "
+         "Delight: " +
+             asked + "Delight assonance\n"},
+        {{"suffix", "kite"},
+         "tindral-query: no suffix \"kite\"; for the words of the suffix of the word kite: " +
+             asked + "kite suffix\n"},
+        {{"rime", "zzyzx"}, ""},
+    };
+    for (const auto& c : cases) {
+        const result r = query(sound, c.args);
+        EXPECT_EQ(r.out, "") << c.args.back();
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 1) << c.args.back();
+    }
+    EXPECT_EQ(query(sound, {"rime", "iet"}).err, "");
+    // The command is one to paste: a word or a path with a quote or a blank is quoted.
+    EXPECT_EQ(query::shell_word("o'er"), "'o'\\''er'");
+    EXPECT_EQ(query::shell_word("my words"), "'my words'");
 }
 
 TEST_F(query_word, a_database_made_from_words_by_sound_is_known_as_such) {
