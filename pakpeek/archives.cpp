@@ -4,10 +4,13 @@
 #include "pakpeek/identify.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
+#include "platform/cp437.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
+#include "platform/host_locale.h"
 #include "platform/text_case.h"
+#include "platform/utf8.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -26,6 +29,7 @@ struct archive_library::api {
     X(entry_pathname)                                                                              \
     X(entry_size_is_set)                                                                           \
     X(entry_size)                                                                                  \
+    X(format)                                                                                      \
     X(read_data)                                                                                   \
     X(read_free)                                                                                   \
     X(read_has_encrypted_entries)                                                                  \
@@ -33,6 +37,7 @@ struct archive_library::api {
     X(read_next_header)                                                                            \
     X(read_open1)                                                                                  \
     X(read_open_memory)                                                                            \
+    X(read_set_options)                                                                            \
     X(read_set_callback_data)                                                                      \
     X(read_set_read_callback)                                                                      \
     X(read_set_seek_callback)                                                                      \
@@ -103,7 +108,33 @@ archive_ptr new_reader(const archive_library::api& lib) {
     lib.read_support_format_lha(a.get());
     lib.read_support_format_rar(a.get());
     lib.read_support_format_rar5(a.get());
+    // An LHA header's name is bytes in no stated character set, and libarchive refuses the
+    // whole archive at a name that is not text in the one it is told. Latin-1 holds every
+    // byte, so each comes back as the character of its number (see member_name).
+    lib.read_set_options(a.get(), "lha:hdrcharset=ISO-8859-1");
     return a;
+}
+
+// A member's name as a host name: UTF-8 where its bytes are UTF-8, else code page 437, the
+// character set of the DOS programs that wrote ZIP, LHA and RAR names without a flag for
+// UTF-8. libarchive gives a ZIP's or RAR's unflagged name as its bytes, and an LHA name read
+// as Latin-1.
+std::string member_name(std::string_view got, bool latin1) {
+    std::string bytes;
+    if (latin1) {
+        for (std::string_view rest = got; !rest.empty();) {
+            const dos::utf8::decoded d = dos::utf8::decode(rest);
+            if (d.length == 0 || d.cp > 0xff) { // not what Latin-1 gives: a name in UTF-16
+                bytes = got;
+                break;
+            }
+            bytes += static_cast<char>(d.cp);
+            rest.remove_prefix(d.length);
+        }
+    } else {
+        bytes = got;
+    }
+    return dos::utf8::valid(bytes) ? bytes : dos::cp437_to_utf8(bytes);
 }
 
 // The bytes of the member being read, from the start on; read_at only goes forward, reading
@@ -174,13 +205,18 @@ struct archive_search {
                                                                 : "damaged archive");
                 return;
             }
-            if (lib.entry_filetype(e) == AE_IFREG) member(a, e, where);
+            if (lib.entry_filetype(e) != AE_IFREG) continue;
+            const char* got = lib.entry_pathname(e);
+            if (got == nullptr) { // its name is not UTF-8 where the archive says it is
+                pass_over(where.host.substr(0, where.host.size() - 1), "member name not readable");
+                continue;
+            }
+            const bool lha = (lib.format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA;
+            member(a, e, member_name(got, lha), where);
         }
     }
 
-    void member(archive* a, archive_entry* e, const place& where) {
-        const char* raw = lib.entry_pathname(e);
-        if (raw == nullptr) return;
+    void member(archive* a, archive_entry* e, const std::string& raw, const place& where) {
         // A member's path: its names, without empty ones, "." and the root; archives made on
         // DOS join them by "\".
         std::vector<std::string_view> names;
@@ -383,6 +419,8 @@ bool check_archive_dir(archive_search& s, std::string_view dir) {
 bool check_archives(run_state& state, std::string_view path, std::string_view dir) {
     std::array<char, 11> name{};
     if (!dos::name_template(path.substr(dir.size()), name)) return false;
+    // libarchive turns names into text by the thread's locale: in UTF-8 it loses none.
+    const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
     dos::find_record rec;
     dos::dir_search listing(state.disk);
     const archive_library::api& lib = state.archive_lib->calls();

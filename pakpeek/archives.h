@@ -19,6 +19,7 @@
 // A damaged archive, an encrypted member, and an archive nested too deep or too large to be
 // read into memory are passed over with a line on err.
 #include "pakpeek/run_state.h"
+#include "platform/host_locale.h"
 #include "platform/shared_library.h"
 
 #include <cstddef>
@@ -47,9 +48,12 @@ class archive_library {
     const std::string& error() const { return error_; }
     struct api; // the calls, by their names without "archive_"
     const api& calls() const { return *api_; }
+    // The character set that member names are read in, whatever the user's locale.
+    const dos::utf8_ctype& names() const { return names_; }
 
   private:
     dos::shared_library lib_;
+    dos::utf8_ctype names_;
     std::unique_ptr<api> api_;
     std::string error_;
 };

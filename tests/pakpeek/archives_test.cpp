@@ -86,9 +86,9 @@ std::string deflate_bomb(std::uint64_t size) {
     return out;
 }
 
-// An LHA archive of level-0 headers with stored (-lh0-) members; libarchive reads LHA but
-// writes none.
-std::string lha_of(const std::vector<member>& members) {
+// An LHA archive with stored (-lh0-) members, their headers of one level (0, 1 or 2);
+// libarchive reads LHA but writes none.
+std::string lha_of(const std::vector<member>& members, int level = 0) {
     const auto crc16 = [](std::string_view b) {
         std::uint32_t c = 0;
         for (unsigned char x : b) {
@@ -99,20 +99,47 @@ std::string lha_of(const std::vector<member>& members) {
     };
     std::string out;
     for (const member& m : members) {
+        const auto size = static_cast<std::uint32_t>(m.bytes.size());
         std::string h = "-lh0-";
-        put32(h, static_cast<std::uint32_t>(m.bytes.size()));
-        put32(h, static_cast<std::uint32_t>(m.bytes.size()));
-        put32(h, 0x00210000); // DOS time and date: 1980-01-01
-        h += '\x20';          // attribute
-        h += '\0';            // level 0
-        h += static_cast<char>(m.name.size());
-        h += m.name;
+        put32(h, size); // packed size (of the data alone: no extended header before it)
+        put32(h, size);
+        put32(h, 0x00210000); // DOS time and date: 1980-01-01, or a Unix time
+        h += '\x20';          // attribute, reserved at level 2
+        h += static_cast<char>(level);
+        if (level < 2) {
+            h += static_cast<char>(m.name.size());
+            h += m.name;
+            put16(h, crc16(m.bytes));
+            if (level == 1) {
+                h += 'M';    // MS-DOS
+                put16(h, 0); // no extended header
+            }
+            unsigned sum = 0;
+            for (unsigned char c : h) sum += c;
+            out += static_cast<char>(h.size());
+            out += static_cast<char>(sum & 0xff);
+            out += h + m.bytes;
+            continue;
+        }
+        // Level 2: the whole header's size first; the name and the header's CRC are
+        // extended headers, each its size, its type, its data.
         put16(h, crc16(m.bytes));
-        unsigned sum = 0;
-        for (unsigned char c : h) sum += c;
-        out += static_cast<char>(h.size());
-        out += static_cast<char>(sum & 0xff);
-        out += h + m.bytes;
+        h += 'M';
+        put16(h, 5);
+        h += '\x00'; // header CRC, filled in below
+        const std::size_t crc_at = h.size();
+        put16(h, 0);
+        put16(h, static_cast<std::uint32_t>(m.name.size() + 3));
+        h += '\x01';
+        h += m.name;
+        put16(h, 0); // the last extended header
+        std::string whole;
+        put16(whole, static_cast<std::uint32_t>(h.size() + 2));
+        whole += h;
+        const std::uint32_t crc = crc16(whole);
+        whole[crc_at + 2] = static_cast<char>(crc & 0xff);
+        whole[crc_at + 3] = static_cast<char>(crc >> 8);
+        out += whole + m.bytes;
     }
     return out + '\0';
 }
@@ -140,11 +167,11 @@ class ArchivesRun : public ::testing::Test {
         std::filesystem::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary) << bytes;
     }
-    int run(const std::vector<std::string>& args) {
+    int run(const std::vector<std::string>& args, bool utf8_names = false) {
         dos::drive disk(root_.string());
         out_.str("");
         err_.str("");
-        return pakpeek::run(args, disk, out_, err_);
+        return pakpeek::run(args, disk, out_, err_, utf8_names);
     }
     std::string path(const std::string& rel) { return (root_ / rel).string(); }
     std::string text(const std::string& lines, int count) {
@@ -260,6 +287,44 @@ TEST_F(ArchivesRun, AZipBombIsReadOnlyAsFarAsTheTestNeeds) {
     EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") +
                               "!BOMB2.ZIP: archive too large to search inside another, passed "
                               "over\n");
+}
+
+TEST_F(ArchivesRun, NoMemberIsLostForItsNameInAnyLocale) {
+    // The tests run in the C locale, where libarchive gives no name for a UTF-8 one unless
+    // it reads in UTF-8. An unflagged name is bytes of code page 437.
+    write("C.ZIP", zip_declaring({{"caf\xc3\xa9.exe", executable(true), 1024, false, 0x800},
+                                  {"cafe.exe", executable(true), 1024},
+                                  {"\x82T\x82.EXE", executable(true), 1024}}));
+    EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 3);
+    EXPECT_EQ(out_.str(), path("C.ZIP") + "!caf\xc3\xa9.exe\tCAF\xc3\xa9.EXE\tlzexe\t0.91\n" +
+                              path("C.ZIP") + "!cafe.exe\tCAFE.EXE\tlzexe\t0.91\n" + path("C.ZIP") +
+                              "!\xc3\xa9T\xc3\xa9.EXE\t\xc3\xa9T\xc3\xa9.EXE\tlzexe\t0.91\n"
+                              "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
+                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=0\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ArchivesRun, LhaNamesInCodePage437AreReadAtEveryHeaderLevel) {
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        write("UP.LZH", lha_of({{"PLAIN.EXE", executable(false)},
+                                {"\x9aN\x8b.exe", executable(true)},
+                                {"AFTER.EXE", executable(true)}},
+                               level));
+        EXPECT_EQ(run({"--archives", "*.EXE"}), 2);
+        EXPECT_EQ(out_.str(), text("UP.LZH!PLAIN.EXE     Is a regular file\r\n"
+                                   "UP.LZH!\x9aN\x8b.EXE       Is an LZEXE file\r\n"
+                                   "UP.LZH!AFTER.EXE     Is an LZEXE file\r\n",
+                                   2));
+        EXPECT_EQ(err_.str(), "");
+        EXPECT_EQ(run({"--archives", "*.EXE"}, true), 2);
+        EXPECT_NE(out_.str().find("UP.LZH!\xc3\x9cN\xc3\xaf.EXE       Is an LZEXE"),
+                  std::string::npos)
+            << out_.str();
+        EXPECT_EQ(run({"--archives", "--format=tsv", "\x9aN*.EXE"}), 1);
+        EXPECT_EQ(out_.str(),
+                  path("UP.LZH") + "!\xc3\x9cN\xc3\xaf.exe\t\xc3\x9cN\xc3\xaf.EXE\tlzexe\t0.91\n");
+    }
 }
 
 TEST_F(ArchivesRun, ABangInANameIsWrittenTwice) {

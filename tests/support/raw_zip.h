@@ -34,6 +34,8 @@ struct raw_member {
     std::string name, data;
     std::uint32_t size;
     bool deflated = false;
+    // The general purpose flags: 0x800 says the name is UTF-8.
+    std::uint32_t flags = 0;
 };
 
 inline std::string zip_declaring(const std::vector<raw_member>& members) {
@@ -42,7 +44,7 @@ inline std::string zip_declaring(const std::vector<raw_member>& members) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         const auto head = [&](std::string& s) {
             put16(s, 20);                 // version needed
-            put16(s, 0);                  // flags
+            put16(s, m.flags);            // flags
             put16(s, m.deflated ? 8 : 0); // method
             put32(s, 0);                  // time and date
             // Never checked: no test reads a member to its end.
