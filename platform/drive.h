@@ -66,6 +66,11 @@ class drive {
     // "a device", "a socket" or "a symbolic link to nothing"; empty when it names a regular
     // file, a directory or nothing at all.
     std::string_view odd_kind(std::string_view dos_path) const;
+    // Why a DOS path cannot be opened for reading as a file although it names something:
+    // "not a regular file (a directory)" (or a FIFO, a device, a socket), "a symbolic link
+    // to nothing", "not readable" (its permissions); empty when it names nothing at all,
+    // or a regular file that can be read.
+    std::string why_unreadable(std::string_view dos_path) const;
     // Whether a DOS path names an existing directory (or a link to one).
     bool names_directory(std::string_view dos_path) const;
     // The regular file (or link to one) that a DOS path without wildcards names: its

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,23 @@ std::string_view drive::odd_kind(std::string_view dos_path_text) const {
     if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0)
         return errno == ENOENT ? "a symbolic link to nothing" : "";
     return S_ISDIR(st.st_mode) ? "" : kind_of(st.st_mode);
+}
+
+std::string drive::why_unreadable(std::string_view dos_path_text) const {
+    std::string dir, last, name;
+    if (resolve_parent(dos_path_text, dir, last) != 0 || last.empty()) return "";
+    if (find_entry(dir, last, name) != 0) return "";
+    const std::string host = host_join(dir, name);
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0)
+        return errno == EACCES ? "not readable" : "a symbolic link to nothing";
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file (" + std::string(kind_of(st.st_mode)) + ")";
+    // A regular file: whether this process may read it, without opening it.
+    if (::faccessat(AT_FDCWD, host.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return "not readable";
+    return "";
 }
 
 } // namespace dos

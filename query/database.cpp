@@ -27,8 +27,9 @@ std::string joined(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// What a file that cannot be opened is: missing, or there but not to be read.
-std::string open_reason(int e) {
+// What a file that cannot be opened is: missing, or there but not to be read, and why.
+std::string open_reason(const dos::drive& disk, const std::string& dos_path, int e) {
+    if (std::string why = disk.why_unreadable(dos_path); !why.empty()) return why;
     if (e == dos::err::file_not_found || e == dos::err::path_not_found) return "not found";
     if (e == dos::err::access_denied) return "cannot be read: permission denied or not a file";
     return "cannot be opened (DOS error " + std::to_string(e) + ")";
@@ -68,24 +69,30 @@ std::optional<std::string> database::load(const std::optional<std::string>& data
         host_dir_ = *data_dir;
         db_.loc.data_dir = "C:\\";
         e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
-        if (e != 0) return refusal(data_name, open_reason(e) + find_hint);
+        if (e != 0)
+            return refusal(data_name,
+                           open_reason(disk_, db_.loc.data_dir + data_name, e) + find_hint);
     } else {
         tindral::settings_dir_result r = tindral::settings_dir(disk_);
+        if (!r.fault) r.fault = tindral::settings_passed_over(disk_, r.settings);
         if (r.fault)
-            return "tindral-query: " + dos::cp437_to_utf8(r.settings) + ": " +
-                   tindral::fault_reason(*r.fault) + "\n";
+            return "tindral-query: " + dos::cp437_to_utf8(r.fault->path) + ": " +
+                   tindral::fault_reason(*r.fault) +
+                   (r.fault->what == kind::not_found ? find_hint : "") + "\n";
         db_.loc.data_dir = r.dir;
         e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
         // The installed database only when nothing here says where the data are: no
-        // settings file, and no data file in the current directory at all.
-        if (e == dos::err::file_not_found && r.settings.empty()) {
+        // settings file, and nothing of the data file's name in the current directory, in
+        // any form.
+        if (e == dos::err::file_not_found && r.settings.empty() &&
+            disk_.why_unreadable(db_.loc.data_dir + data_name).empty()) {
             root_at(disk_, installed_dir);
             host_dir_ = installed_dir;
             db_.loc.data_dir = "C:\\";
             e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
         }
         if (e != 0) {
-            std::string reason = open_reason(e);
+            std::string reason = open_reason(disk_, db_.loc.data_dir + data_name, e);
             if (!r.settings.empty())
                 reason += ", in the folder that " + dos::cp437_to_utf8(r.settings) + " names";
             return refusal(data_name, reason + find_hint);

@@ -287,8 +287,7 @@ TEST_F(query_run, a_data_file_here_that_may_not_be_read_is_said) {
     const test_support::run_outcome r = test_support::run_program({program, "--count"}, how);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(": cannot be read: permission denied or not a file;"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("/KELVORA.DAT: not readable;"), std::string::npos) << r.err;
 }
 
 struct usage_case {

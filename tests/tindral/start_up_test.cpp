@@ -302,6 +302,53 @@ TEST(StartUp, ReadOnlyFilesAreFoundAndFresh) {
     EXPECT_EQ(code, 0);
 }
 
+// The installed database is opened only where nothing here says where the data are; a
+// settings file or data file here in any form that cannot be read says it, and the data
+// are asked for as when they are not where the settings say.
+TEST(StartUp, WhatIsHereButCannotBeReadLeadsToTheQuestionNotTheInstalledData) {
+    const struct {
+        const char* what;
+        void (*make)(dialogue&);
+        bool as_other_user;
+    } cases[] = {
+        {"nothing", [](dialogue&) {}, false},
+        {"settings folder",
+         [](dialogue& r) { std::filesystem::create_directory(r.host("HERE/KELVORA.INI")); }, false},
+        {"settings link to nothing",
+         [](dialogue& r) { std::filesystem::create_symlink("gone", r.host("HERE/KELVORA.INI")); },
+         false},
+        {"data link to nothing",
+         [](dialogue& r) { std::filesystem::create_symlink("gone", r.host("HERE/KELVORA.DAT")); },
+         false},
+        {"settings of mode 000",
+         [](dialogue& r) {
+             r.write_file("HERE/KELVORA.INI", "C:\\INST\r\n");
+             std::filesystem::permissions(r.host("HERE/KELVORA.INI"), std::filesystem::perms::none);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_other_user && !test_support::no_other_user().empty()) continue;
+        dialogue r;
+        test_support::write_database(r, "INST", test_support::sample_database());
+        r.prog.loc.installed_dir = "C:\\INST\\";
+        r.cd("HERE");
+        c.make(r);
+        r.kbd.type("q");
+        const bool installed = std::string_view(c.what) == "nothing";
+        const auto body = [&] {
+            const int status = start(r);
+            return (installed
+                        ? status == test_support::returned && r.prog.loc.data_dir == "C:\\INST\\"
+                        : status == 0 && r.kbd.shots.size() == 1)
+                       ? 0
+                       : 1;
+        };
+        EXPECT_EQ(c.as_other_user ? test_support::as_other_user(body) : body(), 0);
+    }
+}
+
 TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {
     SKIP_UNLESS_OTHER_USER();
     dialogue r;

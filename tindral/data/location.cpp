@@ -84,12 +84,16 @@ void start_up(program& p) {
     }
     settings_dir_result settings = settings_dir(p.disk);
     if (settings.fault) stop_loading(p, *settings.fault);
-    const bool from_settings = !settings.settings.empty();
+    // A settings file or data file here that cannot be read still says that the data are
+    // meant to be here, not in the installed database.
+    const bool from_here = !settings.settings.empty() ||
+                           settings_passed_over(p.disk, settings.settings) ||
+                           !p.disk.why_unreadable(settings.dir + "KELVORA.DAT").empty();
     p.loc.data_dir = settings.dir;
     for (bool first = true;; first = false) {
         if (open_handle(p.disk, p.loc.data_dir + "KELVORA.DAT", data) == 0) break;
         // Nothing here says where the data are: the installed database, if any, is meant.
-        if (first && !from_settings && !p.loc.installed_dir.empty() &&
+        if (first && !from_here && !p.loc.installed_dir.empty() &&
             open_handle(p.disk, p.loc.installed_dir + "KELVORA.DAT", data) == 0) {
             p.loc.data_dir = p.loc.installed_dir;
             break;

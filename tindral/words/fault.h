@@ -23,7 +23,9 @@ struct load_fault {
     int line = 0;         // the 1-based line of the file at fault, 0 when none is
     int dos_error = 0;    // read_error and bad_number: the DOS error number
     std::uint16_t pc = 0; // read_error and bad_number: the code position of the report
-    std::string detail;   // does_not_match: how, in words
+    // does_not_match: how, in words; not_found: why a file that is there cannot be opened
+    // ("not readable", "not a regular file (a FIFO)"), empty when it is not there
+    std::string detail;
 };
 
 // What is wrong, in a few words without the file's name: "not found", "does not match the

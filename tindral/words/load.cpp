@@ -519,7 +519,7 @@ int search(const index_table& t, const std::string& padded) {
 std::string fault_reason(const load_fault& f) {
     switch (f.what) {
     case fault_kind::not_found:
-        return "not found";
+        return f.detail.empty() ? "not found" : f.detail;
     case fault_kind::damaged:
         return "damaged: its date and time cannot be read";
     case fault_kind::too_many_words:

@@ -79,6 +79,20 @@ settings_dir_result settings_dir(dos::drive& disk) {
     return r;
 }
 
+std::optional<load_fault> settings_passed_over(dos::drive& disk, const std::string& settings) {
+    for (const char* name : {"KELVORA.INI", "\\KELVORA.INI"}) {
+        if (settings == name) break;
+        if (std::string why = disk.why_unreadable(name); !why.empty()) {
+            load_fault f;
+            f.name = "KELVORA.INI";
+            f.path = name;
+            f.detail = std::move(why);
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
 void name_indexes(location& loc) {
     auto& names = loc.index_names;
     names[static_cast<int>(index_kind::asson)][ndx] = format::list_name(format::field::asson);

@@ -37,6 +37,12 @@ struct settings_dir_result {
 };
 settings_dir_result settings_dir(dos::drive& disk);
 
+// The settings files that settings_dir passed over although they are there in some form (a
+// folder, a FIFO, a link to nothing, one that may not be read): KELVORA.INI of the current
+// directory unless it is the one used, then \KELVORA.INI when none was used (settings is
+// settings_dir's). The first as a fault of kind not_found that says why; nothing when none.
+std::optional<load_fault> settings_passed_over(dos::drive& disk, const std::string& settings);
+
 // Fills index_names with the names of the five index files.
 void name_indexes(location& loc);
 
