@@ -98,11 +98,15 @@ std::optional<std::string> database::load(const std::optional<std::string>& data
             return refusal(data_name, reason + find_hint);
         }
     }
+    // The set as it was before a rebuild or as the rebuild left it, not half of each.
+    tindral::hold_set(disk_, db_.loc);
     if (const auto f = tindral::read_data_stamp(db_, data))
         return refusal(f->name, tindral::fault_reason(*f));
     if (const auto f = tindral::stale_index(disk_, db_.loc))
         return refusal(f->name, tindral::fault_reason(*f) + rebuild());
-    if (const auto f = tindral::load_database(disk_, db_)) {
+    const auto loaded = tindral::load_database(disk_, db_);
+    db_.loc.set_hold.release();
+    if (const auto& f = loaded) {
         std::string reason = tindral::fault_reason(*f);
         if (f->line != 0) reason = "line " + std::to_string(f->line) + ": " + reason;
         if (f->name != data_name && f->what != kind::read_error) reason += rebuild();

@@ -3,6 +3,7 @@
 #include "tindral/format/index_files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <strings.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +58,12 @@ std::string set_folder::hold_it(const std::string& dir, const std::string& shown
     if (fd_ < 0) return shown + ": " + std::strerror(errno);
     const int kind = how == hold::write ? LOCK_EX : LOCK_SH;
     int locked = ::flock(fd_, kind | LOCK_NB);
+    // Readers hold the folder shared for the few milliseconds of their reading: a writer
+    // waits for them without a word, and says so only when the wait goes on.
+    for (int tries = 0; locked != 0 && errno == EWOULDBLOCK && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        locked = ::flock(fd_, kind | LOCK_NB);
+    }
     if (locked != 0 && errno == EWOULDBLOCK) {
         std::fprintf(stderr,
                      "tindral-index: %s: another run of tindral-index is at work here; waiting "

@@ -1,5 +1,6 @@
 // Where tindral-query takes its data from and what it says of files it cannot use: a name
-// that is here in any form is here, and the installed database is never read in its place.
+// that is here in any form is here, and the installed database is never read in its place;
+// a set being rebuilt is read as it was before or as the rebuild leaves it.
 #include "query_process.h"
 #include "support/other_user.h"
 #include "support/run_program.h"
@@ -9,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -92,6 +99,89 @@ TEST_F(query_places, a_settings_file_that_may_not_be_read_is_refused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("tindral-query: KELVORA.INI: not readable; ", 0), 0u) << r.err;
+}
+
+// A list of n words of one syllable, each keyed apart from the others.
+std::string word_list(int n, char vowel) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += char('b' + i % 20);
+        out += vowel;
+        out += char('b' + i / 20 % 20);
+        out += char('b' + i / 400 % 20);
+        out += '\n';
+    }
+    return out;
+}
+
+// Reads while the set is rebuilt from one list and the other, again and again, by readers
+// at once: every read answers, from one whole set.
+TEST(query_beside_a_rebuild, every_read_gets_a_whole_set) {
+    temp_dir d{"tq"};
+    d.write("small", word_list(300, 'a'));
+    d.write("large", word_list(3900, 'o'));
+    d.dir("db");
+    ASSERT_EQ(
+        query_test::run_program("tindral-index", {"--from-words", "small", "db"}, d.str()).status,
+        0);
+    std::atomic<bool> done = false;
+    std::atomic<int> failed_builds = 0;
+    std::thread rebuilds([&] {
+        for (int i = 0; i < 60; ++i)
+            if (query_test::run_program("tindral-index",
+                                        {"--from-words", i % 2 ? "small" : "large", "db"}, d.str())
+                    .status != 0)
+                ++failed_builds;
+        done = true;
+    });
+    std::atomic<int> reads = 0;
+    std::vector<std::string> refused[4];
+    std::vector<std::thread> readers;
+    for (auto& said : refused)
+        readers.emplace_back([&] {
+            for (int n = 0; n < 1000 && !done; ++n, ++reads) {
+                const query_test::result r =
+                    query_test::run_program("tindral-query", {"--data", "db", "--count"}, d.str());
+                if (r.status != 0 || (r.out != "300\n" && r.out != "3900\n"))
+                    said.push_back(r.out + r.err);
+            }
+        });
+    for (auto& t : readers) t.join();
+    rebuilds.join();
+    EXPECT_EQ(failed_builds, 0);
+    EXPECT_GT(reads, 0);
+    for (const auto& said : refused) EXPECT_EQ(said, std::vector<std::string>{});
+}
+
+// While a writer holds the folder, a read waits for it and then reads what it left.
+TEST(query_beside_a_rebuild, a_read_waits_for_the_writer) {
+    temp_dir d{"tq"};
+    d.write("small", word_list(30, 'a'));
+    d.write("large", word_list(390, 'o'));
+    d.dir("db");
+    d.dir("next");
+    for (const char* dir : {"db", "next"})
+        ASSERT_EQ(query_test::run_program("tindral-index",
+                                          {"--from-words", dir[0] == 'd' ? "small" : "large", dir},
+                                          d.str())
+                      .status,
+                  0);
+    const int held = ::open(d.file("db").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // as a run of tindral-index holds it
+    query_test::result r;
+    std::thread read([&] {
+        r = query_test::run_program("tindral-query", {"--data", "db", "--count"}, d.str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The new set, its data file first: half of it would be refused.
+    for (const char* name :
+         {"KELVORA.DAT", "ASSON.NDX", "RIME.NDI", "RIME.NDX", "SUFFIX.NDI", "SUFFIX.NDX"})
+        fs::copy_file(d / "next" / name, d / "db" / name, fs::copy_options::overwrite_existing);
+    ::close(held);
+    read.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "390\n");
 }
 
 } // namespace

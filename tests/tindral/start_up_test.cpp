@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using test_support::dialogue;
@@ -347,6 +353,31 @@ TEST(StartUp, WhatIsHereButCannotBeReadLeadsToTheQuestionNotTheInstalledData) {
         };
         EXPECT_EQ(c.as_other_user ? test_support::as_other_user(body) : body(), 0);
     }
+}
+
+// While the index builder holds the data's folder, the set is read only once it is done,
+// and then as the builder left it.
+TEST(StartUp, TheSetIsReadWhenARebuildOfItIsDone) {
+    dialogue r;
+    const test_support::database before = test_support::sample_database();
+    const test_support::database after{{before.lines.begin(), before.lines.begin() + 4}};
+    test_support::write_database(r, "", before);
+    const int held = ::open(r.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // as a run of the index builder holds it
+    std::thread rebuild([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        test_support::write_database(r, "", after);
+        ::close(held);
+    });
+    const int status = r.run([](tindral::program& p) {
+        tindral::start_up(p);
+        tindral::read_input_files(p);
+    });
+    rebuild.join();
+    EXPECT_EQ(status, test_support::returned) << r.scr.text();
+    EXPECT_EQ(r.prog.words.word_count, 4);
+    EXPECT_FALSE(r.prog.loc.set_hold.held()); // a later rebuild need not wait for the browsing
 }
 
 TEST(StartUp, AFailedSettingsWriteIsTheGeneralErrorReport) {

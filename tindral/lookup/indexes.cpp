@@ -31,6 +31,7 @@ void read_input_files(program& p) {
         get_in(p, k);
     }
     if (const auto f = check_loaded_set(p)) stop_loading(p, *f);
+    p.loc.set_hold.release(); // the set is in memory: a rebuild may go on
 }
 
 } // namespace tindral

@@ -3,6 +3,7 @@
 // three indexes; what the loaders fill and the lookups answer from, without a screen.
 #include "platform/drive.h"
 #include "platform/file_readers.h"
+#include "platform/folder_lock.h"
 #include "tindral/format/data_file.h"
 #include "tindral/words/short_text.h"
 
@@ -47,6 +48,9 @@ struct location {
     std::string given_dir, installed_dir;
     std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
     dos::file_stamp data_stamp;
+    // The data directory's folder, held shared from the freshness check to the end of the
+    // loading, so that a run of the index builder does not replace the set meanwhile.
+    dos::folder_lock set_hold;
 };
 inline constexpr int ndx = 0;
 inline constexpr int ndi = 1;

@@ -7,6 +7,7 @@
 #include "tindral/words/database.h"
 #include "tindral/words/fault.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ std::optional<load_fault> settings_passed_over(dos::drive& disk, const std::stri
 
 // Fills index_names with the names of the five index files.
 void name_indexes(location& loc);
+
+// How long a reader waits for a run of the index builder that holds the data's folder.
+inline constexpr std::chrono::seconds set_wait{5};
+// Holds the folder of data_dir shared in loc.set_hold, waiting at most set_wait while the
+// index builder writes there. Where it cannot be had, the set is read all the same: as it
+// stands, checked as ever.
+void hold_set(dos::drive& disk, location& loc);
 
 // Reads the stamp of the opened data file into data_stamp (a fault of kind damaged when it
 // cannot be read) and closes it.
