@@ -8,11 +8,53 @@
 #include "pakpeek/run_state.h"
 #include "pakpeek/search.h"
 #include "pakpeek/summary.h"
+#include "platform/field_escapes.h"
 #include "platform/text_case.h"
 
 #include <memory>
+#include <new>
 
 namespace pakpeek {
+
+namespace {
+
+// Every pattern and response file in order; a JSON array is closed even when the run runs
+// out of memory on the way, so that what it wrote stays one document.
+void check_patterns(run_state& state, const std::vector<std::string>& patterns) {
+    const bool array = state.format == output_format::json;
+    if (array) state.out << dos::json_array_start();
+    try {
+        for (const std::string& pattern : patterns) {
+            if (state.output_lost()) break;
+            if (pattern.front() == '@')
+                read_response_file(state, std::string_view(pattern).substr(1));
+            else
+                check_pattern(state, dos::upper_case(pattern), pattern);
+        }
+    } catch (const std::bad_alloc&) {
+        if (array) state.out << dos::json_array_end(state.records);
+        throw;
+    }
+}
+
+// The end of a report for other programs: the totals only when asked (in JSON the array's
+// last element), and the JSON array's closing bracket.
+void finish_records(run_state& state) {
+    std::string totals;
+    if (state.summary)
+        totals = state.format == output_format::tsv ? tsv_summary(state.totals)
+                                                    : json_summary(state.totals);
+    if (state.format == output_format::json) {
+        if (!totals.empty()) {
+            totals.pop_back();
+            totals.insert(0, dos::json_array_lead(state.records++));
+        }
+        totals += dos::json_array_end(state.records);
+    }
+    state.out << totals;
+}
+
+} // namespace
 
 int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
         std::ostream& err, bool utf8_names) {
@@ -50,13 +92,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         if (opt.help) write_usage(out);
         return out ? 0 : failure_status;
     }
-    for (const std::string& pattern : patterns) {
-        if (state.output_lost()) break;
-        if (pattern.front() == '@')
-            read_response_file(state, std::string_view(pattern).substr(1));
-        else
-            check_pattern(state, dos::upper_case(pattern), pattern);
-    }
+    check_patterns(state, patterns);
     if (state.output_lost()) return failure_status;
     int status = exit_status(state.lz_count);
     if (text) {
@@ -65,11 +101,8 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
                                      ? status_note(state.lz_count)
                                      : std::string();
         if (!note.empty()) out << note << "\r\n";
-    } else if (state.summary) {
-        // The reports for other programs end with the totals only when asked; the exit
-        // status is the same.
-        out << (opt.format == output_format::tsv ? tsv_summary(state.totals)
-                                                 : json_summary(state.totals));
+    } else {
+        finish_records(state); // the exit status is the same
     }
     return state.output_lost() || state.incomplete ? failure_status : status;
 }

@@ -7,8 +7,10 @@
 // A byte of a field that would break the line or is no UTF-8 is written as an escape (see
 // platform/field_escapes.h).
 //
-// JSON (JSON Lines): {"path":...,"dos_name":...,"verdict":...,"version":...}, the version
-// null for a file that is not compressed; the strings escaped alike.
+// JSON: {"path":...,"dos_name":...,"verdict":...,"version":...}, the version null for a
+// file that is not compressed; the strings escaped alike. JSON Lines (jsonl) is one object
+// a line; json is one array of them (the run writes its brackets and commas, see
+// platform/field_escapes.h), the totals of --summary as its last element.
 //
 // Identified (--identify), a line has three more fields. TSV: the packer ("lzexe", "pklite",
 // "exepack", "diet"; "none" for an executable that no packer made, "not-executable", and "-"

@@ -44,7 +44,8 @@ constexpr std::string_view usage_lines[] = {
     "Options, given before the first pattern:",
     "  -r, --recursive    check each pattern in its directory and in every one below",
     "      --format=tsv   one line a file: host path, DOS name, verdict, version",
-    "      --format=json  one JSON object a file with the same fields (JSON Lines)",
+    "      --format=json  one JSON array: an object a file with the same fields",
+    "      --format=jsonl the same objects, one a line (JSON Lines)",
     "      --identify     name the packer of each file, or say it is none",
     "      --summary      end the report with the run's totals",
     "      --archives     search ZIP, LHA and RAR archives as if they were directories",
@@ -92,9 +93,11 @@ run_options parse_options(const std::vector<std::string>& args) {
                 opt.format = output_format::tsv;
             } else if (value == "json") {
                 opt.format = output_format::json;
+            } else if (value == "jsonl") {
+                opt.format = output_format::jsonl;
             } else {
                 opt.refusal =
-                    "pakpeek: --format takes tsv or json, not '" + printable(value) + "'\n";
+                    "pakpeek: --format takes tsv, json or jsonl, not '" + printable(value) + "'\n";
                 return opt;
             }
             continue;
@@ -116,7 +119,7 @@ run_options parse_options(const std::vector<std::string>& args) {
             continue;
         case ':':
             opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +
-                          " needs a value: tsv or json\n";
+                          " needs a value: tsv, json or jsonl\n";
             return opt;
         default: {
             const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);

@@ -1,6 +1,7 @@
 #pragma once
-// The options, taken only before the first pattern: --recursive (-r), --format tsv|json
-// (or --format=tsv), --help, --version, and "--" to end them. An argument that starts with
+// The options, taken only before the first pattern: --recursive (-r), --format
+// tsv|json|jsonl (or --format=tsv), --help, --version, and "--" to end them. An argument that
+// starts with
 // "-" before the first pattern is an option or refused; behind the first pattern, and
 // behind "--", every argument is a pattern.
 #include "pakpeek/run_state.h"

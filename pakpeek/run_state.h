@@ -13,7 +13,7 @@ namespace pakpeek {
 
 // How each tested file is reported: the DOS report of lines in CR LF between the opening and
 // the summary, or one line a file for other programs to read (see formats.h).
-enum class output_format { text, tsv, json };
+enum class output_format { text, tsv, json, jsonl };
 
 struct run_state {
     run_state(const dos::drive& drive, std::ostream& report, std::ostream& errors)
@@ -37,6 +37,8 @@ struct run_state {
     // Set once any pattern was searched, whatever it found.
     int pattern_examined = 0;
     output_format format = output_format::text;
+    // The records written so far, for the commas of the JSON array.
+    std::int64_t records = 0;
     // Each pattern applies in its directory and in every directory below it.
     bool recursive = false;
     // Each tested file is identified (its packer shown), and the run's totals are kept and

@@ -2,6 +2,7 @@
 
 #include "pakpeek/formats.h"
 #include "pakpeek/identify.h"
+#include "platform/field_escapes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -61,7 +62,12 @@ void report_tested(run_state& state, const found_file& found, const tested_bytes
     r.utf8_names = state.utf8_names;
     r.typed_size = found.typed_size;
     if (t.readable) r.id = &id;
-    const std::string line = found_line(state.format, r);
+    std::string line = found_line(state.format, r);
+    if (state.format == output_format::json) {
+        line.pop_back(); // the array's comma and line end come before the next record
+        line.insert(0, dos::json_array_lead(state.records));
+    }
+    ++state.records;
     state.out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 

@@ -18,4 +18,18 @@ std::string tsv_field(std::string_view bytes);
 // A JSON string literal, quotes included.
 std::string json_string(std::string_view bytes);
 
+// The layout of a JSON report that is one array written as its records come: "[" first,
+// then each record on a line of its own behind one blank, parted by commas, then "]" and a
+// line end; an empty array is "[]". What goes before a record, and what ends the array,
+// given how many records came before.
+inline std::string_view json_array_start() {
+    return "[";
+}
+inline std::string_view json_array_lead(long long records_before) {
+    return records_before == 0 ? "\n " : ",\n ";
+}
+inline std::string_view json_array_end(long long records) {
+    return records == 0 ? "]\n" : "\n]\n";
+}
+
 } // namespace dos

@@ -35,7 +35,7 @@ class table {
     table(std::vector<std::string> names, output_format format)
         : names_(std::move(names)), format_(format) {
         if (format_ == output_format::tsv || format_ == output_format::csv) add(names_);
-        if (format_ == output_format::json) out_.push_back('[');
+        if (format_ == output_format::json) out_ += dos::json_array_start();
     }
 
     void add(const std::vector<std::string>& fields) {
@@ -56,7 +56,9 @@ class table {
             }
             break;
         case output_format::json:
-            out_ += rows_ ? ",\n {" : "\n {";
+        case output_format::jsonl:
+            if (format_ == output_format::json) out_ += dos::json_array_lead(rows_);
+            out_ += '{';
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) out_ += ", ";
                 out_ += dos::json_string(names_[i]);
@@ -72,11 +74,13 @@ class table {
 
     // A field that is a JSON string (or a number) as each format shows it.
     std::string text(const std::string& f) const {
-        return format_ == output_format::json ? dos::json_string(f) : f;
+        return format_ == output_format::json || format_ == output_format::jsonl
+                   ? dos::json_string(f)
+                   : f;
     }
 
     std::string done() {
-        if (format_ == output_format::json) out_ += rows_ ? "\n]\n" : "]\n";
+        if (format_ == output_format::json) out_ += dos::json_array_end(rows_);
         return std::move(out_);
     }
 
@@ -97,6 +101,10 @@ std::string lookup_key(std::string_view typed) {
 
 bool typable_key(std::string_view typed) {
     return dos::utf8_to_cp437(typed, '\0').find('\0') == std::string::npos;
+}
+
+std::string empty_answer(output_format format) {
+    return format == output_format::json ? table({}, format).done() : std::string();
 }
 
 std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,

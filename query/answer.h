@@ -17,10 +17,13 @@ std::string lookup_key(std::string_view typed);
 bool typable_key(std::string_view typed);
 
 // The words of the given 1-based numbers, one a line: the word alone as text, else all
-// four fields (trailing blanks cut) with a header line (tsv, csv) or as a JSON array of
-// objects.
+// four fields (trailing blanks cut) with a header line (tsv, csv), as a JSON array of
+// objects (json) or one object a line (jsonl).
 std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
                       output_format format);
+
+// The answer of no words: the empty array in json, nothing in the other formats.
+std::string empty_answer(output_format format);
 
 // Sets of words drawn at random, a set number (from 1) before the fields in tsv, csv and
 // json, a blank line between the sets as text.

@@ -45,7 +45,8 @@ const char* const help_text =
     "  --seed S           draw the random set from seed S (a number), the same set every time\n"
     "  --keys KIND        print every key of KIND with its number of words\n"
     "  --all              print every word with its three keys\n"
-    "  --format FORMAT    text (default), tsv, csv or json; tsv and csv have a header line\n"
+    "  --format FORMAT    text (default), tsv, csv, json or jsonl; tsv and csv have a header\n"
+    "                     line, json is one array of objects, jsonl one object a line\n"
     "  --data DIR         read the database in DIR\n"
     "  --db NAME          read the installed database NAME: spelling or sound\n"
     "  --help             show this help and exit\n"
@@ -115,8 +116,10 @@ std::string apply(options& o, const std::string& name, const std::string& value)
             o.format = output_format::csv;
         else if (value == "json")
             o.format = output_format::json;
+        else if (value == "jsonl")
+            o.format = output_format::jsonl;
         else
-            return "unknown format '" + value + "' (text, tsv, csv or json)";
+            return "unknown format '" + value + "' (text, tsv, csv, json or jsonl)";
     } else if (name == "--data") {
         if (value.empty()) return "--data needs a directory";
         o.data_dir = value;

@@ -10,7 +10,7 @@
 
 namespace query {
 
-enum class output_format { text, tsv, csv, json };
+enum class output_format { text, tsv, csv, json, jsonl };
 
 struct options {
     bool help = false;

@@ -31,6 +31,11 @@ std::vector<int> listed(const std::vector<std::int16_t>& list, int n) {
     return numbers;
 }
 
+// The output of a key that does not occur: no words, or, counted, none at all.
+std::string empty_list(const options& o) {
+    return o.count ? std::string() : empty_answer(o.format);
+}
+
 outcome count_of(long n) {
     return {std::to_string(n) + "\n", {}, 0};
 }
@@ -61,9 +66,9 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     index_kind list_kind = kind;
     if (o.kind) {
         // A key with a character that code page 437 lacks is no key of the data.
-        if (!typable_key(o.key)) return {{}, {}, 1};
+        if (!typable_key(o.key)) return {empty_list(o), {}, 1};
         found = tindral::search(p.index_of(kind), lookup_key(o.key));
-        if (found == 0) return {{}, missing_key_notice(o, p.words, installed), 1};
+        if (found == 0) return {empty_list(o), missing_key_notice(o, p.words, installed), 1};
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];
     }
     if (o.random && (o.outside || o.sets))

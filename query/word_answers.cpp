@@ -86,8 +86,10 @@ outcome word_answer(const options& o, const tindral::word_data& data,
     }
     if (words == 0) {
         std::string key = groups.front().key.empty() ? "0" : groups.front().key;
-        return fault(*o.word + ": no other word has its " + kind_name(*o.kind) + " " +
-                     dos::cp437_to_utf8(key));
+        outcome none = fault(*o.word + ": no other word has its " + kind_name(*o.kind) + " " +
+                             dos::cp437_to_utf8(key));
+        if (!o.count) none.out = empty_answer(o.format); // the words there are: none
+        return none;
     }
     if (o.count) return count_of(static_cast<long>(words));
     return {group_rows(data, groups, o.near, o.format), {}, 0};

@@ -112,7 +112,7 @@ tindral-query)
     check "tindral-query --o" "--outside"
     check "tindral-query --s" "--seed|--sets"
     check "tindral-query --by" "--by-sound|--by-spelling"
-    check "tindral-query --format j" "json"
+    check "tindral-query --format j" "json|jsonl"
     check "tindral-query --format=c" "csv"
     check "tindral-query --db s" "sound|spelling"
     check "tindral-query --keys a" "assonance"
@@ -138,7 +138,7 @@ tindral-query)
     ;;
 pakpeek)
     check "pakpeek --f" "--format"
-    check "pakpeek --format " "json|tsv"
+    check "pakpeek --format " "json|jsonl|tsv"
     check "pakpeek --format=t" "tsv"
     check "pakpeek -" "--|--archives|--format|--help|--identify|--recursive|--summary|--version|-r"
     check "pakpeek @l" "@list.txt"

@@ -76,7 +76,7 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "sub/B.EXE\tB.EXE\tlzexe\t0.90\n" + p + "sub/deep/c.exe\tC.EXE\tregular\t-\n",
          "",
          3},
-        {{"-r", "--format=json", "sub\\*.EXE"},
+        {{"-r", "--format=jsonl", "sub\\*.EXE"},
          "{\"path\":\"" + p +
              "sub/B.EXE\",\"dos_name\":\"B.EXE\",\"verdict\":\"lzexe\",\"version\":\"0.90\"}\n"
              "{\"path\":\"" +
@@ -85,7 +85,7 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "null}\n",
          "",
          1},
-        {{"--format=json", "bad\xff.exe"},
+        {{"--format=jsonl", "bad\xff.exe"},
          "{\"path\":\"" + p +
              "bad\\udcff.exe\",\"dos_name\":\"BAD~1.EXE\",\"verdict\":\"regular\",\"version\":"
              "null}\n",
@@ -120,17 +120,23 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
          "pakpeek: --: no such file\n",
          1},
         // A value as the next argument, an abbreviation, and blanks that end nothing.
-        {{"--format", "json", "-r", "sub\\*.EXE"}, json_tree, "", 1},
-        {{"--form", "json", " ", "--recursive", "sub\\*.EXE"}, json_tree, "", 1},
+        {{"--format", "jsonl", "-r", "sub\\*.EXE"}, json_tree, "", 1},
+        {{"--form", "jsonl", " ", "--recursive", "sub\\*.EXE"}, json_tree, "", 1},
         // Before the first pattern, an argument that starts with "-" is an option or refused,
         // with nothing on stdout.
         {{"-x.exe"}, "", unknown("-x"), 255},
         {{"-r", "-R", "a.exe"}, "", unknown("-R"), 255},
         {{"-rx", "a.exe"}, "", unknown("-x"), 255},
         {{"--frmat=json", "a.exe"}, "", unknown("--frmat"), 255},
-        {{"--format=csv", "a.exe"}, "", "pakpeek: --format takes tsv or json, not 'csv'\n", 255},
-        {{"--format", "a.exe"}, "", "pakpeek: --format takes tsv or json, not 'a.exe'\n", 255},
-        {{"-r", "--format"}, "", "pakpeek: --format needs a value: tsv or json\n", 255},
+        {{"--format=csv", "a.exe"},
+         "",
+         "pakpeek: --format takes tsv, json or jsonl, not 'csv'\n",
+         255},
+        {{"--format", "a.exe"},
+         "",
+         "pakpeek: --format takes tsv, json or jsonl, not 'a.exe'\n",
+         255},
+        {{"-r", "--format"}, "", "pakpeek: --format needs a value: tsv, json or jsonl\n", 255},
         {{"--recursive=yes", "a.exe"}, "", "pakpeek: --recursive takes no value\n", 255},
         // --help after other options, and whatever patterns follow.
         {{"-r", "--help", "*.EXE"},
@@ -140,8 +146,8 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "  -r, --recursive    check each pattern in its directory and in every one "
              "below\r\n"
              "      --format=tsv   one line a file: host path, DOS name, verdict, version\r\n"
-             "      --format=json  one JSON object a file with the same fields (JSON "
-             "Lines)\r\n"
+             "      --format=json  one JSON array: an object a file with the same fields\r\n"
+             "      --format=jsonl the same objects, one a line (JSON Lines)\r\n"
              "      --identify     name the packer of each file, or say it is none\r\n"
              "      --summary      end the report with the run's totals\r\n"
              "      --archives     search ZIP, LHA and RAR archives as if they were "
@@ -182,7 +188,7 @@ TEST(PakpeekOptions, JsonLinesReadByAJsonReader) {
     temp_dir d;
     fill(d);
     d.write("ctl\x1b[2J\t\"q\\.exe", header_with("LZ91"));
-    const outcome o = run_pakpeek({"--format=json", "-r", "*.EXE"}, d.str());
+    const outcome o = run_pakpeek({"--format=jsonl", "-r", "*.EXE"}, d.str());
     ASSERT_EQ(o.status, 4);
     d.write("out.json", o.out);
     const std::string script = d.file("read.py");
@@ -210,6 +216,57 @@ TEST(PakpeekOptions, JsonLinesReadByAJsonReader) {
                   " CTL2JQ~1.EXE lzexe 0.91\n" + hex("Long Folder/weird name.exe") +
                   " WEIRDN~1.EXE lzexe unknown\n" + hex("sub/B.EXE") + " B.EXE lzexe 0.90\n" +
                   hex("sub/deep/c.exe") + " C.EXE regular None\n");
+}
+
+// --format json is one document: an array of the records as they come, the totals its last
+// element, "[]" when nothing is found, whatever was said on stderr on the way; python3's
+// reader takes every one of them.
+TEST(PakpeekOptions, JsonIsOneArrayReadByAJsonReader) {
+    temp_dir d;
+    fill(d);
+    const std::string p = d.str() + "/";
+    const std::string b = "{\"path\":\"" + p +
+                          "sub/B.EXE\",\"dos_name\":\"B.EXE\",\"verdict\":\"lzexe\","
+                          "\"version\":\"0.90\"}";
+    const std::string c = "{\"path\":\"" + p +
+                          "sub/deep/c.exe\",\"dos_name\":\"C.EXE\",\"verdict\":\"regular\","
+                          "\"version\":null}";
+    const std::string totals = "{\"summary\":{\"files\":1,\"executables\":0,\"compressed\":1,"
+                               "\"packed\":{\"lzexe\":0,\"pklite\":0,\"exepack\":0,\"diet\":0},"
+                               "\"unreadable\":0,\"passed_over\":0}}";
+    struct row {
+        std::vector<std::string> args;
+        std::string out, err;
+    };
+    const row rows[] = {
+        {{"-r", "--format=json", "sub\\*.EXE"}, "[\n " + b + ",\n " + c + "\n]\n", ""},
+        {{"--format=json", "--summary", "nosuch.exe", "sub\\B.EXE", "@missing"},
+         "[\n " + b + ",\n " + totals + "\n]\n",
+         "pakpeek: nosuch.exe: no such file\n"},
+        {{"--format=json", "none*.exe"}, "[]\n", ""},
+        {{"--format=json", "@missing"}, "[]\n", ""},
+        {{"--format=jsonl", "none*.exe"}, "", ""},
+    };
+    const bool python = std::system("python3 -c '' 2>/dev/null") == 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args.back());
+        const outcome o = run_pakpeek(r.args, d.str());
+        EXPECT_EQ(o.out, r.out);
+        EXPECT_EQ(o.err, r.err);
+        if (!python || r.args[0] == "--format=jsonl") continue;
+        d.write("out.json", o.out);
+        const std::string cmd = "python3 -m json.tool '" + d.file("out.json") + "' >/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // The whole tree, a loop and a name that is no UTF-8 on the way.
+    const outcome tree = run_pakpeek({"-r", "--format=json", "--identify", "*.EXE"}, d.str());
+    EXPECT_EQ(tree.status, 3);
+    d.write("out.json", tree.out);
+    if (!python) GTEST_SKIP() << "no python3";
+    const std::string cmd = "python3 -c 'import json,sys; a = json.load(open(sys.argv[1])); "
+                            "assert len(a) == 6, a' '" +
+                            d.file("out.json") + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << tree.out;
 }
 
 // As a user that cannot read them (the other user when run as root, else this one): a

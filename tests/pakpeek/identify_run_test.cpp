@@ -76,7 +76,7 @@ TEST_F(IdentifyRun, MachineFormatsCarryTheIdentityAndEndWithTheTotals) {
                               "summary\tfiles=4\texecutables=3\tcompressed=2\tlzexe=1\tpklite=1"
                               "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=0\n");
 
-    EXPECT_EQ(run({"--identify", "--format=json", "N.EXE", "P.EXE"}), 1);
+    EXPECT_EQ(run({"--identify", "--format=jsonl", "N.EXE", "P.EXE"}), 1);
     EXPECT_EQ(out_.str(),
               "{\"path\":\"" + path("N.EXE") +
                   "\",\"dos_name\":\"N.EXE\",\"verdict\":\"lzexe\",\"version\":\"unknown\","
@@ -89,7 +89,7 @@ TEST_F(IdentifyRun, MachineFormatsCarryTheIdentityAndEndWithTheTotals) {
                   "\"extra_compression\":true}\n");
 
     // The totals without the identity column: the lines stay as they were.
-    EXPECT_EQ(run({"--summary", "--format=json", "R.EXE"}), 0);
+    EXPECT_EQ(run({"--summary", "--format=jsonl", "R.EXE"}), 0);
     EXPECT_EQ(out_.str(),
               "{\"path\":\"" + path("R.EXE") +
                   "\",\"dos_name\":\"R.EXE\",\"verdict\":\"regular\",\"version\":null}\n"

@@ -157,6 +157,45 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// --format json is one document, an array of the records, [] when there are none; jsonl is
+// one object a line. python3's reader takes every answer so.
+TEST_F(query_run, json_is_one_document_and_jsonl_one_object_a_line) {
+    const result none = query({"--format", "json", "rime", "zzz"});
+    EXPECT_EQ(none.out, "[]\n");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(query({"--format", "jsonl", "rime", "zzz"}).out, "");
+    EXPECT_EQ(
+        query({"--format", "jsonl", "rime", "ain"}).out,
+        "{\"word\": \"rain\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\"}\n"
+        "{\"word\": \"main\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\"}\n");
+    // The zero key is an empty string in the keys' table, as in the word lists.
+    EXPECT_NE(
+        query({"--format", "json", "--keys", "suffix"}).out.find("{\"key\": \"\", \"count\": 1}"),
+        std::string::npos);
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+    const std::vector<std::vector<std::string>> asked = {
+        {"rime", "zzz"},
+        {"rime", "0"},
+        {"--keys", "assonance"},
+        {"--all"},
+        {"--random", "4", "--sets", "2", "--seed", "3"},
+        {"--count"}};
+    for (const std::string format : {"json", "jsonl"}) {
+        for (std::vector<std::string> args : asked) {
+            args.insert(args.begin(), {"--format", format});
+            const std::string got = query(args).out;
+            SCOPED_TRACE(format + " " + args[2] + " " + got);
+            elsewhere.write("out.json", got);
+            const std::string reader = format == "json"
+                                           ? "json.load(open(sys.argv[1]))"
+                                           : "[json.loads(l) for l in open(sys.argv[1])]";
+            const std::string cmd = "python3 -c 'import json, sys; " + reader + "' '" +
+                                    elsewhere.file("out.json") + "' 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0);
+        }
+    }
+}
+
 TEST_F(query_run, a_seed_gives_the_same_set_and_another_seed_another) {
     const result first = query({"--random", "10", "--seed", "7"});
     const result again = query({"--random", "10", "--seed", "7"});
