@@ -156,7 +156,7 @@ test_support::run_outcome make(const std::string& target, const std::string& des
 // left in the prefix, and the folders it made, and nothing else: the folders and files that
 // were there before stay, the listing afterwards is the listing before. Installing twice
 // into the same prefix keeps the first install's folders on the list. A new prefix does not
-// make the build configure and rebuild.
+// make the build configure and rebuild. Any character may be in a path.
 TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
     const struct {
         const char* what;
@@ -165,6 +165,8 @@ TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
     } cases[] = {
         {"a prefix that holds other programs", "", "usr/local"},
         {"a stage made by the install", "stage/deep", "/usr"},
+        {"a prefix with a blank, quotes and a non-ASCII letter", "", "my 'pre\"fix\" \xc3\xa9"},
+        {"a stage with them", "st'age \"\xc3\xa9\"/deep", "/us r'\xc3\xa9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +178,7 @@ TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
         const std::string destdir = *c.destdir ? scratch.file(c.destdir) : "";
         const std::string prefix = *c.destdir ? c.prefix : scratch.file(c.prefix);
         const std::string root = destdir + prefix;
+        const bool man_there = std::filesystem::exists(root + "/share/man/man1");
         const std::int64_t built = mtime_ns(TEST_BIN_DIR "/tindral-query");
 
         for (int round = 1; round <= 2; ++round) {
@@ -190,7 +193,7 @@ TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
             test_support::read_file(root + "/share/tindral/install-manifest");
         EXPECT_NE(manifest.find("file " + root + "/bin/pakpeek\n"), std::string::npos) << manifest;
         EXPECT_NE(manifest.find("dir " + root + "/share/tindral/sound\n"), std::string::npos);
-        if (!*c.destdir) {
+        if (man_there) {
             EXPECT_EQ(manifest.find("/share/man/man1\n"), std::string::npos) << "there before";
         }
 
