@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,17 @@ test_support::run_outcome make(const std::string& target, const std::string& des
 
 } // namespace
 
+// Whether the manifest lists path as a file, with a checksum.
+bool lists_file(const std::string& manifest, const std::string& path) {
+    const std::string end = " " + path + "\n";
+    for (std::size_t at = manifest.find(end); at != std::string::npos;
+         at = manifest.find(end, at + 1))
+        if (at >= 69 && manifest.compare(at - 69, 5, "file ") == 0 &&
+            (at == 69 || manifest[at - 70] == '\n'))
+            return true;
+    return false;
+}
+
 // make uninstall takes away what make install put there, by the manifest that the install
 // left in the prefix, and the folders it made, and nothing else: the folders and files that
 // were there before stay, the listing afterwards is the listing before. Installing twice
@@ -191,7 +203,7 @@ TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
             EXPECT_TRUE(std::filesystem::exists(root + "/" + file)) << file;
         const std::string manifest =
             test_support::read_file(root + "/share/tindral/install-manifest");
-        EXPECT_NE(manifest.find("file " + root + "/bin/pakpeek\n"), std::string::npos) << manifest;
+        EXPECT_TRUE(lists_file(manifest, root + "/bin/pakpeek")) << manifest;
         EXPECT_NE(manifest.find("dir " + root + "/share/tindral/sound\n"), std::string::npos);
         if (man_there) {
             EXPECT_EQ(manifest.find("/share/man/man1\n"), std::string::npos) << "there before";
@@ -206,4 +218,56 @@ TEST(install, make_uninstall_leaves_the_prefix_as_it_was) {
         EXPECT_NE(again.status, 0);
         EXPECT_NE(again.out.find("install-manifest not found"), std::string::npos) << again.out;
     }
+}
+
+// An uninstall removes only what the install wrote, where it wrote it: a manifest line that
+// names a file elsewhere (outright, by .., or through a link that points out of the prefix)
+// leaves that file be, and so does one whose file has changed since; each is said.
+TEST(install, make_uninstall_removes_nothing_that_the_install_did_not_write) {
+    temp_dir scratch;
+    const std::string prefix = scratch.file("prefix");
+    const auto installed = make("install", "", prefix);
+    ASSERT_EQ(installed.status, 0) << installed.out;
+
+    // The victims are copies of an installed file, so that their lines carry the checksum
+    // that the install wrote.
+    const std::string readme = prefix + "/share/tindral/README.md";
+    const std::string manifest_path = prefix + "/share/tindral/install-manifest";
+    std::string manifest = test_support::read_file(manifest_path);
+    const std::size_t line = manifest.find(" " + readme + "\n");
+    ASSERT_NE(line, std::string::npos) << manifest;
+    const std::string sum = manifest.substr(line - 64, 64);
+    const std::string text = test_support::read_file(readme);
+    scratch.write("victim.txt", text);
+    scratch.write("elsewhere/victim.txt", text);
+    scratch.dir("empty");
+    std::filesystem::create_directory_symlink(scratch.file("elsewhere"), prefix + "/share/out");
+    const std::string outside[] = {scratch.file("victim.txt"), prefix + "/../victim.txt",
+                                   prefix + "/share/out/victim.txt"};
+    for (const auto& path : outside) manifest += "file " + sum + " " + path + "\n";
+    manifest += "dir " + scratch.file("empty") + "\n";
+    {
+        std::ofstream(manifest_path, std::ios::trunc) << manifest;
+        std::ofstream(readme, std::ios::app) << "A note of the owner's.\n";
+    }
+
+    const auto removed = make("uninstall", "", prefix);
+    EXPECT_EQ(removed.status, 0) << removed.out;
+    for (const auto& path : outside)
+        EXPECT_NE(removed.out.find("leaves " + path + ": not a path under " + prefix),
+                  std::string::npos)
+            << path << "\n"
+            << removed.out;
+    EXPECT_NE(removed.out.find("leaves " + readme + ": not the file that make install wrote"),
+              std::string::npos)
+        << removed.out;
+    EXPECT_NE(removed.out.find("leaves " + scratch.file("empty") + "/: not a folder under"),
+              std::string::npos)
+        << removed.out;
+    EXPECT_TRUE(scratch.exists("victim.txt"));
+    EXPECT_TRUE(scratch.exists("elsewhere/victim.txt"));
+    EXPECT_TRUE(scratch.exists("empty"));
+    EXPECT_EQ(test_support::read_file(readme), text + "A note of the owner's.\n");
+    EXPECT_FALSE(scratch.exists("prefix/bin/pakpeek"));
+    EXPECT_FALSE(scratch.exists("prefix/share/tindral/install-manifest"));
 }
