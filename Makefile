@@ -16,10 +16,15 @@ export BUILD PREFIX DESTDIR DEB_DIR
 
 all: build
 
-# The prefix is configured only when one is given: make install PREFIX=... alone copies the
-# build into that prefix and rebuilds nothing.
+# The Debian packages of what is asked for (the test suite's too for make check) are
+# installed first when missing: by this run as root, else by the command it prints. The
+# tests are configured when their packages are there. The prefix is configured only when
+# one is given: make install PREFIX=... alone copies the build into that prefix and
+# rebuilds nothing.
 configure:
-	cmake -S . -B "$$BUILD" -DCMAKE_BUILD_TYPE=Release \
+	@cmake/packages.sh ensure $(if $(filter check,$(MAKECMDGOALS)),tests,programs)
+	tests=$$(cmake/packages.sh tests) && cmake -S . -B "$$BUILD" -DCMAKE_BUILD_TYPE=Release \
+	    -DTINDRAL_TESTS=$$tests \
 	    $(if $(filter command line environment,$(origin PREFIX)),-DCMAKE_INSTALL_PREFIX="$$PREFIX") >/dev/null
 
 build: configure
