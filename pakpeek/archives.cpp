@@ -1,5 +1,6 @@
 #include "pakpeek/archives.h"
 
+#include "pakpeek/archive_tree.h"
 #include "pakpeek/formats.h"
 #include "pakpeek/identify.h"
 #include "pakpeek/report.h"
@@ -137,12 +138,34 @@ std::string member_name(std::string_view got, bool latin1) {
     return dos::utf8::valid(bytes) ? bytes : dos::cp437_to_utf8(bytes);
 }
 
+// The budget of one archive on disk, and every archive inside it: the bytes unpacked from
+// it (a member's head, the bytes its identification reads, an archive inside read whole)
+// and, inside another archive, at least nested_read_cost a member read, since libarchive
+// may unpack that much to give its first bytes. Once spent, the rest of the archive is
+// passed over.
+struct unpack_budget {
+    std::uint64_t left = 0;
+    bool spent = false;
+    // Takes n bytes; false (and spent from then on) when fewer are left.
+    bool take(std::uint64_t n) {
+        if (spent || n > left) {
+            spent = true;
+            left = 0;
+            return false;
+        }
+        left -= n;
+        return true;
+    }
+};
+constexpr std::uint64_t nested_read_cost = 16 * 1024;
+
 // The bytes of the member being read, from the start on; read_at only goes forward, reading
 // what lies between, and never past member_read_limit.
 class member_bytes : public byte_reader {
   public:
-    member_bytes(const archive_library::api& calls, archive* a, std::uint64_t pos)
-        : lib(calls), a_(a), pos_(pos) {}
+    member_bytes(const archive_library::api& calls, archive* a, std::uint64_t pos,
+                 unpack_budget& budget)
+        : lib(calls), a_(a), pos_(pos), budget_(budget) {}
     std::size_t read_at(std::uint64_t offset, char* out, std::size_t size) override {
         if (offset < pos_ || offset + size > member_read_limit) return 0;
         std::array<char, 4096> skip;
@@ -150,13 +173,13 @@ class member_bytes : public byte_reader {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(skip.size(), offset - pos_));
             const la_ssize_t n = lib.read_data(a_, skip.data(), want);
-            if (n <= 0) return 0;
+            if (n <= 0 || !budget_.take(static_cast<std::uint64_t>(n))) return 0;
             pos_ += static_cast<std::uint64_t>(n);
         }
         std::size_t have = 0;
         while (have < size) {
             const la_ssize_t n = lib.read_data(a_, out + have, size - have);
-            if (n <= 0) break;
+            if (n <= 0 || !budget_.take(static_cast<std::uint64_t>(n))) break;
             have += static_cast<std::size_t>(n);
         }
         pos_ += have;
@@ -167,14 +190,54 @@ class member_bytes : public byte_reader {
     const archive_library::api& lib;
     archive* a_;
     std::uint64_t pos_;
+    unpack_budget& budget_;
 };
 
-// Where the archive being searched lies: the path of its members so far on the host and as
-// the DOS report shows it, both ending in "!".
+// Where the archive being read lies: the path of its members so far on the host and as the
+// DOS report would show them (with each name's DOS name as it stands alone, which holds
+// ".EXE" exactly when its final one does), both ending in "!".
 struct place {
     std::string host, shown;
     int depth = 1;
 };
+
+// The DOS name of a name alone: its 8.3 form in upper case, or its alias with the number 1.
+// Its extension is the final DOS name's, whatever number the name's directory gives it.
+std::string lone_dos_name(std::string_view host_name) {
+    std::string text = dos::upper_case(dos::host_to_dos_text(host_name));
+    if (dos::is_short_name(text)) return text;
+    std::string base, ext;
+    dos::alias_parts(text, base, ext);
+    return dos::alias_name(base, ext, 1);
+}
+
+// Whether the extension part of a template matches a DOS name's extension; every name
+// whose final DOS name can match the template passes.
+bool extension_may_match(const std::array<char, 11>& tmpl, std::string_view dos_name) {
+    const std::size_t dot = dos_name.find('.');
+    const std::string_view ext = dot == dos_name.npos ? "" : dos_name.substr(dot + 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = i < ext.size() ? ext[i] : ' ';
+        if (tmpl[8 + i] != '?' && tmpl[8 + i] != c) return false;
+    }
+    return true;
+}
+
+dos::entry_type entry_type_of(unsigned filetype) {
+    switch (filetype) {
+    case AE_IFREG:
+        return dos::entry_type::regular;
+    case AE_IFDIR:
+        return dos::entry_type::directory;
+    case AE_IFLNK:
+        return dos::entry_type::link;
+    default:
+        return dos::entry_type::other;
+    }
+}
+
+// How the reading of an archive ended.
+enum class read_end { whole, damaged, stopped };
 
 struct archive_search {
     const archive_library::api& lib;
@@ -185,38 +248,65 @@ struct archive_search {
     // The directories inside the top archive that the pattern names, in upper case; empty
     // when the pattern's directory is a directory of the drive.
     std::vector<std::string> inside;
+    unpack_budget budget;
 
     void pass_over(std::string_view path, std::string_view why) {
         state.err << "pakpeek: " << printable(path) << ": " << why << ", passed over\n";
         ++state.totals.passed_over;
     }
 
-    // Reads all of an open archive's headers, testing the members that the pattern names.
-    void search(archive* a, const place& where) {
+    // Searches one archive, opened: the tree of its names is read whole and what the
+    // pattern names is reported. A damaged archive is passed over whole; one whose budget
+    // runs out is reported as far as it was read.
+    void search_top(archive* a, const std::string& host, const std::string& shown) {
+        budget = unpack_budget{state.archive_budget};
+        archive_tree tree;
+        const read_end end = read(a, {host + '!', shown + '!', 1}, tree);
+        if (end == read_end::damaged) return;
+        if (end == read_end::stopped) {
+            state.err << "pakpeek: " << printable(host) << ": more than "
+                      << (state.archive_budget >> 20)
+                      << " MiB unpacked, the rest of the archive passed over\n";
+            ++state.totals.passed_over;
+        }
+        report(tree, host + '!', shown + '!', 1);
+    }
+
+    // Reads all of an open archive's headers into tree, testing the members that the
+    // pattern may name and reading the archives inside.
+    read_end read(archive* a, const place& where, archive_tree& tree) {
+        const std::string_view self = archive_path(where);
         for (;;) {
             archive_entry* e = nullptr;
             const int r = lib.read_next_header(a, &e);
-            if (r == ARCHIVE_EOF) return;
+            if (r == ARCHIVE_EOF) break;
             if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
-                // The headers behind a damaged one cannot be trusted to be found. An archive
-                // whose headers are encrypted (RAR's -hp) cannot be read at all.
-                pass_over(where.host.substr(0, where.host.size() - 1),
-                          lib.read_has_encrypted_entries(a) > 0 ? "encrypted archive"
-                                                                : "damaged archive");
-                return;
+                // The headers behind a damaged one cannot be trusted to be found, so none of
+                // the archive is. An archive whose headers are encrypted (RAR's -hp) cannot
+                // be read at all.
+                pass_over(self, lib.read_has_encrypted_entries(a) > 0 ? "encrypted archive"
+                                                                      : "damaged archive");
+                return read_end::damaged;
             }
-            if (lib.entry_filetype(e) != AE_IFREG) continue;
             const char* got = lib.entry_pathname(e);
             if (got == nullptr) { // its name is not UTF-8 where the archive says it is
-                pass_over(where.host.substr(0, where.host.size() - 1), "member name not readable");
+                pass_over(self, "member name not readable");
                 continue;
             }
             const bool lha = (lib.format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA;
-            member(a, e, member_name(got, lha), where);
+            const read_end end = member(a, e, member_name(got, lha), where, tree);
+            if (end == read_end::damaged) return end;
+            if (end == read_end::stopped) {
+                tree.name_all();
+                return end;
+            }
         }
+        tree.name_all();
+        return read_end::whole;
     }
 
-    void member(archive* a, archive_entry* e, const std::string& raw, const place& where) {
+    read_end member(archive* a, archive_entry* e, const std::string& raw, const place& where,
+                    archive_tree& tree) {
         // A member's path: its names, without empty ones, "." and the root; archives made on
         // DOS join them by "\".
         std::vector<std::string_view> names;
@@ -227,74 +317,65 @@ struct archive_search {
             if (!n.empty() && n != ".") names.push_back(n);
             rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
         }
-        // A pattern's directory inside the archive holds the members below it.
-        if (where.depth == 1 && !inside.empty()) {
-            if (names.size() <= inside.size()) return;
-            for (std::size_t i = 0; i < inside.size(); ++i)
-                if (dos::upper_case(dos::host_to_dos_text(names[i])) != inside[i]) return;
-        }
+        const dos::entry_type type = entry_type_of(lib.entry_filetype(e));
+        const archive_tree::node_id node = tree.add(names, type);
+        if (type != dos::entry_type::regular || names.empty()) return read_end::whole;
+        // A pattern's directory inside the archive holds the members below it. A directory
+        // of an alias may be named by it ("PROGRA~1"): the final check is report's.
         const std::size_t above = where.depth == 1 ? inside.size() : 0;
-        if (names.empty() || (!state.recursive && names.size() > above + 1)) return;
+        if (names.size() <= above || (!state.recursive && names.size() > above + 1))
+            return read_end::whole;
+        for (std::size_t i = 0; i < above; ++i)
+            if (inside[i].find('~') == std::string::npos && lone_dos_name(names[i]) != inside[i])
+                return read_end::whole;
         std::string host = where.host, shown = where.shown;
-        std::size_t last_start = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (i != 0) {
                 host += '/';
                 shown += separator;
             }
-            last_start = shown.size();
             host += escape_bang(names[i]);
-            shown += escape_bang(dos::upper_case(dos::host_to_dos_text(names[i])));
+            shown += escape_bang(lone_dos_name(names[i]));
         }
-        const std::string dos_name = short_name(names.back());
+        const std::string dos_name = lone_dos_name(names.back());
         const bool nested = is_archive_name(dos_name);
-        if (!nested && !dos::template_matches(name, dos_name)) return;
-        if (!nested) found = true;
-        if (!nested && shown.find(".EXE") == std::string::npos) return;
+        if (!nested &&
+            (!extension_may_match(name, dos_name) || shown.find(".EXE") == std::string::npos))
+            return read_end::whole;
         if (lib.entry_is_encrypted(e)) {
             pass_over(host, "encrypted");
-            return;
+            return read_end::whole;
         }
-        if (nested) {
-            open_nested(a, {host + '!', shown + '!', where.depth + 1});
-            return;
-        }
-        test_member(a, e, host, dos_name, shown, shown.size() - last_start);
+        if (nested)
+            return open_nested(a, where, {host + '!', shown + '!', where.depth + 1}, node, tree);
+        return test_member(a, e, host, where, node, tree);
     }
 
-    // The DOS name of a member's last name: its 8.3 form in upper case, or a short alias.
-    static std::string short_name(std::string_view member_name) {
-        std::string text = dos::upper_case(dos::host_to_dos_text(member_name));
-        if (dos::is_short_name(text)) return text;
-        std::string base, ext;
-        dos::alias_parts(text, base, ext);
-        return dos::alias_name(base, ext, 1);
+    static std::string_view archive_path(const place& where) {
+        return std::string_view(where.host.data(), where.host.size() - 1);
     }
 
-    void test_member(archive* a, archive_entry* e, const std::string& host,
-                     const std::string& dos_name, const std::string& shown,
-                     std::size_t shown_name_size) {
+    read_end test_member(archive* a, archive_entry* e, const std::string& host, const place& where,
+                         archive_tree::node_id node, archive_tree& tree) {
         std::array<char, identify_head_size> head;
         const std::size_t want = head_wanted(state);
         std::size_t have = 0;
         while (have < want) {
             const la_ssize_t n = lib.read_data(a, head.data() + have, want - have);
+            if (n == ARCHIVE_FATAL) {
+                pass_over(archive_path(where), "damaged archive");
+                return read_end::damaged;
+            }
             if (n < 0) {
                 pass_over(host, "member not readable");
-                return;
+                return read_end::whole;
             }
             if (n == 0) break;
             have += static_cast<std::size_t>(n);
         }
-        found_file f;
-        f.host_path = host;
-        f.dos_name = dos_name;
-        f.joined_name = shown;
-        f.member = true;
-        // The name lines up with the 13 columns of a searched name's field.
-        const std::size_t name_size = shown_name_size;
-        if (name_size < dos::find_record::name_size)
-            f.joined_name.append(dos::find_record::name_size - name_size, ' ');
+        const bool nested = where.depth > 1;
+        if (!budget.take(nested ? std::max<std::uint64_t>(have, nested_read_cost) : have))
+            return read_end::stopped;
         tested_bytes t;
         t.readable = true;
         t.head = std::string_view(head.data(), have);
@@ -303,39 +384,101 @@ struct archive_search {
         t.size = have < want || !lib.entry_size_is_set(e)
                      ? have
                      : static_cast<std::uint64_t>(lib.entry_size(e));
-        member_bytes more(lib, a, have);
+        member_bytes more(lib, a, have, budget);
         t.more = &more;
-        report_tested(state, f, t);
+        archive_tree::item it;
+        it.node = node;
+        it.result = test_bytes(state, t);
+        if (budget.spent) return read_end::stopped;
+        tree.items().push_back(std::move(it));
+        return read_end::whole;
     }
 
-    void open_nested(archive* outer, const place& where) {
-        const std::string_view path(where.host.data(), where.host.size() - 1);
+    read_end open_nested(archive* outer, const place& outer_place, const place& where,
+                         archive_tree::node_id node, archive_tree& tree) {
+        const std::string_view path = archive_path(where);
         if (where.depth > deepest_archive) {
             pass_over(path, "archive nested too deep");
-            return;
+            return read_end::whole;
         }
         // Read by what arrives, not by the size the header claims.
         std::vector<char> bytes;
         std::array<char, 8192> block;
         for (;;) {
             const la_ssize_t n = lib.read_data(outer, block.data(), block.size());
+            if (n == ARCHIVE_FATAL) {
+                pass_over(archive_path(outer_place), "damaged archive");
+                return read_end::damaged;
+            }
             if (n < 0) {
                 pass_over(path, "member not readable");
-                return;
+                return read_end::whole;
             }
             if (n == 0) break;
+            if (!budget.take(static_cast<std::uint64_t>(n))) return read_end::stopped;
             if (bytes.size() + static_cast<std::size_t>(n) > nested_archive_limit) {
                 pass_over(path, "archive too large to search inside another");
-                return;
+                return read_end::whole;
             }
             bytes.insert(bytes.end(), block.data(), block.data() + n);
         }
         archive_ptr inner = new_reader(lib);
         if (!inner || lib.read_open_memory(inner.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
             pass_over(path, "damaged archive");
-            return;
+            return read_end::whole;
         }
-        search(inner.get(), where);
+        auto inner_tree = std::make_unique<archive_tree>();
+        const read_end end = read(inner.get(), where, *inner_tree);
+        if (end == read_end::damaged) return read_end::whole; // passed over whole, said
+        archive_tree::item it;
+        it.node = node;
+        it.inner = std::move(inner_tree);
+        tree.items().push_back(std::move(it));
+        return end;
+    }
+
+    // Reports what an archive read whole (or as far as its budget went) holds that the
+    // pattern names, by the members' DOS names; host and shown are the archive's paths,
+    // ending in "!".
+    void report(const archive_tree& tree, const std::string& host_top, const std::string& shown_top,
+                int depth) {
+        for (const archive_tree::item& it : tree.items()) {
+            const std::vector<archive_tree::node_id> nodes = tree.path(it.node);
+            const std::size_t above = depth == 1 ? inside.size() : 0;
+            bool inside_named = true;
+            for (std::size_t i = 0; i < above; ++i)
+                if (tree.dos(nodes[i]) != inside[i]) inside_named = false;
+            if (!inside_named) continue;
+            std::string host = host_top, shown = shown_top;
+            std::size_t last_start = 0;
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                if (i != 0) {
+                    host += '/';
+                    shown += separator;
+                }
+                last_start = shown.size();
+                host += escape_bang(tree.host(nodes[i]));
+                shown += escape_bang(tree.dos(nodes[i]));
+            }
+            if (it.inner) {
+                report(*it.inner, host + '!', shown + '!', depth + 1);
+                continue;
+            }
+            const std::string& dos_name = tree.dos(nodes.back());
+            if (!dos::template_matches(name, dos_name)) continue;
+            found = true;
+            if (shown.find(".EXE") == std::string::npos) continue;
+            found_file f;
+            f.host_path = host;
+            f.dos_name = dos_name;
+            f.joined_name = shown;
+            f.member = true;
+            // The name lines up with the 13 columns of a searched name's field.
+            const std::size_t name_size = shown.size() - last_start;
+            if (name_size < dos::find_record::name_size)
+                f.joined_name.append(dos::find_record::name_size - name_size, ' ');
+            report_result(state, f, it.result);
+        }
     }
 };
 
@@ -381,7 +524,7 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
         s.pass_over(host, "damaged archive");
         return;
     }
-    s.search(a.get(), {host + '!', shown + '!', 1});
+    s.search_top(a.get(), host, shown);
 }
 
 // A pattern whose directory part goes into an archive ("GAMES\DOOM.ZIP\BIN\"): the
@@ -424,7 +567,7 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
     dos::find_record rec;
     dos::dir_search listing(state.disk);
     const archive_library::api& lib = state.archive_lib->calls();
-    archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}};
+    archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}, {}};
     const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
     int rc = listing.find_first(all, search_attributes, rec);
     if (rc != 0 && rc != dos::err::no_more_files && !dir.empty()) {

@@ -48,6 +48,8 @@ struct run_state {
     // library, which the run opens.
     bool archives = false;
     const class archive_library* archive_lib = nullptr;
+    // The most that may be unpacked from one archive and the archives inside it.
+    std::uint64_t archive_budget = std::uint64_t{64} << 20;
     run_totals totals;
     // The text report's names go out in UTF-8 (the locale's character set) rather than in
     // code page 437.

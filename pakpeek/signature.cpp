@@ -41,27 +41,30 @@ std::size_t head_wanted(const run_state& state) {
     return state.identify || state.summary ? identify_head_size : probe_buffer().size();
 }
 
-void report_tested(run_state& state, const found_file& found, const tested_bytes& t) {
-    probe_buffer buffer;
-    buffer.fill(' ');
-    verdict v = verdict::unreadable;
-    identity id;
-    const bool identifying = state.identify || state.summary;
+test_result test_bytes(const run_state& state, const tested_bytes& t) {
+    test_result r;
+    r.probe.fill(' ');
+    r.readable = t.readable;
     if (t.readable) {
-        t.head.substr(0, buffer.size()).copy(buffer.data(), buffer.size());
-        v = holds_lz_mark(buffer) ? verdict::lzexe : verdict::regular;
-        if (identifying) id = identify(t.head, t.size, t.more);
+        t.head.substr(0, r.probe.size()).copy(r.probe.data(), r.probe.size());
+        r.v = holds_lz_mark(r.probe) ? verdict::lzexe : verdict::regular;
+        if (state.identify || state.summary) r.id = identify(t.head, t.size, t.more);
     }
+    return r;
+}
+
+void report_result(run_state& state, const found_file& found, const test_result& t) {
+    const verdict v = t.v;
     if (v == verdict::lzexe) ++state.lz_count;
-    if (state.summary) count_file(state.totals, v, t.readable ? &id : nullptr);
+    if (state.summary) count_file(state.totals, v, t.readable ? &t.id : nullptr);
     const std::string host =
         state.archives && !found.member ? escape_bang(found.host_path) : found.host_path;
     found_report r{host, found.dos_name, found.joined_name,
-                   std::string_view(buffer.data(), buffer.size()), v};
+                   std::string_view(t.probe.data(), t.probe.size()), v};
     r.identified = state.identify;
     r.utf8_names = state.utf8_names;
     r.typed_size = found.typed_size;
-    if (t.readable) r.id = &id;
+    if (t.readable) r.id = &t.id;
     std::string line = found_line(state.format, r);
     if (state.format == output_format::json) {
         line.pop_back(); // the array's comma and line end come before the next record
@@ -69,6 +72,10 @@ void report_tested(run_state& state, const found_file& found, const tested_bytes
     }
     ++state.records;
     state.out.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void report_tested(run_state& state, const found_file& found, const tested_bytes& t) {
+    report_result(state, found, test_bytes(state, t));
 }
 
 void check_file(run_state& state, const found_file& found, dos::input_file& file, int open_error) {

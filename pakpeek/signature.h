@@ -47,6 +47,16 @@ struct tested_bytes {
 // identification looks at.
 std::size_t head_wanted(const run_state& state);
 
+// What the test of one file found, before it is counted and reported.
+struct test_result {
+    verdict v = verdict::unreadable;
+    bool readable = false;
+    identity id; // when the run identifies and the file was read
+    probe_buffer probe{};
+};
+test_result test_bytes(const run_state& state, const tested_bytes& t);
+// Counts a tested file and prints its report line.
+void report_result(run_state& state, const found_file& found, const test_result& r);
 // Decides, counts and prints the report line of a tested file.
 void report_tested(run_state& state, const found_file& found, const tested_bytes& t);
 

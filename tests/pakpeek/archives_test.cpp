@@ -10,6 +10,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -236,25 +237,74 @@ TEST_F(ArchivesRun, NestedArchivesToABoundedDepth) {
                               "over\n");
 }
 
-TEST_F(ArchivesRun, DamagedAndEncryptedArchivesArePassedOverWithALine) {
+TEST_F(ArchivesRun, ADamagedArchiveIsPassedOverWholeAnEncryptedMemberAlone) {
     const std::string good = zip_of({{"A.EXE", executable(true)}, {"B.EXE", executable(true)}});
     write("1BAD.ZIP", "This is no archive at all, though its name says so.");
     write("2CUT.ZIP", good.substr(0, good.size() / 2));
-    write("3ENC.ZIP", zip_of({{"S.EXE", executable(true)}}, "zip:encryption=zipcrypt", "secret"));
+    write("3ENC.ZIP", zip_of({{"S.EXE", executable(true)}, {"T.EXE", executable(true)}},
+                             "zip:encryption=zipcrypt", "secret"));
     write("4GOOD.ZIP", good);
-    EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 3);
-    // A cut archive without its directory is read from its start: the members before the
-    // cut are found.
-    EXPECT_EQ(out_.str(), path("2CUT.ZIP") + "!A.EXE\tA.EXE\tlzexe\t0.91\n" + path("4GOOD.ZIP") +
-                              "!A.EXE\tA.EXE\tlzexe\t0.91\n" + path("4GOOD.ZIP") +
+    write("5SHORT.ZIP", good.substr(0, 100));
+    // A cut archive is read from its start, without its directory, and is found damaged
+    // behind the members it could read: none of them is reported, nor counted.
+    EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 2);
+    EXPECT_EQ(out_.str(), path("4GOOD.ZIP") + "!A.EXE\tA.EXE\tlzexe\t0.91\n" + path("4GOOD.ZIP") +
                               "!B.EXE\tB.EXE\tlzexe\t0.91\n"
-                              "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
-                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=4\n");
+                              "summary\tfiles=2\texecutables=2\tcompressed=2\tlzexe=2\tpklite=0"
+                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=5\n");
     EXPECT_EQ(err_.str(), "pakpeek: " + path("1BAD.ZIP") + ": damaged archive, passed over\n" +
-                              "pakpeek: " + path("2CUT.ZIP") +
-                              "!B.EXE: member not readable, passed over\n" +
                               "pakpeek: " + path("2CUT.ZIP") + ": damaged archive, passed over\n" +
-                              "pakpeek: " + path("3ENC.ZIP") + "!S.EXE: encrypted, passed over\n");
+                              "pakpeek: " + path("3ENC.ZIP") + "!S.EXE: encrypted, passed over\n" +
+                              "pakpeek: " + path("3ENC.ZIP") + "!T.EXE: encrypted, passed over\n" +
+                              "pakpeek: " + path("5SHORT.ZIP") +
+                              ": damaged archive, passed over\n");
+    // Inside another archive, the damaged one alone is passed over.
+    write("OUTER.ZIP", zip_of({{"CUT.ZIP", good.substr(0, 100)}, {"C.EXE", executable(true)}}));
+    EXPECT_EQ(run({"--archives", "OUTER.ZIP\\*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), text("OUTER.ZIP!C.EXE         Is an LZEXE file\r\n", 1));
+    EXPECT_EQ(err_.str(),
+              "pakpeek: " + path("OUTER.ZIP") + "!CUT.ZIP: damaged archive, passed over\n");
+}
+
+TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
+    const std::vector<member> members = {
+        {"x.exe.txt", "LZ, though no executable"}, // XEXE~1.TXT: not tested
+        {"LongName1.exe", executable(true)},
+        {"LongName2.exe", executable(true)},
+        {"readme.exe", executable(false)}, // README~1.EXE: README.EXE is byte-smaller
+        {"README.EXE", executable(true)},
+        {"Program Files/setup.exe", executable(true)},
+        {"TOOLS.EXE/notes.txt", "LZ"}, // its directory's name holds .EXE
+    };
+    for (const member& m : members) write("D/" + m.name, m.bytes);
+    write("Z/D.ZIP", zip_of(members));
+    EXPECT_EQ(run({"-r", "D\\*.*"}), 5);
+    std::istringstream disk(out_.str());
+    EXPECT_EQ(run({"--archives", "-r", "Z\\*.*"}), 5);
+    std::istringstream inside(out_.str());
+    std::vector<std::string> on_disk, in_archive;
+    for (std::string line; std::getline(disk, line);)
+        if (line.starts_with("D\\")) on_disk.push_back(line.substr(2));
+    for (std::string line; std::getline(inside, line);)
+        if (line.starts_with("Z\\D.ZIP!")) in_archive.push_back(line.substr(8));
+    std::sort(on_disk.begin(), on_disk.end());
+    std::sort(in_archive.begin(), in_archive.end());
+    EXPECT_EQ(in_archive, on_disk);
+    EXPECT_EQ(in_archive, (std::vector<std::string>{
+                              "LONGNA~1.EXE  Is an LZEXE file\r",
+                              "LONGNA~2.EXE  Is an LZEXE file\r",
+                              "PROGRA~1\\SETUP.EXE     Is an LZEXE file\r",
+                              "README.EXE    Is an LZEXE file\r",
+                              "README~1.EXE  Is a regular file\r",
+                              "TOOLS.EXE\\NOTES.TXT     Is an LZEXE file\r",
+                          }));
+    // A pattern names a member by its alias, and a directory inside by its alias too.
+    std::filesystem::remove_all(root_ / "D");
+    EXPECT_EQ(
+        run({"--archives", "-r", "--format=tsv", "LONGNA~2.EXE", "Z\\D.ZIP\\PROGRA~1\\*.EXE"}), 2);
+    EXPECT_EQ(out_.str(), path("Z/D.ZIP") + "!LongName2.exe\tLONGNA~2.EXE\tlzexe\t0.91\n" +
+                              path("Z/D.ZIP") +
+                              "!Program Files/setup.exe\tSETUP.EXE\tlzexe\t0.91\n");
 }
 
 TEST_F(ArchivesRun, ASizeThatTheArchiveClaimsIsNeverReadOrKept) {
@@ -267,9 +317,8 @@ TEST_F(ArchivesRun, ASizeThatTheArchiveClaimsIsNeverReadOrKept) {
     EXPECT_EQ(run({"--archives", "--identify", "--format=tsv", "*.EXE"}), 1);
     EXPECT_EQ(out_.str(), path("BIG.ZIP") + "!BIG.EXE\tBIG.EXE\tlzexe\t0.91\tlzexe\t0.91\t-\n" +
                               path("BIG.ZIP") + "!NEXT.EXE\tNEXT.EXE\tregular\t-\tnone\t-\t-\n");
-    EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") +
-                              "!INNER.ZIP: member not readable, "
-                              "passed over\n");
+    // The archive inside ends before the size it claims: the outer one is cut short.
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") + ": damaged archive, passed over\n");
 }
 
 TEST_F(ArchivesRun, AZipBombIsReadOnlyAsFarAsTheTestNeeds) {
