@@ -83,6 +83,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         }
         state.archives = true;
         state.archive_lib = archive_lib.get();
+        state.archive_budget = opt.archive_budget_mib << 20;
     }
     const bool text = opt.format == output_format::text;
     const std::vector<std::string> patterns = command_patterns(opt.rest);

@@ -3,7 +3,9 @@
 #include "pakpeek/report.h"
 #include "project_version.h"
 
+#include <cstdint>
 #include <getopt.h>
+#include <string>
 #include <string_view>
 
 namespace pakpeek {
@@ -21,7 +23,8 @@ enum long_only : int {
     opt_version,
     opt_identify,
     opt_summary,
-    opt_archives
+    opt_archives,
+    opt_archive_budget
 };
 
 // "+" stops at the first argument that is no option, so the options come before the
@@ -36,6 +39,7 @@ const option long_options[] = {
     {"identify", no_argument, nullptr, opt_identify},
     {"summary", no_argument, nullptr, opt_summary},
     {"archives", no_argument, nullptr, opt_archives},
+    {"archive-budget", required_argument, nullptr, opt_archive_budget},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -49,6 +53,7 @@ constexpr std::string_view usage_lines[] = {
     "      --identify     name the packer of each file, or say it is none",
     "      --summary      end the report with the run's totals",
     "      --archives     search ZIP, LHA and RAR archives as if they were directories",
+    "      --archive-budget=MIB  unpack at most MIB MiB from one archive (default 64)",
     "      --help         show this text and exit",
     "      --version      show the version and exit",
     "      --             end the options: every argument after it is a pattern",
@@ -57,6 +62,20 @@ constexpr std::string_view usage_lines[] = {
 
 constexpr std::string_view dash_hint =
     "pakpeek: put \"--\" before a pattern that starts with \"-\": pakpeek -- -x.exe\n";
+
+constexpr std::uint64_t most_budget_mib = std::uint64_t{1} << 20; // a tebibyte
+
+bool budget_value(std::string_view text, std::uint64_t& mib) {
+    if (text.empty() || text.size() > 7) return false;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (n == 0 || n > most_budget_mib) return false;
+    mib = n;
+    return true;
+}
 
 // The option as the user wrote it, without any "=VALUE".
 std::string option_named(const char* arg) {
@@ -117,9 +136,18 @@ run_options parse_options(const std::vector<std::string>& args) {
         case opt_archives:
             opt.archives = true;
             continue;
+        case opt_archive_budget:
+            if (!budget_value(optarg, opt.archive_budget_mib)) {
+                opt.refusal = "pakpeek: --archive-budget takes a number of MiB from 1 to " +
+                              std::to_string(most_budget_mib) + ", not '" + printable(optarg) +
+                              "'\n";
+                return opt;
+            }
+            continue;
         case ':':
             opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +
-                          " needs a value: tsv, json or jsonl\n";
+                          (optopt == opt_archive_budget ? " needs a value: a number of MiB\n"
+                                                        : " needs a value: tsv, json or jsonl\n");
             return opt;
         default: {
             const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);

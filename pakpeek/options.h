@@ -6,6 +6,7 @@
 // behind "--", every argument is a pattern.
 #include "pakpeek/run_state.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct run_options {
     bool help = false;
     bool version = false;
     bool identify = false, summary = false, archives = false;
+    // --archive-budget: the most unpacked from one archive, in MiB.
+    std::uint64_t archive_budget_mib = 64;
     // The arguments behind the options, each a pattern as command_patterns takes them.
     std::vector<std::string> rest;
     // Why the command line was refused, in lines ended by LF for stderr; empty when it was

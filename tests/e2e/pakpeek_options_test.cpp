@@ -152,6 +152,8 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "      --summary      end the report with the run's totals\r\n"
              "      --archives     search ZIP, LHA and RAR archives as if they were "
              "directories\r\n"
+             "      --archive-budget=MIB  unpack at most MIB MiB from one archive (default "
+             "64)\r\n"
              "      --help         show this text and exit\r\n"
              "      --version      show the version and exit\r\n"
              "      --             end the options: every argument after it is a pattern\r\n"

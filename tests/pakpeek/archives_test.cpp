@@ -307,6 +307,27 @@ TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
                               "!Program Files/setup.exe\tSETUP.EXE\tlzexe\t0.91\n");
 }
 
+TEST_F(ArchivesRun, ABudgetOfUnpackedBytesEndsAnArchiveAndItsNestedOnes) {
+    // Archives inside of 401 KiB each, stored, in an archive of a few kilobytes.
+    const std::string inner =
+        zip_of({{"X.EXE", executable(true)}, {"PAD.BIN", std::string(400 * 1024, '\0')}},
+               "zip:compression=store");
+    write("1OUTER.ZIP", zip_of({{"I1.ZIP", inner}, {"I2.ZIP", inner}, {"I3.ZIP", inner}}));
+    write("2NEXT.ZIP", zip_of({{"Y.EXE", executable(true)}}));
+    EXPECT_EQ(run({"--archives", "--archive-budget=1", "--summary", "--format=tsv", "*.EXE"}), 3);
+    EXPECT_EQ(out_.str(), path("1OUTER.ZIP") + "!I1.ZIP!X.EXE\tX.EXE\tlzexe\t0.91\n" +
+                              path("1OUTER.ZIP") + "!I2.ZIP!X.EXE\tX.EXE\tlzexe\t0.91\n" +
+                              path("2NEXT.ZIP") +
+                              "!Y.EXE\tY.EXE\tlzexe\t0.91\n"
+                              "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
+                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=1\n");
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("1OUTER.ZIP") +
+                              ": more than 1 MiB unpacked, the rest of the archive passed over\n");
+    // By default all three are read.
+    EXPECT_EQ(run({"--archives", "*.EXE"}), 4);
+    EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(ArchivesRun, ASizeThatTheArchiveClaimsIsNeverReadOrKept) {
     // Members declaring 1 GB in a file of a few kilobytes: an executable, read as far as its
     // test needs, and an archive, read by the bytes that arrive, which end short.
