@@ -128,6 +128,37 @@ TEST(terminal_e2e, colours_and_glyphs) {
     }
 }
 
+// What a program writes just before it ends reaches the screen, however late the terminal
+// reads it: tmux forgets what it has not read once the pane's own process is gone. Here the
+// terminal is stopped while the program writes its last lines and ends.
+TEST(terminal_e2e, output_just_before_the_end_is_kept) {
+    temp_dir d;
+    const std::string go = d.str() + "/go";
+    tty t({"sh", "-c",
+           "while [ ! -e '" + go + "' ]; do sleep 0.01; done; seq 1 1000; printf 'the end'"});
+    const pid_t server = std::atoi(t.tmux({"display", "-p", "#{pid}"}).c_str());
+    const pid_t pane = std::atoi(t.tmux({"display", "-p", "#{pane_pid}"}).c_str());
+    ASSERT_GT(server, 0);
+    ASSERT_GT(pane, 0);
+    struct resume {
+        pid_t pid;
+        ~resume() { ::kill(pid, SIGCONT); }
+    } resumed{server};
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    std::ofstream(go).put('\n');
+    EXPECT_EQ(t.wait_exit(), 0);
+    // The pane's process, which recorded the status, has ended or waits on the terminal.
+    const std::string proc = "/proc/" + std::to_string(pane);
+    EXPECT_TRUE(t.wait_until([&] {
+        std::string stat = read_file(proc + "/stat");
+        const auto paren = stat.rfind(')');
+        return paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0 ||
+               read_file(proc + "/wchan").find("poll") != std::string::npos;
+    }));
+    ::kill(server, SIGCONT);
+    EXPECT_TRUE(t.wait_for("the end", std::chrono::seconds(5))) << t.text();
+}
+
 TEST(terminal_e2e, ascii_stand_ins_outside_utf8) {
     tty t({demo, "colours"}, test_support::tty_options().in_locale("C"));
     ASSERT_TRUE(t.wait_for("end")) << t.text();

@@ -19,8 +19,8 @@
 //
 // Rows are 1-based, in UTF-8, with trailing blanks removed. Waits poll the screen until the
 // condition holds or the bound (default_bound, 30 s) runs out; they never sleep a fixed time. The
-// pane stays readable after the program has ended (tmux shows no cursor in it, though: a
-// test of the cursor after the end keeps a shell waiting, as "prog; read x"). The program gets
+// pane stays readable after the program has ended, with all that the program wrote: the
+// launcher that ran it keeps the terminal open until the tty object goes. The program gets
 // TERM=tmux-256color and LC_ALL=C.UTF-8 unless the options say otherwise.
 #include "support/temp_dir.h"
 
