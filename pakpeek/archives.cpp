@@ -512,10 +512,26 @@ namespace {
 void search_file(archive_search& s, dos::input_file& file, const std::string& host,
                  const std::string& shown) {
     const archive_library::api& lib = s.lib;
-    file_source source{file};
-    if (file.bytes_left(source.size) != 0) source.size = 0;
+    std::uint64_t size = 0;
+    if (file.bytes_left(size) != 0) size = 0;
     archive_ptr a = new_reader(lib);
     if (!a) return;
+    if (size > 0 && size <= read_block) {
+        // A small archive is read in one call, and libarchive seeks in memory.
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        std::size_t have = 0, got = 0;
+        while (have < bytes.size() &&
+               file.read(bytes.data() + have, bytes.size() - have, got) == 0 && got != 0)
+            have += got;
+        if (lib.read_open_memory(a.get(), bytes.data(), have) != ARCHIVE_OK) {
+            s.pass_over(host, "damaged archive");
+            return;
+        }
+        s.search_top(a.get(), host, shown);
+        return;
+    }
+    file_source source{file};
+    source.size = size;
     lib.read_set_callback_data(a.get(), &source);
     lib.read_set_read_callback(a.get(), source_read);
     lib.read_set_seek_callback(a.get(), source_seek);

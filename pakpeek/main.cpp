@@ -3,6 +3,7 @@
 #include "pakpeek/options.h"
 #include "platform/checked_output.h"
 #include "platform/host_locale.h"
+#include "platform/process_tuning.h"
 
 #include <iostream>
 #include <new>
@@ -33,6 +34,8 @@ int checked_run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    dos::settle_time_zone();
+    dos::keep_freed_memory();
     try {
         return checked_run(argc, argv);
     } catch (const std::bad_alloc&) {
