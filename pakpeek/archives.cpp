@@ -319,7 +319,11 @@ struct archive_search {
         }
         const dos::entry_type type = entry_type_of(lib.entry_filetype(e));
         const archive_tree::node_id node = tree.add(names, type);
-        if (type != dos::entry_type::regular || names.empty()) return read_end::whole;
+        if (type != dos::entry_type::regular) return read_end::whole;
+        if (names.empty()) {
+            pass_over(archive_path(where), "member without a name");
+            return read_end::whole;
+        }
         // A pattern's directory inside the archive holds the members below it. A directory
         // of an alias may be named by it ("PROGRA~1"): the final check is report's.
         const std::size_t above = where.depth == 1 ? inside.size() : 0;
@@ -514,8 +518,6 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
     const archive_library::api& lib = s.lib;
     std::uint64_t size = 0;
     if (file.bytes_left(size) != 0) size = 0;
-    archive_ptr a = new_reader(lib);
-    if (!a) return;
     if (size > 0 && size <= read_block) {
         // A small archive is read in one call, and libarchive seeks in memory.
         std::vector<char> bytes(static_cast<std::size_t>(size));
@@ -523,6 +525,8 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
         while (have < bytes.size() &&
                file.read(bytes.data() + have, bytes.size() - have, got) == 0 && got != 0)
             have += got;
+        archive_ptr a = new_reader(lib);
+        if (!a) return;
         if (lib.read_open_memory(a.get(), bytes.data(), have) != ARCHIVE_OK) {
             s.pass_over(host, "damaged archive");
             return;
@@ -532,6 +536,8 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
     }
     file_source source{file};
     source.size = size;
+    archive_ptr a = new_reader(lib);
+    if (!a) return;
     lib.read_set_callback_data(a.get(), &source);
     lib.read_set_read_callback(a.get(), source_read);
     lib.read_set_seek_callback(a.get(), source_seek);

@@ -364,14 +364,16 @@ TEST_F(ArchivesRun, NoMemberIsLostForItsNameInAnyLocale) {
     // it reads in UTF-8. An unflagged name is bytes of code page 437.
     write("C.ZIP", zip_declaring({{"caf\xc3\xa9.exe", executable(true), 1024, false, 0x800},
                                   {"cafe.exe", executable(true), 1024},
-                                  {"\x82T\x82.EXE", executable(true), 1024}}));
+                                  {"\x82T\x82.EXE", executable(true), 1024},
+                                  {"./.", executable(true), 1024}}));
     EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 3);
     EXPECT_EQ(out_.str(), path("C.ZIP") + "!caf\xc3\xa9.exe\tCAF\xc3\xa9.EXE\tlzexe\t0.91\n" +
                               path("C.ZIP") + "!cafe.exe\tCAFE.EXE\tlzexe\t0.91\n" + path("C.ZIP") +
                               "!\xc3\xa9T\xc3\xa9.EXE\t\xc3\xa9T\xc3\xa9.EXE\tlzexe\t0.91\n"
                               "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
-                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=0\n");
-    EXPECT_EQ(err_.str(), "");
+                              "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=1\n");
+    // Nor is a member whose path holds no name passed over without a word.
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("C.ZIP") + ": member without a name, passed over\n");
 }
 
 TEST_F(ArchivesRun, LhaNamesInCodePage437AreReadAtEveryHeaderLevel) {
