@@ -71,7 +71,7 @@ tests_configurable() {
 
 case ${1:-} in
 list) group "${2:-}" ;;
-ensure) ensure "${2:-}" ;;
+ensure) group "${2:-}" >/dev/null && ensure "$2" ;;
 tests) tests_configurable ;;
 *)
     echo "usage: $0 list GROUP | ensure GROUP | tests" >&2
