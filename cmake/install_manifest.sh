@@ -126,7 +126,7 @@ uninstall() {
     mapfile -t lines <"$manifest"
     for line in "${lines[@]}"; do
         if ! parse "$line"; then
-            leaves "what the manifest line \"$line\" names: make install writes no such line"
+            leaves "what the manifest line \"$line\" names: the line is of no form that make install writes"
             continue
         fi
         if [ "$kind" = dir ]; then
