@@ -79,6 +79,14 @@ class table {
                    : f;
     }
 
+    // A JSON record of its own (json and jsonl), after the rows.
+    void add_record(const std::string& json) {
+        if (format_ == output_format::json) out_ += dos::json_array_lead(rows_);
+        out_ += json;
+        if (format_ != output_format::json) out_ += '\n';
+        ++rows_;
+    }
+
     std::string done() {
         if (format_ == output_format::json) out_ += dos::json_array_end(rows_);
         return std::move(out_);
@@ -107,27 +115,46 @@ std::string empty_answer(output_format format) {
     return format == output_format::json ? table({}, format).done() : std::string();
 }
 
-std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
-                      output_format format) {
-    table t({"word", "assonance", "rime", "suffix"}, format);
-    for (int n : numbers) {
-        const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
-        if (format == output_format::text) {
-            t.add({utf8_field(w.col_a)});
-            continue;
-        }
-        t.add({t.text(utf8_field(w.col_a)), t.text(utf8_field(w.col_b)),
-               t.text(utf8_field(w.col_c)), t.text(utf8_field(w.col_d))});
-    }
-    return t.done();
-}
-
 namespace {
 
 std::vector<std::string> fields_of(const table& t, const tindral::word_rec& w) {
     return {t.text(utf8_field(w.col_a)), t.text(utf8_field(w.col_b)), t.text(utf8_field(w.col_c)),
             t.text(utf8_field(w.col_d))};
 }
+
+bool is_json(output_format format) {
+    return format == output_format::json || format == output_format::jsonl;
+}
+
+const std::vector<std::string> word_columns = {"word", "assonance", "rime",     "suffix",   "freq",
+                                               "zipf", "letters",   "phonemes", "syllables"};
+
+// The four fields of word n and its measures, an unknown one null in json and jsonl.
+std::vector<std::string> measured_fields(const table& t, const tindral::word_data& words, int n,
+                                         measure_source& measures, output_format format) {
+    std::vector<std::string> fields = fields_of(t, words.word_table[static_cast<std::size_t>(n)]);
+    for (std::string& f : measures.fields(n))
+        fields.push_back(f.empty() && is_json(format) ? "null" : std::move(f));
+    return fields;
+}
+
+} // namespace
+
+std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
+                      measure_source& measures, output_format format) {
+    table t(word_columns, format);
+    for (int n : numbers) {
+        const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
+        if (format == output_format::text) {
+            t.add({utf8_field(w.col_a)});
+            continue;
+        }
+        t.add(measured_fields(t, words, n, measures, format));
+    }
+    return t.done();
+}
+
+namespace {
 
 const tindral::word_rec& word_of(const tindral::word_data& words, int n) {
     return words.word_table[static_cast<std::size_t>(n)];
@@ -142,7 +169,7 @@ std::string text_rows(const tindral::word_data& words, const std::vector<int>& n
 } // namespace
 
 std::string set_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
-                     output_format format) {
+                     measure_source& measures, output_format format) {
     if (format == output_format::text) {
         std::string out;
         for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -151,14 +178,42 @@ std::string set_rows(const tindral::word_data& words, const std::vector<std::vec
         }
         return out;
     }
-    table t({"set", "word", "assonance", "rime", "suffix"}, format);
+    std::vector<std::string> names = word_columns;
+    names.insert(names.begin(), "set");
+    table t(names, format);
     for (std::size_t s = 0; s < sets.size(); ++s) {
         for (int n : sets[s]) {
-            std::vector<std::string> fields = fields_of(t, word_of(words, n));
+            std::vector<std::string> fields = measured_fields(t, words, n, measures, format);
             fields.insert(fields.begin(), std::to_string(s + 1));
             t.add(fields);
         }
     }
+    return t.done();
+}
+
+std::string matched_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
+                         measure_source& measures, const std::vector<set_balance>& balance,
+                         const std::vector<measure>& on, output_format format) {
+    if (format == output_format::text) {
+        std::string out;
+        for (const auto& set : sets) out += text_rows(words, set) + '\n';
+        return out + balance_text(balance, on);
+    }
+    std::vector<std::string> names = word_columns;
+    names.insert(names.begin(), {"set", "partner"});
+    table t(names, format);
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        for (std::size_t i = 0; i < sets[s].size(); ++i) {
+            std::vector<std::string> fields =
+                measured_fields(t, words, sets[s][i], measures, format);
+            const std::string partner = s == 0
+                                            ? (is_json(format) ? "null" : "")
+                                            : t.text(utf8_field(word_of(words, sets[0][i]).col_a));
+            fields.insert(fields.begin(), {std::to_string(s), partner});
+            t.add(fields);
+        }
+    }
+    if (is_json(format)) t.add_record(balance_json(balance, on));
     return t.done();
 }
 
@@ -191,12 +246,14 @@ std::string group_rows(const tindral::word_data& words, const std::vector<key_gr
     return t.done();
 }
 
-std::string all_rows(const tindral::word_data& words, output_format format) {
-    table t({"word", "assonance", "rime", "suffix"}, format);
+std::string all_rows(const tindral::word_data& words, measure_source& measures,
+                     output_format format) {
+    table t(format == output_format::text ? std::vector<std::string>{"word"} : word_columns,
+            format);
     for (int n = 1; n <= words.word_count; ++n) {
         const tindral::word_rec& w = word_of(words, n);
         if (format != output_format::text) {
-            t.add(fields_of(t, w));
+            t.add(measured_fields(t, words, n, measures, format));
             continue;
         }
         // Columns as wide as the data file's, each zero key a 0.

@@ -1,6 +1,8 @@
 #pragma once
 // The answers of tindral-query as text: words, keys with their counts, a count, in the
 // output formats, in UTF-8 with line feeds. Pure functions of the loaded data.
+#include "query/balance.h"
+#include "query/measures.h"
 #include "query/options.h"
 #include "tindral/words/database.h"
 
@@ -17,10 +19,11 @@ std::string lookup_key(std::string_view typed);
 bool typable_key(std::string_view typed);
 
 // The words of the given 1-based numbers, one a line: the word alone as text, else all
-// four fields (trailing blanks cut) with a header line (tsv, csv), as a JSON array of
-// objects (json) or one object a line (jsonl).
+// four fields (trailing blanks cut) and the word's measures (freq, zipf, letters, phonemes,
+// syllables; empty where unknown) with a header line (tsv, csv), as a JSON array of
+// objects (json) or one object a line (jsonl), an unknown measure null.
 std::string word_rows(const tindral::word_data& words, const std::vector<int>& numbers,
-                      output_format format);
+                      measure_source& measures, output_format format);
 
 // The answer of no words: the empty array in json, nothing in the other formats.
 std::string empty_answer(output_format format);
@@ -28,7 +31,16 @@ std::string empty_answer(output_format format);
 // Sets of words drawn at random, a set number (from 1) before the fields in tsv, csv and
 // json, a blank line between the sets as text.
 std::string set_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
-                     output_format format);
+                     measure_source& measures, output_format format);
+
+// Matched sets: the key's words drawn (set 0) and their partners (sets 1 to K, sets[s][i]
+// the partner of sets[0][i]), with set and partner before the fields in tsv, csv and json
+// (a drawn word has no partner: empty, or null); as text the words of each set, a blank
+// line between the sets and before the balance. json and jsonl have the balance as their
+// last record; tsv and csv leave it to --balance.
+std::string matched_rows(const tindral::word_data& words, const std::vector<std::vector<int>>& sets,
+                         measure_source& measures, const std::vector<set_balance>& balance,
+                         const std::vector<measure>& on, output_format format);
 
 // A word of an answer ranked by how well it rhymes: perfect (the same rime), assonance (the
 // same vowel, score the distance of the final consonants) or consonance (the same suffix).
@@ -52,7 +64,8 @@ std::string group_rows(const tindral::word_data& words, const std::vector<key_gr
 
 // Every word of the data with its three keys; as text in the data file's columns with a
 // blank between them, the zero key shown as 0.
-std::string all_rows(const tindral::word_data& words, output_format format);
+std::string all_rows(const tindral::word_data& words, measure_source& measures,
+                     output_format format);
 
 // Every key of the index of kind with its number of words, in index order; the zero key
 // is shown as 0 in text, and is an empty field in the other formats, as in word lists.

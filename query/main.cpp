@@ -2,6 +2,7 @@
 #include "query/run.h"
 #include "tindral/rhymes/pronunciations.h"
 #include "tindral/words/frequency.h"
+#include "tindral/words/phonemes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,7 @@ query::installed_files installed_files() {
     f.sound_dir = (share / "sound").string();
     f.rhyme_table = (share / rhymes::rhyme_table_name).string();
     f.frequency_table = (share / tindral::frequency_table_name).string();
+    f.phoneme_table = (share / tindral::phoneme_table_name).string();
     if (!own.empty() && share == configured && !found(configured / "spelling" / "KELVORA.DAT")) {
         if (found(own / "sample" / "KELVORA.DAT")) {
             f.spelling_dir = (own / "sample").string();
@@ -50,6 +52,8 @@ query::installed_files installed_files() {
             f.rhyme_table = (own / rhymes::rhyme_table_name).string();
         if (found(own / tindral::frequency_table_name))
             f.frequency_table = (own / tindral::frequency_table_name).string();
+        if (found(own / tindral::phoneme_table_name))
+            f.phoneme_table = (own / tindral::phoneme_table_name).string();
     }
     return f;
 }

@@ -8,17 +8,20 @@
 
 namespace query {
 
-const char* const usage_text = "Usage: tindral-query [OPTION]... KIND KEY\n"
-                               "       tindral-query [OPTION]... --word WORD [KIND]\n"
-                               "       tindral-query [OPTION]... --random N [KIND KEY]\n"
-                               "       tindral-query [OPTION]... --keys KIND\n"
-                               "       tindral-query [OPTION]... --count | --all\n"
-                               "Try 'tindral-query --help' for more information.\n";
+const char* const usage_text =
+    "Usage: tindral-query [OPTION]... KIND KEY\n"
+    "       tindral-query [OPTION]... --word WORD [KIND]\n"
+    "       tindral-query [OPTION]... --random N [KIND KEY]\n"
+    "       tindral-query [OPTION]... --random N|all --match VARS KIND KEY\n"
+    "       tindral-query [OPTION]... --keys KIND\n"
+    "       tindral-query [OPTION]... --count | --all\n"
+    "Try 'tindral-query --help' for more information.\n";
 
 const char* const help_text =
     "Usage: tindral-query [OPTION]... KIND KEY\n"
     "       tindral-query [OPTION]... --word WORD [KIND]\n"
     "       tindral-query [OPTION]... --random N [KIND KEY]\n"
+    "       tindral-query [OPTION]... --random N|all --match VARS KIND KEY\n"
     "       tindral-query [OPTION]... --keys KIND\n"
     "       tindral-query [OPTION]... --count | --all\n"
     "Answer one question about the tindral word database and exit.\n"
@@ -41,12 +44,23 @@ const char* const help_text =
     "  --random N         print N different words drawn from the whole database (after a\n"
     "                     KIND KEY, which must occur: a random equivalent set)\n"
     "  --outside          with --random and KIND KEY: draw from the words outside the key\n"
+    "  --inside           with --random and KIND KEY: draw the sets from the key's own words\n"
     "  --sets K           with --random: K sets of N words that share no word\n"
+    "  --match VARS       with --random N KIND KEY: draw N of the key's words (all of them\n"
+    "                     with --random all) and for each a partner from outside the key\n"
+    "                     (inside it with --inside) in each of the K sets, within the\n"
+    "                     tolerance on every variable of VARS (a comma list of zipf, letters,\n"
+    "                     phonemes, syllables; e.g. zipf,letters); then the balance of the sets\n"
+    "  --tolerance T      with --match: how far a partner may differ, e.g. zipf=0.2,letters=0\n"
+    "                     (those are the defaults; phonemes and syllables 0; 0 means equal)\n"
+    "  --balance FILE     with --match: write the balance table to FILE as csv\n"
     "  --seed S           draw the random set from seed S (a number), the same set every time\n"
     "  --keys KIND        print every key of KIND with its number of words\n"
     "  --all              print every word with its three keys\n"
     "  --format FORMAT    text (default), tsv, csv, json or jsonl; tsv and csv have a header\n"
-    "                     line, json is one array of objects, jsonl one object a line\n"
+    "                     line, json is one array of objects, jsonl one object a line; word\n"
+    "                     lists carry each word's freq (per million words), zipf, letters,\n"
+    "                     phonemes and syllables\n"
     "  --data DIR         read the database in DIR\n"
     "  --db NAME          read the installed database NAME: spelling or sound\n"
     "  --help             show this help and exit\n"
@@ -57,8 +71,8 @@ const char* const help_text =
     "KELVORA.INI and no KELVORA.DAT here, the installed spelling database is read.\n"
     "\n"
     "Exit status: 0 when there is an answer, 1 when the key or word has no words or the\n"
-    "data are refused, 2 for a usage error or a random set larger than the words to draw\n"
-    "from.\n";
+    "data are refused, 2 for a usage error, a random set larger than the words to draw\n"
+    "from, or --match finding too few partners.\n";
 
 std::optional<tindral::index_kind> kind_named(const std::string& name) {
     using tindral::index_kind;
@@ -94,9 +108,51 @@ std::string count_of(const std::string& text, const char* option, const char* wh
     return {};
 }
 
+// --match VARS: the measures named, once each.
+std::string measures_of(const std::string& text, std::vector<measure>& out) {
+    out.clear();
+    std::size_t from = 0;
+    while (true) {
+        const auto comma = text.find(',', from);
+        const std::string name = text.substr(from, comma - from);
+        const auto m = measure_named(name);
+        if (!m || *m == measure::freq)
+            return "--match takes zipf, letters, phonemes or syllables: '" + name + "'";
+        if (std::find(out.begin(), out.end(), *m) != out.end())
+            return "--match names " + name + " twice";
+        out.push_back(*m);
+        if (comma == std::string::npos) return {};
+        from = comma + 1;
+    }
+}
+
+// --tolerance NAME=NUMBER,...
+std::string tolerances_of(const std::string& text, std::vector<tolerance>& out) {
+    out.clear();
+    std::size_t from = 0;
+    while (true) {
+        const auto comma = text.find(',', from);
+        const std::string item = text.substr(from, comma - from);
+        const auto equals = item.find('=');
+        const auto m = measure_named(item.substr(0, equals));
+        if (equals == std::string::npos || !m || *m == measure::freq)
+            return "--tolerance takes NAME=NUMBER of zipf, letters, phonemes or syllables: '" +
+                   item + "'";
+        const std::string value = item.substr(equals + 1);
+        const auto n = number_of<double>(value);
+        if (!n || !(*n >= 0) || *n > 1e6)
+            return "--tolerance needs a number of 0 or more: '" + item + "'";
+        out.push_back({*m, *n});
+        if (comma == std::string::npos) return {};
+        from = comma + 1;
+    }
+}
+
 // Applies one option with a value; returns the error, empty if none.
 std::string apply(options& o, const std::string& name, const std::string& value) {
-    if (name == "--random") {
+    if (name == "--random" && value == "all") {
+        o.random = 0;
+    } else if (name == "--random") {
         int n = 0;
         if (std::string e = count_of(value, "--random", "words", n); !e.empty()) return e;
         o.random = n;
@@ -137,8 +193,46 @@ std::string apply(options& o, const std::string& name, const std::string& value)
     } else if (name == "--pronunciations") {
         if (value.empty()) return "--pronunciations needs a file";
         o.table = value;
+    } else if (name == "--match") {
+        return measures_of(value, o.match);
+    } else if (name == "--tolerance") {
+        return tolerances_of(value, o.tolerances);
+    } else if (name == "--balance") {
+        if (value.empty()) return "--balance needs a file";
+        o.balance = value;
     }
     return {};
+}
+
+// The tolerance of each measure matched: as given, else 0.2 for zipf and 0 for the counts.
+std::string settle_tolerances(options& o) {
+    std::vector<tolerance> settled;
+    for (measure m : o.match) settled.push_back({m, m == measure::zipf ? 0.2 : 0.0});
+    for (const tolerance& t : o.tolerances) {
+        const auto at = std::find_if(settled.begin(), settled.end(),
+                                     [&](const tolerance& s) { return s.on == t.on; });
+        if (at == settled.end())
+            return std::string("--tolerance gives ") + measure_name(t.on) +
+                   ", which --match does not name";
+        at->within = t.within;
+    }
+    o.tolerances = std::move(settled);
+    return {};
+}
+
+// The options of drawn sets.
+std::string check_sets(options& o) {
+    const bool keyed = o.random && !o.key.empty();
+    if (o.random == 0 && !keyed) return "--random all needs KIND KEY";
+    if (o.outside && !keyed) return "--outside needs --random N KIND KEY";
+    if (o.inside && !keyed) return "--inside needs --random N KIND KEY";
+    if (o.inside && o.outside) return "--inside and --outside draw from two places";
+    if (o.sets && !o.random) return "--sets needs --random";
+    if (!o.match.empty() && !keyed) return "--match needs --random N KIND KEY";
+    if (!o.match.empty() && o.count) return "--count and --match ask two questions";
+    if (!o.tolerances.empty() && o.match.empty()) return "--tolerance needs --match";
+    if (o.balance && o.match.empty()) return "--balance needs --match";
+    return settle_tolerances(o);
 }
 
 // The combinations that ask one question.
@@ -168,10 +262,8 @@ std::string check_question(options& o, const std::vector<std::string>& rest) {
     if (o.seed && !o.random) return "--seed needs --random";
     if (o.near && !o.word) return "--near needs --word";
     if (o.near && o.kind != tindral::index_kind::rime) return "--near ranks rimes only";
-    if (o.outside && (!o.random || o.key.empty())) return "--outside needs --random N KIND KEY";
-    if (o.sets && !o.random) return "--sets needs --random";
     if (o.db && o.data_dir) return "--db and --data name two databases";
-    return {};
+    return check_sets(o);
 }
 
 } // namespace
@@ -186,6 +278,7 @@ parsed parse_command_line(const std::vector<std::string>& args) {
         all,
         by_sound,
         by_spelling,
+        inside,
         valued // the options from here on take a value
     };
     static const ::option long_options[] = {
@@ -197,6 +290,7 @@ parsed parse_command_line(const std::vector<std::string>& args) {
         {"all", no_argument, nullptr, all},
         {"by-sound", no_argument, nullptr, by_sound},
         {"by-spelling", no_argument, nullptr, by_spelling},
+        {"inside", no_argument, nullptr, inside},
         {"random", required_argument, nullptr, valued},
         {"seed", required_argument, nullptr, valued},
         {"keys", required_argument, nullptr, valued},
@@ -206,6 +300,9 @@ parsed parse_command_line(const std::vector<std::string>& args) {
         {"sets", required_argument, nullptr, valued},
         {"db", required_argument, nullptr, valued},
         {"pronunciations", required_argument, nullptr, valued},
+        {"match", required_argument, nullptr, valued},
+        {"tolerance", required_argument, nullptr, valued},
+        {"balance", required_argument, nullptr, valued},
         {nullptr, 0, nullptr, 0},
     };
     parsed p;
@@ -245,6 +342,8 @@ parsed parse_command_line(const std::vector<std::string>& args) {
             o.outside = true;
         } else if (c == all) {
             o.all = true;
+        } else if (c == inside) {
+            o.inside = true;
         } else if (c == by_sound || c == by_spelling) {
             if (o.by_sound && *o.by_sound != (c == by_sound)) {
                 p.error = "--by-sound and --by-spelling disagree";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "query/matching.h"
 #include "tindral/words/database.h"
 
 namespace query {
@@ -17,7 +18,7 @@ struct options {
     bool version = false;
     bool count = false;
     std::optional<tindral::index_kind> keys_of; // --keys KIND
-    std::optional<int> random;                  // --random N, N >= 1
+    std::optional<int> random;                  // --random N, N >= 1; 0 for --random all
     std::optional<std::uint64_t> seed;
     std::optional<std::string> data_dir; // --data DIR, a host path
     output_format format = output_format::text;
@@ -31,6 +32,10 @@ struct options {
     std::optional<std::string> db;           // --db NAME: sound or spelling
     std::optional<bool> by_sound;            // --by-sound, --by-spelling
     std::optional<std::string> table;        // --pronunciations FILE
+    bool inside = false;                     // --inside, with --random N KIND KEY
+    std::vector<measure> match;              // --match VARS, with --random N KIND KEY
+    std::vector<tolerance> tolerances;       // of each measure of match, --tolerance or default
+    std::optional<std::string> balance;      // --balance FILE, with --match
 };
 
 struct parsed {

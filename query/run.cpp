@@ -6,6 +6,7 @@
 #include "query/database.h"
 #include "query/key_notice.h"
 #include "query/options.h"
+#include "query/set_answers.h"
 #include "query/word_answers.h"
 #include "tindral/words/lists.h"
 #include "tindral/words/load.h"
@@ -59,7 +60,8 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     if (o.word) return word_answer(o, p.words, p.index_of(*o.kind), installed);
     if (o.all) {
         if (o.count) return count_of(p.words.word_count);
-        return {all_rows(p.words, o.format), {}, 0};
+        measure_source measures(p.words, installed.frequency_table, installed.phoneme_table);
+        return {all_rows(p.words, measures, o.format), {}, 0};
     }
     int n = p.words.word_count;
     int found = 0;
@@ -71,9 +73,12 @@ outcome answer(const options& o, database& db, const installed_files& installed)
         if (found == 0) return {empty_list(o), missing_key_notice(o, p.words, installed), 1};
         n = p.index_of(kind).index_size[static_cast<std::size_t>(found)];
     }
-    if (o.random && (o.outside || o.sets))
-        return sets_answer(o, p.words, p.index_of(kind), found, seed);
-    if (o.random) {
+    if (o.random && (o.outside || o.sets || o.inside || !o.match.empty()))
+        return sets_answer(o, p.words, p.index_of(kind), found, seed, installed);
+    if (o.random && *o.random == 0) {
+        // --random all: as many as the key has.
+        list_kind = index_kind::rand;
+    } else if (o.random) {
         if (*o.random > p.words.word_count)
             return {{},
                     "tindral-query: --random " + std::to_string(*o.random) +
@@ -87,7 +92,8 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     std::vector<std::int16_t> list(tindral::max_words + 1);
     std::mt19937_64 rng;
     const int filled = tindral::build_list(p, list_kind, found, n, list, rng, seed);
-    return {word_rows(p.words, listed(list, filled), o.format), {}, 0};
+    measure_source measures(p.words, installed.frequency_table, installed.phoneme_table);
+    return {word_rows(p.words, listed(list, filled), measures, o.format), {}, 0};
 }
 
 } // namespace

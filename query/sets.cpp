@@ -22,6 +22,16 @@ std::vector<int> draw_pool(const tindral::word_data& words, const std::vector<in
     return pool;
 }
 
+std::vector<int> spellings_of(const tindral::word_data& words, const std::vector<int>& numbers) {
+    std::unordered_set<std::string_view> seen;
+    std::vector<int> pool;
+    for (int n : numbers)
+        if (seen.insert(std::string_view(words.word_table[static_cast<std::size_t>(n)].col_a))
+                .second)
+            pool.push_back(n);
+    return pool;
+}
+
 std::vector<std::vector<int>> draw_sets(std::vector<int> pool, int n, int k, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::vector<std::vector<int>> sets(static_cast<std::size_t>(k));

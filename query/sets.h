@@ -13,6 +13,10 @@ namespace query {
 // among left_out.
 std::vector<int> draw_pool(const tindral::word_data& words, const std::vector<int>& left_out);
 
+// The words of a key to draw from: the first line of each spelling among numbers, in their
+// order.
+std::vector<int> spellings_of(const tindral::word_data& words, const std::vector<int>& numbers);
+
 // k sets of n different word numbers drawn from pool (which must hold k * n at least): a
 // partial shuffle from seed, as tindral draws a random set, so that one set drawn from all
 // the word numbers in order is the set that tindral draws from that seed.

@@ -2,7 +2,6 @@
 
 #include "platform/cp437.h"
 #include "query/answer.h"
-#include "query/sets.h"
 #include "query/word_rhymes.h"
 #include "tindral/format/index_files.h"
 #include "tindral/rhymes/pronunciations.h"
@@ -93,31 +92,6 @@ outcome word_answer(const options& o, const tindral::word_data& data,
     }
     if (o.count) return count_of(static_cast<long>(words));
     return {group_rows(data, groups, o.near, o.format), {}, 0};
-}
-
-outcome sets_answer(const options& o, const tindral::word_data& data,
-                    const tindral::index_table& index, int found, std::uint64_t seed) {
-    std::vector<int> inside;
-    std::string from = "of the data";
-    if (o.outside) {
-        inside = entry_words(index, *o.kind, found);
-        from = "outside the " + std::string(kind_name(*o.kind)) + " " + o.key;
-    }
-    std::vector<int> pool = draw_pool(data, inside);
-    const int k = o.sets.value_or(1);
-    const long wanted = static_cast<long>(*o.random) * k;
-    if (wanted > static_cast<long>(pool.size())) {
-        std::string asked = "--random " + std::to_string(*o.random);
-        if (o.sets) asked += " --sets " + std::to_string(k);
-        return {{},
-                "tindral-query: " + asked + " is " + std::to_string(wanted) +
-                    " words, more than the " + std::to_string(pool.size()) + " " + from + "\n",
-                2};
-    }
-    if (o.count) return count_of(wanted);
-    const auto sets = draw_sets(std::move(pool), *o.random, k, seed);
-    if (!o.sets) return {word_rows(data, sets.front(), o.format), {}, 0};
-    return {set_rows(data, sets, o.format), {}, 0};
 }
 
 } // namespace query

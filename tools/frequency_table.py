@@ -46,9 +46,15 @@ def data_paths(data):
 def table_words(paths):
     """Every word of the rhyme table, the pronunciation table and the databases."""
     rimes, pronounce, databases = paths
-    words = set()
+    words = table_words_of(pronounce, databases)
     with open(rimes, encoding="ascii") as f:
         words.update(line.split(" ", 1)[0] for line in f)
+    return words
+
+
+def table_words_of(pronounce, databases):
+    """Every word of the pronunciation table and the databases."""
+    words = set()
     with open(pronounce, encoding="ascii") as f:
         for line in f:
             words.update(line.split()[3:])

@@ -91,22 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
         answer_case{"count of the database", {"--count"}, "10\n"},
         answer_case{"tsv with header",
                     {"--format", "tsv", "suffix", "0"},
-                    "word\tassonance\trime\tsuffix\nai\tai\tai\t\n"},
+                    "word\tassonance\trime\tsuffix\tfreq\tzipf\tletters\tphonemes\tsyllables\n"
+                    "ai\tai\tai\t\t3.804\t3.582\t2\t1\t1\n"},
         answer_case{"csv quotes a comma and a quote",
                     {"--format=csv", "rime", "0"},
-                    "word,assonance,rime,suffix\n\"a,b\"\"c\",a,,c\n"},
+                    "word,assonance,rime,suffix,freq,zipf,letters,phonemes,syllables\n"
+                    "\"a,b\"\"c\",a,,c,0.000,1.292,5,,\n"},
         answer_case{"csv in UTF-8",
                     {"--format", "csv", "rime", "\xC3\xA8me"},
-                    "word,assonance,rime,suffix\ncr\xC3\xA8me,e,\xC3\xA8me,m\n"},
+                    "word,assonance,rime,suffix,freq,zipf,letters,phonemes,syllables\n"
+                    "cr\xC3\xA8me,e,\xC3\xA8me,m,0.000,1.292,5,,\n"},
         answer_case{"json escapes a quote",
                     {"--format", "json", "r", "0"},
                     "[\n {\"word\": \"a,b\\\"c\", \"assonance\": \"a\", \"rime\": \"\", "
-                    "\"suffix\": \"c\"}\n]\n"},
+                    "\"suffix\": \"c\", \"freq\": 0.000, \"zipf\": 1.292, \"letters\": 5, "
+                    "\"phonemes\": null, \"syllables\": null}\n]\n"},
         answer_case{"json of two words",
                     {"--format", "json", "rime", "ain"},
                     "[\n {\"word\": \"rain\", \"assonance\": \"ai\", \"rime\": \"ain\", "
-                    "\"suffix\": \"n\"},\n {\"word\": \"main\", \"assonance\": \"ai\", "
-                    "\"rime\": \"ain\", \"suffix\": \"n\"}\n]\n"},
+                    "\"suffix\": \"n\", \"freq\": 48.902, \"zipf\": 4.689, \"letters\": 4, "
+                    "\"phonemes\": 3, \"syllables\": 1},\n {\"word\": \"main\", "
+                    "\"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\", "
+                    "\"freq\": 42.725, \"zipf\": 4.630, \"letters\": 4, \"phonemes\": 3, "
+                    "\"syllables\": 1}\n]\n"},
         answer_case{"keys with counts, zero key as 0",
                     {"--keys", "assonance"},
                     "i      3\nai     3\ne      2\na      1\n0      1\n"},
@@ -131,10 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "hmm          0    mm     mm\n"},
         answer_case{"every word as csv",
                     {"--all", "--format", "csv"},
-                    "word,assonance,rime,suffix\nbright,i,ight,ght\nfight,i,ight,ght\n"
-                    "sigh,i,igh,gh\nai,ai,ai,\nrain,ai,ain,n\nmain,ai,ain,n\n"
-                    "cr\xC3\xA8me,e,\xC3\xA8me,m\nstrengths,e,engths,ths\n\"a,b\"\"c\",a,,c\n"
-                    "hmm,,mm,mm\n"}),
+                    "word,assonance,rime,suffix,freq,zipf,letters,phonemes,syllables\n"
+                    "bright,i,ight,ght,44.412,4.647,6,4,1\nfight,i,ight,ght,201.078,5.303,5,3,1\n"
+                    "sigh,i,igh,gh,3.392,3.532,4,2,1\nai,ai,ai,,3.804,3.582,2,1,1\n"
+                    "rain,ai,ain,n,48.902,4.689,4,3,1\nmain,ai,ain,n,42.725,4.630,4,3,1\n"
+                    "cr\xC3\xA8me,e,\xC3\xA8me,m,0.000,1.292,5,,\n"
+                    "strengths,e,engths,ths,1.118,3.055,9,8,1\n\"a,b\"\"c\",a,,c,0.000,1.292,5,,\n"
+                    "hmm,,mm,mm,103.745,5.015,3,2,0\n"}),
     test_support::named_by(&answer_case::what));
 
 TEST_F(query_run, key_not_found_prints_nothing_and_fails) {
@@ -166,8 +176,10 @@ TEST_F(query_run, json_is_one_document_and_jsonl_one_object_a_line) {
     EXPECT_EQ(query({"--format", "jsonl", "rime", "zzz"}).out, "");
     EXPECT_EQ(
         query({"--format", "jsonl", "rime", "ain"}).out,
-        "{\"word\": \"rain\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\"}\n"
-        "{\"word\": \"main\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\"}\n");
+        "{\"word\": \"rain\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\", "
+        "\"freq\": 48.902, \"zipf\": 4.689, \"letters\": 4, \"phonemes\": 3, \"syllables\": 1}\n"
+        "{\"word\": \"main\", \"assonance\": \"ai\", \"rime\": \"ain\", \"suffix\": \"n\", "
+        "\"freq\": 42.725, \"zipf\": 4.630, \"letters\": 4, \"phonemes\": 3, \"syllables\": 1}\n");
     // The zero key is an empty string in the keys' table, as in the word lists.
     EXPECT_NE(
         query({"--format", "json", "--keys", "suffix"}).out.find("{\"key\": \"\", \"count\": 1}"),
@@ -179,6 +191,7 @@ TEST_F(query_run, json_is_one_document_and_jsonl_one_object_a_line) {
         {"--keys", "assonance"},
         {"--all"},
         {"--random", "4", "--sets", "2", "--seed", "3"},
+        {"--random", "1", "--match", "letters", "--seed", "1", "rime", "ain"},
         {"--count"}};
     for (const std::string format : {"json", "jsonl"}) {
         for (std::vector<std::string> args : asked) {

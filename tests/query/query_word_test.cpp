@@ -300,7 +300,8 @@ TEST_F(query_word, sets_share_no_word_and_outside_sets_none_of_the_key) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> rows = lines_of(r.out);
         ASSERT_EQ(rows.size(), 13u);
-        EXPECT_EQ(rows[0], "set\tword\tassonance\trime\tsuffix");
+        EXPECT_EQ(rows[0],
+                  "set\tword\tassonance\trime\tsuffix\tfreq\tzipf\tletters\tphonemes\tsyllables");
         std::map<std::string, int> per_set;
         std::set<std::string> words;
         for (std::size_t i = 1; i < rows.size(); ++i) {

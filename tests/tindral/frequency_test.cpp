@@ -1,5 +1,6 @@
 // The frequency norm's table: the two scales, and the lookup by halving over a table's text.
 #include "tindral/words/frequency.h"
+#include "tindral/words/phonemes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,27 @@ TEST(frequency, bundled_table_is_sorted_and_every_word_found) {
     EXPECT_GT(table->zipf("night"), table->zipf("kite") + 2);
     EXPECT_EQ(table->count("xylyl"), 0U);
     EXPECT_FALSE(tindral::read_frequency_table(path + ".none").has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST(phonemes, lengths_of_the_table_and_of_no_word) {
+    const tindral::phoneme_table table("a 1 1\nfire 3 1\nhmm 2 0\nx 0 0\ny 2\nz 1 1 1\n");
+    const auto fire = table.of("FIRE");
+    ASSERT_TRUE(fire.has_value());
+    EXPECT_EQ(fire->phonemes, 3);
+    EXPECT_EQ(fire->syllables, 1);
+    EXPECT_EQ(table.of("hmm")->syllables, 0);
+    for (const char* none : {"b", "x", "y", "z", ""}) EXPECT_FALSE(table.of(none)) << none;
+    const auto bundled =
+        tindral::read_phoneme_table(std::string(TEST_SRC_DIR) + "/data/PHONEMES.TXT");
+    ASSERT_TRUE(bundled.has_value());
+    // One-syllable words by the sound that keys them, others by their first.
+    EXPECT_EQ(bundled->of("strength")->phonemes, 7);
+    EXPECT_EQ(bundled->of("fire")->syllables, 1);
+    EXPECT_EQ(bundled->of("together")->syllables, 3);
 }
 
 } // namespace

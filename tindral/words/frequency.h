@@ -1,8 +1,8 @@
 #pragma once
 // How common a word is, by the word counts of a frequency norm of spoken English: the table
-// FREQUENCY.TXT, one line a word, "WORD COUNT", in byte order of the lower-case words. A
-// word is found by halving the text, so a lookup costs a few dozen byte comparisons and the
-// table is taken as it is read, without a pass over it.
+// FREQUENCY.TXT, one line a word, "WORD COUNT", in byte order of the lower-case words (see
+// word_lines.h): a lookup costs a few dozen byte comparisons, and the table is taken as it
+// is read, without a pass over it.
 #include <cstdint>
 #include <optional>
 #include <string>
