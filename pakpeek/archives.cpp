@@ -46,7 +46,7 @@ struct archive_library::api {
     X(read_support_format_lha)                                                                     \
     X(read_support_format_rar5)                                                                    \
     X(read_support_format_rar)                                                                     \
-    X(read_support_format_zip)
+    X(read_support_format_zip_seekable)
 // NOLINTNEXTLINE(bugprone-macro-parentheses): name is pasted into a name and declared.
 #define PAKPEEK_ARCHIVE_MEMBER(name) decltype(&::archive_##name) name = nullptr;
     PAKPEEK_ARCHIVE_CALLS(PAKPEEK_ARCHIVE_MEMBER)
@@ -105,7 +105,9 @@ using archive_ptr = std::unique_ptr<archive, archive_free>;
 archive_ptr new_reader(const archive_library::api& lib) {
     archive_ptr a(lib.read_new(), archive_free{&lib});
     if (!a) return a;
-    lib.read_support_format_zip(a.get());
+    // A ZIP by its central directory alone: one without it is damaged, and reading it from
+    // its start would unpack every member that it skips whose size is told only behind it.
+    lib.read_support_format_zip_seekable(a.get());
     lib.read_support_format_lha(a.get());
     lib.read_support_format_rar(a.get());
     lib.read_support_format_rar5(a.get());
@@ -141,7 +143,7 @@ std::string member_name(std::string_view got, bool latin1) {
 // The budget of one archive on disk, and every archive inside it: the bytes unpacked from
 // it (a member's head, the bytes its identification reads, an archive inside read whole)
 // and, inside another archive, at least nested_read_cost a member read, since libarchive
-// may unpack that much to give its first bytes. Once spent, the rest of the archive is
+// may unpack some hundreds of KiB to give its first bytes. Once spent, the rest of the archive is
 // passed over.
 struct unpack_budget {
     std::uint64_t left = 0;
@@ -157,7 +159,7 @@ struct unpack_budget {
         return true;
     }
 };
-constexpr std::uint64_t nested_read_cost = 16 * 1024;
+constexpr std::uint64_t nested_read_cost = 32 * 1024;
 
 // The bytes of the member being read, from the start on; read_at only goes forward, reading
 // what lies between, and never past member_read_limit.
