@@ -613,4 +613,32 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
     return s.found;
 }
 
+bool check_archives_in(run_state& state, const walked_dir& w, std::string_view name) {
+    std::array<char, 11> tmpl{};
+    if (!w.readable || !dos::name_template(name, tmpl)) return false;
+    const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
+    const archive_library::api& lib = state.archive_lib->calls();
+    archive_search s{lib, state, tmpl, w.shown.ends_with('/') ? '/' : '\\', false, {}, {}};
+    // The archives among the files of the listing, as a search for "*.*" finds them: in byte
+    // order of their DOS names, directories and other special files left out.
+    std::vector<const dos::dir_entry*> archives;
+    for (const dos::dir_entry& e : w.listing)
+        if (e.type != dos::entry_type::directory && e.type != dos::entry_type::other &&
+            is_archive_name(e.dos))
+            archives.push_back(&e);
+    std::sort(archives.begin(), archives.end(),
+              [](const dos::dir_entry* a, const dos::dir_entry* b) { return a->dos < b->dos; });
+    for (const dos::dir_entry* e : archives) {
+        if (e->type != dos::entry_type::regular && !w.dir.is_regular(e->host)) continue;
+        const std::string host = escape_bang(dos::drive::absolute(dos::host_join(w.host, e->host)));
+        dos::input_file file;
+        if (w.dir.open_file(e->host, file) != 0) {
+            s.pass_over(host, "archive not readable");
+            continue;
+        }
+        search_file(s, file, host, w.shown + escape_bang(e->dos.str()));
+    }
+    return s.found;
+}
+
 } // namespace pakpeek

@@ -19,6 +19,7 @@
 // A damaged archive, an encrypted member, and an archive nested too deep or too large to be
 // read into memory are passed over with a line on err.
 #include "pakpeek/run_state.h"
+#include "pakpeek/tree.h"
 #include "platform/host_locale.h"
 #include "platform/shared_library.h"
 
@@ -64,5 +65,10 @@ bool is_archive_name(std::string_view dos_name);
 // Searches the archives among the files of a pattern's directory (dir, the directory part
 // of path as given) for members that the pattern's name names; true when any did.
 bool check_archives(run_state& state, std::string_view path, std::string_view dir);
+
+// The same in a directory that a walk holds open, for the name part of a pattern: the
+// archives are taken from its listing and opened through its handle, so that no folder is
+// found again from the top.
+bool check_archives_in(run_state& state, const walked_dir& w, std::string_view name);
 
 } // namespace pakpeek

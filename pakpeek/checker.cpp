@@ -26,11 +26,17 @@ void check_patterns(run_state& state, const std::vector<std::string>& patterns) 
     try {
         for (const std::string& pattern : patterns) {
             if (state.output_lost()) break;
-            if (pattern.front() == '@')
+            if (pattern.front() == '@') {
+                // A response file's own line on err comes after what the patterns before it
+                // found, and its lines are walked apart from the words around it.
+                flush_patterns(state);
                 read_response_file(state, std::string_view(pattern).substr(1));
-            else
+                flush_patterns(state);
+            } else {
                 check_pattern(state, dos::upper_case(pattern), pattern);
+            }
         }
+        if (!state.output_lost()) flush_patterns(state);
     } catch (const std::bad_alloc&) {
         if (array) state.out << dos::json_array_end(state.records);
         throw;

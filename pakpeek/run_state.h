@@ -4,16 +4,26 @@
 #include "pakpeek/summary.h"
 #include "platform/dos_search.h"
 #include "platform/drive.h"
+#include "platform/open_dir.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace pakpeek {
 
 // How each tested file is reported: the DOS report of lines in CR LF between the opening and
 // the summary, or one line a file for other programs to read (see formats.h).
 enum class output_format { text, tsv, json, jsonl };
+
+// One pattern of a walk (tree.h): its name part, searched and as given, and whether any
+// directory held a file that it names.
+struct walked_pattern {
+    std::string name, given_name;
+    bool found = false;
+};
 
 struct run_state {
     run_state(const dos::drive& drive, std::ostream& report, std::ostream& errors)
@@ -57,6 +67,15 @@ struct run_state {
     // In a walk, the size of the directory part that the user typed, which the walk's
     // patterns start with; npos outside a walk.
     std::size_t typed_dir = std::string::npos;
+    // The patterns of a recursive run that wait to be walked together, and their directory
+    // part, searched and as given (search.h).
+    std::vector<walked_pattern> walk_patterns;
+    std::string walk_dir, walk_given_dir;
+    // The directory that the last names given in full lay in, how many did, and its
+    // listing once many have (search.cpp).
+    std::string names_dir;
+    std::size_t names_count = 0;
+    std::unique_ptr<dos::name_list> names_here;
 };
 
 } // namespace pakpeek

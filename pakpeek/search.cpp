@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 
 namespace pakpeek {
 
@@ -21,14 +22,76 @@ bool holds_exe(std::string_view dir, std::string_view dos_name) {
     return (std::string(dir) + std::string(dos_name)).find(".EXE") != std::string::npos;
 }
 
-// The file that a pattern without wildcards names in full; false when it names none.
-bool check_named_file(run_state& state, std::string_view path, std::string_view as_given) {
+// What the exact host name of a pattern without wildcards names, looked up once and handed
+// on, so that a file named in full costs one stat, or none once its directory's listing is
+// at hand: an entry of that listing, or the stat.
+struct exact_name {
+    std::string host_dir, host_name;
+    const dos::dir_entry* listed = nullptr;
+    struct stat st;
+    bool is_folder() const {
+        return listed ? listed->type == dos::entry_type::directory : S_ISDIR(st.st_mode);
+    }
+    bool is_file() const {
+        return listed ? listed->type == dos::entry_type::regular : S_ISREG(st.st_mode);
+    }
+};
+
+// After this many names given in full in one directory, it is read once and the names are
+// looked up in its listing.
+constexpr std::size_t names_before_listing = 64;
+
+// Looks up the exact host name that a path without wildcards ends in; false when it names
+// nothing by that name.
+bool look_up_exact(run_state& state, std::string_view path, exact_name& hit) {
+    std::string last;
+    if (state.disk.split_path(path, hit.host_dir, last) != 0 || last.empty()) return false;
+    if (hit.host_dir != state.names_dir) {
+        state.names_dir = hit.host_dir;
+        state.names_count = 0;
+        state.names_here.reset();
+    }
+    if (++state.names_count == names_before_listing) {
+        auto names = std::make_unique<dos::name_list>();
+        if (names->read(hit.host_dir) == 0) state.names_here = std::move(names);
+    }
+    if (state.names_here) {
+        const dos::dir_entry* e = state.names_here->find(last);
+        if (e && (e->type == dos::entry_type::regular || e->type == dos::entry_type::directory)) {
+            hit.listed = e;
+            hit.host_name = std::move(last);
+            return true;
+        }
+    }
+    return state.disk.stat_exact(path, hit.host_dir, hit.host_name, hit.st) == 0;
+}
+
+// The file that a pattern without wildcards names in full; false when it names none. With
+// hit, the file is the one that the exact name named.
+bool check_named_file(run_state& state, std::string_view path, std::string_view as_given,
+                      const exact_name* hit = nullptr) {
     std::string host_dir, host_name;
     dos::input_file file;
     int open_error = 0;
-    if (state.disk.find_file(as_given, host_dir, host_name, &file, &open_error) != 0) return false;
     found_file f;
-    f.host_path = dos::host_join(host_dir, host_name);
+    if (hit && hit->listed) {
+        open_error = state.names_here->dir().open_listed(*hit->listed, file);
+        // Gone since the listing: looked for as any other name.
+        if (open_error == dos::err::file_not_found) hit = nullptr;
+    }
+    if (hit) {
+        host_dir = hit->host_dir;
+        host_name = hit->host_name;
+        f.host_path = dos::host_join(host_dir, host_name);
+        if (!hit->listed) {
+            open_error = state.disk.open_stated(f.host_path, hit->st, file);
+            f.size = static_cast<std::uint64_t>(hit->st.st_size);
+        }
+    } else {
+        if (state.disk.find_file(as_given, host_dir, host_name, &file, &open_error) != 0)
+            return false;
+        f.host_path = dos::host_join(host_dir, host_name);
+    }
     if (state.format != output_format::text) f.host_path = dos::drive::absolute(f.host_path);
     const std::string text = dos::host_to_dos_text(host_name);
     const bool dos_named = state.disk.dos_name_of(host_dir, host_name, f.dos_name) == 0 &&
@@ -55,9 +118,9 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
 // The file that a name without wildcards names in a directory held open.
 bool check_named_in(run_state& state, const walked_dir& w, std::string_view given_name) {
     const dos::dir_entry* e = nullptr;
-    if (w.dir.find_file(w.listing, given_name, e) != 0) return false;
+    if (w.dir.find_file(w.listing, given_name, e, w.index) != 0) return false;
     dos::input_file file;
-    const int open_error = w.dir.open_file(e->host, file);
+    const int open_error = w.dir.open_listed(*e, file);
     found_file f;
     f.host_path = dos::host_join(w.host, e->host);
     if (state.format != output_format::text) f.host_path = dos::drive::absolute(f.host_path);
@@ -137,18 +200,55 @@ bool has_wildcards(std::string_view pattern) {
     return pattern.substr(dir_part(pattern).size()).find_first_of("*?") != std::string_view::npos;
 }
 
-bool check_in_dir(run_state& state, std::string_view pattern, std::string_view as_given) {
+namespace {
+
+// check_in_dir, with what the exact name named when the caller has looked it up already.
+bool check_in_dir_as(run_state& state, std::string_view pattern, std::string_view as_given,
+                     const exact_name* hit) {
     state.pattern_examined = 1;
     const std::string_view dir = dir_part(pattern);
     // The search, like DOS's, sees the path up to its first NUL.
     const std::string_view path = pattern.substr(0, pattern.find('\0'));
     as_given = as_given.substr(0, as_given.find('\0'));
     const bool wild = has_wildcards(path);
-    if (!wild && check_named_file(state, path, as_given)) return true;
+    if (!wild && check_named_file(state, path, as_given, hit)) return true;
     // The search can find what the lookup did not only where DOS cuts a longer name to 8.3.
     const bool cut = !dos::is_short_name(path.substr(dir_part(path).size()));
     const bool found = (wild || cut) && search_pattern(state, path, dir);
     return state.archives ? check_archives(state, path, dir) || found : found;
+}
+
+// The line on err for a pattern without wildcards that found no file.
+void say_not_found(run_state& state, std::string_view as_given) {
+    as_given = as_given.substr(0, as_given.find('\0'));
+    const std::string_view kind = state.disk.odd_kind(as_given);
+    if (kind.empty())
+        write_not_found(state.err, as_given);
+    else
+        state.err << "pakpeek: " << printable(as_given) << ": is " << kind << ", not a file\n";
+}
+
+// A pattern of a recursive run joins the patterns waiting with its directory part, to be
+// walked with them; one of another directory part walks those first.
+void queue_walk(run_state& state, std::string_view path, std::string_view as_given) {
+    as_given = as_given.substr(0, as_given.find('\0'));
+    const std::string_view dir = dir_part(path), given_dir = dir_part(as_given);
+    if (!state.walk_patterns.empty() &&
+        (dir != state.walk_dir || given_dir != state.walk_given_dir))
+        flush_patterns(state);
+    if (state.walk_patterns.empty()) {
+        state.walk_dir.assign(dir);
+        state.walk_given_dir.assign(given_dir);
+    }
+    state.walk_patterns.push_back(walked_pattern{std::string(path.substr(dir.size())),
+                                                 std::string(as_given.substr(given_dir.size())),
+                                                 false});
+}
+
+} // namespace
+
+bool check_in_dir(run_state& state, std::string_view pattern, std::string_view as_given) {
+    return check_in_dir_as(state, pattern, as_given, nullptr);
 }
 
 bool check_in_walked_dir(run_state& state, const walked_dir& w, std::string_view name,
@@ -162,12 +262,29 @@ bool check_in_walked_dir(run_state& state, const walked_dir& w, std::string_view
     const bool cut = !dos::is_short_name(name);
     const bool found = (wild || cut) && w.readable && search_pattern(state, name, w.shown, &w);
     if (!state.archives) return found;
-    return check_archives(state, w.shown + std::string(name), w.shown) || found;
+    return check_archives_in(state, w, name) || found;
+}
+
+void flush_patterns(run_state& state) {
+    if (state.walk_patterns.empty()) return;
+    std::vector<walked_pattern> patterns;
+    patterns.swap(state.walk_patterns);
+    check_tree(state, state.walk_dir, state.walk_given_dir, patterns, check_in_dir,
+               check_in_walked_dir);
+    for (const walked_pattern& p : patterns)
+        if (!p.found && !has_wildcards(p.name) && !state.output_lost())
+            say_not_found(state, state.walk_given_dir + p.given_name);
 }
 
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
     const std::string_view path_text = pattern.substr(0, pattern.find('\0'));
-    if (!has_wildcards(path_text) && state.disk.names_directory(path_text)) {
+    const bool wild = has_wildcards(path_text);
+    // A name given in full is looked up once by its exact host name: a folder, a file or
+    // neither. Typed in another case than searched, the file is looked up as typed.
+    exact_name hit;
+    const bool exact = !wild && look_up_exact(state, path_text, hit);
+    const bool is_folder = exact ? hit.is_folder() : !wild && state.disk.names_directory(path_text);
+    if (is_folder) {
         // A folder stands for its .EXE files, joined by the separator it already ends in,
         // else by the last one it uses (a backslash when it has none).
         const std::string_view given = as_given.substr(0, as_given.find('\0'));
@@ -182,17 +299,15 @@ void check_pattern(run_state& state, std::string_view pattern, std::string_view 
         check_pattern(state, all, all_given);
         return;
     }
-    const bool found = state.recursive
-                           ? check_tree(state, pattern, as_given, check_in_dir, check_in_walked_dir)
-                           : check_in_dir(state, pattern, as_given);
-    const std::string_view path = pattern.substr(0, pattern.find('\0'));
-    if (found || has_wildcards(path)) return;
-    as_given = as_given.substr(0, as_given.find('\0'));
-    const std::string_view kind = state.disk.odd_kind(as_given);
-    if (kind.empty())
-        write_not_found(state.err, as_given);
-    else
-        state.err << "pakpeek: " << printable(as_given) << ": is " << kind << ", not a file\n";
+    if (state.recursive) {
+        queue_walk(state, path_text, as_given);
+        return;
+    }
+    const bool same = as_given.substr(0, as_given.find('\0')) == path_text;
+    const bool regular = exact && hit.is_file() && same;
+    const bool found = check_in_dir_as(state, pattern, as_given, regular ? &hit : nullptr);
+    if (found || wild) return;
+    say_not_found(state, as_given);
 }
 
 } // namespace pakpeek

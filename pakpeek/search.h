@@ -30,8 +30,14 @@ bool has_wildcards(std::string_view pattern);
 // file", "is a symbolic link to nothing, not a file").
 //
 // In a recursive run the pattern applies in every directory below its own as well (see
-// tree.h), and the line on err comes when no directory of the tree held such a file.
+// tree.h), and the line on err comes when no directory of the tree held such a file. The
+// pattern then waits to be walked with the patterns after it of the same directory part,
+// until flush_patterns or a pattern of another directory part.
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given);
+
+// Walks the patterns of a recursive run that wait, each directory once for all of them,
+// and writes the line on err of each name that no directory held.
+void flush_patterns(run_state& state);
 
 // check_in_dir for the name part of a pattern in a directory below the pattern's own, which
 // a walk holds open (see tree.h).

@@ -258,6 +258,27 @@ int drive::find_file(std::string_view dos_path_text, std::string& host_dir, std:
     return 0;
 }
 
+int drive::stat_exact(std::string_view dos_path_text, std::string& host_dir, std::string& host_name,
+                      struct stat& st) const {
+    std::string dir, last;
+    if (int e = resolve_parent(dos_path_text, dir, last)) return e;
+    if (last.empty() || stat(host_join(dir, last).c_str(), &st) != 0) return err::file_not_found;
+    host_dir = std::move(dir);
+    host_name = std::move(last);
+    return 0;
+}
+
+int drive::open_stated(const std::string& host_path, const struct stat& st, input_file& out) const {
+    out.close();
+    const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return dos_error_from_errno(errno);
+    out.fd_ = fd;
+    out.opened_ = input_file::opened{true, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    out.read_budget_ = faults_.read_fails_after;
+    out.read_fault_ = faults_.read_error;
+    return 0;
+}
+
 int drive::open_read(std::string_view dos_path_text, input_file& out) const {
     out.close();
     std::string host;

@@ -81,6 +81,20 @@ class drive {
     // open_error tells why it could not be (it is found all the same).
     int find_file(std::string_view dos_path, std::string& host_dir, std::string& host_name,
                   input_file* open = nullptr, int* open_error = nullptr) const;
+    // The host directory of a DOS path's last component, as resolve finds it, and that
+    // component as given (empty when the path names a directory itself).
+    int split_path(std::string_view dos_path, std::string& host_dir, std::string& last) const {
+        return resolve_parent(dos_path, host_dir, last);
+    }
+    // What the last component of a DOS path names by its exact host name, with one stat
+    // (links followed): its directories as resolve finds them, and the stat. file_not_found
+    // when that exact name names nothing, so that the caller may look further.
+    int stat_exact(std::string_view dos_path, std::string& host_dir, std::string& host_name,
+                   struct stat& st) const;
+    // Opens for reading a regular file that stat_exact has just found, taking its size and
+    // time from that stat rather than asking again. O_NONBLOCK keeps anything put in its
+    // place since from blocking a read.
+    int open_stated(const std::string& host_path, const struct stat& st, input_file& out) const;
     // Starts writing a file under a DOS name: an existing file that the name resolves to (in
     // any case) is the one replaced, else the new file's host name is the last component as
     // given. The file is always one of that directory: a symbolic link of the name is

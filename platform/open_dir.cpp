@@ -61,8 +61,16 @@ int open_dir::open(const drive& d, std::string_view dos_dir) {
     std::string host;
     if (int e = d.resolve(dos_dir, host)) return e == err::file_not_found ? err::path_not_found : e;
     host_ = host;
-    int fd = ::open(host.empty() ? "." : host.c_str(), dir_flags);
-    if (fd < 0 && errno == EACCES) fd = ::open(host.empty() ? "." : host.c_str(), path_flags);
+    return opened(::open(host.empty() ? "." : host.c_str(), dir_flags));
+}
+
+int open_dir::open_host(const std::string& host_dir) {
+    host_ = host_dir;
+    return opened(::open(host_.empty() ? "." : host_.c_str(), dir_flags));
+}
+
+int open_dir::opened(int fd) {
+    if (fd < 0 && errno == EACCES) fd = ::open(host_.empty() ? "." : host_.c_str(), path_flags);
     if (fd < 0) {
         const int e = dos_error_from_errno(errno);
         return e == err::file_not_found ? err::path_not_found : e;
@@ -122,30 +130,80 @@ void open_dir::subdirs(const std::vector<dir_entry>& entries,
               [](const dir_entry* a, const dir_entry* b) { return a->dos < b->dos; });
 }
 
+const dir_entry* listing_index::exact(std::string_view host) {
+    if (!hosts_made_) {
+        hosts_.reserve(entries_.size());
+        for (const dir_entry& e : entries_) hosts_.emplace(e.host, &e);
+        hosts_made_ = true;
+    }
+    const auto it = hosts_.find(host);
+    return it == hosts_.end() ? nullptr : it->second;
+}
+
+const dir_entry* listing_index::by_dos(std::string_view up) {
+    if (!dos_made_) {
+        dos_.reserve(entries_.size());
+        // emplace keeps the first entry of a name, as the pass over the entries does.
+        for (const dir_entry& e : entries_) dos_.emplace(std::string_view(e.dos), &e);
+        dos_made_ = true;
+    }
+    const auto it = dos_.find(up);
+    return it == dos_.end() ? nullptr : it->second;
+}
+
+const dir_entry* listing_index::by_upper(const std::string& up) {
+    if (!upper_made_) {
+        for (const dir_entry& e : entries_)
+            for (const std::string& key :
+                 {upper_case(e.host), upper_case(host_to_dos_text(e.host))}) {
+                auto [it, fresh] = upper_.try_emplace(key, &e);
+                if (!fresh && e.host < it->second->host) it->second = &e;
+            }
+        upper_made_ = true;
+    }
+    const auto it = upper_.find(up);
+    return it == upper_.end() ? nullptr : it->second;
+}
+
 int open_dir::find_file(const std::vector<dir_entry>& entries, std::string_view name,
-                        const dir_entry*& out) const {
+                        const dir_entry*& out, listing_index* index) const {
     out = nullptr;
-    const auto regular = [&](const std::string& host) {
+    // The listing's type stands for a regular file; a link or an unknown type asks.
+    const auto regular = [&](const dir_entry& e) {
+        if (e.type == entry_type::regular) return true;
         struct stat st;
-        return fstatat(fd_, host.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+        return fstatat(fd_, e.host.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
     };
     const std::string up = upper_case(name);
     const dir_entry *exact = nullptr, *by_dos = nullptr, *by_upper = nullptr;
-    for (const dir_entry& e : entries) {
-        if (e.host == name) exact = &e;
-        if (e.dos == up && !by_dos) by_dos = &e;
-        if ((!by_upper || e.host < by_upper->host) &&
-            (upper_case(e.host) == up || upper_case(host_to_dos_text(e.host)) == up))
-            by_upper = &e;
+    if (index) {
+        exact = index->exact(name);
+        if (!exact || !regular(*exact)) {
+            by_dos = index->by_dos(up);
+            if (!by_dos) by_upper = index->by_upper(up);
+        }
+    } else {
+        for (const dir_entry& e : entries) {
+            if (e.host == name) exact = &e;
+            if (e.dos == up && !by_dos) by_dos = &e;
+            if ((!by_upper || e.host < by_upper->host) &&
+                (upper_case(e.host) == up || upper_case(host_to_dos_text(e.host)) == up))
+                by_upper = &e;
+        }
     }
-    if (exact && regular(exact->host)) {
+    if (exact && regular(*exact)) {
         out = exact;
         return 0;
     }
     const dir_entry* e = by_dos ? by_dos : by_upper;
-    if (!e || !regular(e->host)) return err::file_not_found;
+    if (!e || !regular(*e)) return err::file_not_found;
     out = e;
     return 0;
+}
+
+bool open_dir::is_regular(const std::string& host_name) const {
+    struct stat st;
+    return fstatat(fd_, host_name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 int open_dir::open_file(const std::string& host_name, input_file& out) const {
@@ -159,6 +217,33 @@ int open_dir::open_file(const std::string& host_name, input_file& out) const {
     }
     out.fd_ = fd;
     return 0;
+}
+
+int open_dir::open_listed(const dir_entry& e, input_file& out) const {
+    if (e.type != entry_type::regular) return open_file(e.host, out);
+    out.close();
+    const int fd = ::openat(fd_, e.host.c_str(), file_flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) return open_file(e.host, out);
+    if (fd < 0) return dos_error_from_errno(errno);
+    out.fd_ = fd;
+    return 0;
+}
+
+int name_list::read(const std::string& host_dir) {
+    entries_.clear();
+    by_host_.clear();
+    if (int e = dir_.open_host(host_dir)) return e;
+    const int fd = ::openat(dir_.fd(), ".", dir_flags);
+    if (fd < 0) return dos_error_from_errno(errno);
+    if (int e = read_entries(fd, entries_, false)) return e;
+    by_host_.reserve(entries_.size());
+    for (const dir_entry& e : entries_) by_host_.emplace(e.host, &e);
+    return 0;
+}
+
+const dir_entry* name_list::find(std::string_view host) const {
+    const auto it = by_host_.find(host);
+    return it == by_host_.end() ? nullptr : it->second;
 }
 
 } // namespace dos

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dos {
@@ -15,6 +17,26 @@ namespace dos {
 struct subdir {
     std::string dos;  // its DOS name
     std::string host; // its host name
+};
+
+// The lookups of open_dir::find_file over one listing, by hash instead of a pass over the
+// entries: made once for a directory in which many names are looked up. Each table is
+// built on its first use; the listing must outlast the index and stay unchanged.
+class listing_index {
+  public:
+    explicit listing_index(const std::vector<dir_entry>& entries) : entries_(entries) {}
+    // The entry of that exact host name; null when none.
+    const dir_entry* exact(std::string_view host);
+    // The first entry whose DOS name is up; null when none.
+    const dir_entry* by_dos(std::string_view up);
+    // The byte-smallest entry whose name or DOS text upper-cased is up; null when none.
+    const dir_entry* by_upper(const std::string& up);
+
+  private:
+    const std::vector<dir_entry>& entries_;
+    bool hosts_made_ = false, dos_made_ = false, upper_made_ = false;
+    std::unordered_map<std::string_view, const dir_entry*> hosts_, dos_;
+    std::unordered_map<std::string, const dir_entry*> upper_;
 };
 
 class open_dir {
@@ -29,6 +51,8 @@ class open_dir {
     // The directory that a DOS path names on a drive, found as resolve finds it. host_path()
     // is set once the path is resolved, also when the open then fails.
     int open(const drive& d, std::string_view dos_dir);
+    // The directory of a host path, as open() opens what a DOS path names.
+    int open_host(const std::string& host_dir);
     // The directory host_name in parent; a symbolic link is not followed (path_not_found).
     // A directory that may be entered but not read is held all the same: its files can be
     // opened by name, and read() fails with access denied.
@@ -56,17 +80,40 @@ class open_dir {
     // directory, as drive::find_file finds a path's last component: its exact host name
     // first, else the entry whose DOS name is the name upper-cased, else the byte-smallest
     // whose name or DOS text equals it ignoring case. file_not_found when there is none or it
-    // is no regular file. entries is this directory's listing.
+    // is no regular file. entries is this directory's listing; with index (of entries),
+    // the lookup costs no pass over them.
     int find_file(const std::vector<dir_entry>& entries, std::string_view name,
-                  const dir_entry*& out) const;
+                  const dir_entry*& out, listing_index* index = nullptr) const;
+    // Whether a name of this directory is a regular file or a link to one.
+    bool is_regular(const std::string& host_name) const;
     // Opens a file of this directory for reading, as drive::open_read opens a regular file.
     int open_file(const std::string& host_name, input_file& out) const;
+    // The same for an entry of its listing: one that the listing shows as regular is opened
+    // without its link followed and costs no stat (a link put in its place since goes the
+    // careful way), as a search opens the files it finds.
+    int open_listed(const dir_entry& e, input_file& out) const;
 
   private:
+    int opened(int fd);
     int fd_ = -1;
     std::string host_;
     std::uint64_t dev_ = 0, ino_ = 0;
     bool take(int fd);
+};
+
+// A directory's host names and their types, read once and without DOS names, for looking
+// many names up in it by hash: names given one by one cost a lookup each instead of a stat.
+class name_list {
+  public:
+    int read(const std::string& host_dir);
+    // The entry of that exact host name; null when none (or none when it was read).
+    const dir_entry* find(std::string_view host) const;
+    const open_dir& dir() const { return dir_; }
+
+  private:
+    open_dir dir_;
+    std::vector<dir_entry> entries_;
+    std::unordered_map<std::string_view, const dir_entry*> by_host_;
 };
 
 } // namespace dos

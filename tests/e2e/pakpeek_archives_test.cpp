@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace pakpeek_test;
@@ -22,6 +26,51 @@ TEST(PakpeekArchives, TheBuiltProgramReadsArchivesThroughTheLibraryItOpens) {
     EXPECT_EQ(o.status, 1);
     // Without the option the archive is a file like any other, and passed over.
     EXPECT_EQ(run_pakpeek({"-r", "*.EXE"}, d.str()).out, opening() + summary(0));
+}
+
+// Made and taken down through handles, one folder at a time, since no path of the whole
+// fits in PATH_MAX.
+void make_deep(const std::string& top, int depth, const std::string& zip) {
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        mkdirat(fd, "D", 0755);
+        const int next = openat(fd, "D", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    const int out = openat(fd, "DEEP.ZIP", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(write(out, zip.data(), zip.size()), static_cast<ssize_t>(zip.size()));
+    close(out);
+    close(fd);
+}
+
+void remove_deep(int parent, int depth) {
+    if (depth == 0) return;
+    const int fd = openat(parent, "D", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    remove_deep(fd, depth - 1);
+    unlinkat(fd, "DEEP.ZIP", 0);
+    close(fd);
+    unlinkat(parent, "D", AT_REMOVEDIR);
+}
+
+// Each walked folder's archives are taken from its own listing and handle, so an archive far
+// deeper than any path the host resolves is found, and the walk stays linear in the depth.
+TEST(PakpeekArchives, AnArchiveDeeperThanAnyPathIsSearched) {
+    temp_dir d;
+    constexpr int depth = 3000; // 6,000 bytes of path
+    make_deep(d.str(), depth, test_support::stored_zip({{"IN.EXE", compressed_header()}}));
+    const outcome o = run_pakpeek({"--archives", "-r", "*.EXE"}, d.str());
+    std::string dir;
+    for (int i = 0; i < depth; ++i) dir += "D\\";
+    EXPECT_EQ(o.out, opening() + dir + "DEEP.ZIP!IN.EXE        Is an LZEXE file\r\n" + summary(1));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 1);
+    const int top = open(d.str().c_str(), O_RDONLY | O_DIRECTORY);
+    remove_deep(top, depth);
+    close(top);
 }
 
 } // namespace
