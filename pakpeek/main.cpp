@@ -24,11 +24,8 @@ int checked_run(int argc, char** argv) {
         status = pakpeek::run(std::vector<std::string>(argv + 1, argv + argc), disk, out, std::cerr,
                               dos::locale_is_utf8());
     out.flush();
-    if (const int e = out_buffer.finish()) {
-        std::cerr << "pakpeek: standard output: " << dos::error_text(e) << '\n';
-        return pakpeek::failure_status;
-    }
-    return status;
+    std::cerr.flush();
+    return dos::end_output("pakpeek", out_buffer.finish(), status, pakpeek::failure_status);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // tindral-query: answer one question about the word database and exit.
+#include "platform/checked_output.h"
 #include "query/run.h"
 #include "tindral/rhymes/pronunciations.h"
 #include "tindral/words/frequency.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #ifndef TINDRAL_DATA_DIR
 #define TINDRAL_DATA_DIR "/usr/local/share/tindral/spelling"
@@ -64,12 +66,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const query::outcome o = query::run(args, installed_files());
     std::fwrite(o.err.data(), 1, o.err.size(), stderr);
-    if (!o.out.empty()) {
-        std::fwrite(o.out.data(), 1, o.out.size(), stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::perror("tindral-query: standard output");
-            return 1;
-        }
-    }
-    return o.status;
+    if (o.out.empty()) return o.status;
+    dos::checked_output out(STDOUT_FILENO);
+    out.sputn(o.out.data(), static_cast<std::streamsize>(o.out.size()));
+    return dos::end_output("tindral-query", out.finish(), o.status, 1);
 }

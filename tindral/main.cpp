@@ -1,4 +1,5 @@
 // tindral: browse a database of one-syllable words by assonance, rime and suffix.
+#include "platform/checked_output.h"
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/program_dir.h"
@@ -11,12 +12,14 @@
 #include "tindral/words/code_positions.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <getopt.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 // The installed databases: from the program's own folder as installed, so that a copy
 // installed under any prefix finds its own, else under the prefix configured.
@@ -52,10 +55,11 @@ const char* const help_text =
     "Exit status: 0 when the program ends normally, 1 after an error, 2 for a usage error.\n";
 
 struct command_line {
-    std::string data;  // --data, a host directory
-    std::string db;    // --db
-    bool done = false; // --help or --version answered
-    int status = 0;    // when done
+    std::string data;           // --data, a host directory
+    std::string db;             // --db
+    bool done = false;          // --help or --version asked, or a usage error
+    int status = 0;             // when done
+    const char* text = nullptr; // when done: the answer for standard output
 };
 
 command_line parse(int argc, char** argv) {
@@ -88,11 +92,11 @@ command_line parse(int argc, char** argv) {
                 return refuse("--db is spelling or sound, not", optarg);
             break;
         case help_opt:
-            std::fputs(help_text, stdout);
+            cl.text = help_text;
             cl.done = true;
             return cl;
         case version_opt:
-            std::fputs("tindral " TINDRAL_VERSION "\n", stdout);
+            cl.text = "tindral " TINDRAL_VERSION "\n";
             cl.done = true;
             return cl;
         case ':':
@@ -145,7 +149,14 @@ std::string installed_db(const std::string& name) {
 
 int main(int argc, char** argv) {
     const command_line cl = parse(argc, argv);
-    if (cl.done) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? cl.status : 1;
+    if (cl.done) {
+        // Standard output is the terminal's once the run starts; only these answers are
+        // written there as text, and checked.
+        if (!cl.text) return cl.status;
+        dos::checked_output out(STDOUT_FILENO);
+        out.sputn(cl.text, static_cast<std::streamsize>(std::strlen(cl.text)));
+        return dos::end_output("tindral", out.finish(), cl.status, 1);
+    }
 
     dos::drive disk("/");
     std::string given, installed;

@@ -3,6 +3,7 @@
 // tools/index_run.cpp.
 #include "tools/index_run.h"
 
+#include "platform/checked_output.h"
 #include "platform/output_file.h"
 #include "project_version.h"
 
@@ -171,11 +172,15 @@ int command_line(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every line on standard output, the help included, is checked: a failed write fails
+    // the run, said in one line.
+    dos::checked_stdout out;
+    int status = 1;
     // Memory can run out before the run proper starts, as the command line is read.
     try {
-        return command_line(argc, argv);
+        status = command_line(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("tindral-index: out of memory\n", stderr);
-        return 1;
     }
+    return dos::end_output(program_name, out.finish(), status, 1);
 }

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,6 +77,52 @@ const plain_case plain_cases[] = {
      "",
      "tindral: /nonexistent/words/KELVORA.DAT: not found\n"},
 };
+
+// Every program's standard output ends through one checked path: a write that fails (a
+// full disk, a closed descriptor) is said in one line and fails the run with the status
+// each man page gives; a closed descriptor that nothing was meant for fails nothing.
+TEST(every_program, fails_a_failed_write) {
+    temp_dir set;
+    for (const auto& e : fs::directory_iterator(TEST_BIN_DIR "/sample"))
+        fs::copy_file(e.path(), set.path() / e.path().filename());
+    const auto to_full = [] {
+        const int fd = open("/dev/full", O_WRONLY);
+        return fd >= 0 && dup2(fd, 1) == 1 && close(fd) == 0;
+    };
+    const auto closed = [] { return close(1) == 0; };
+    const std::string full = ": standard output: No space left on device\n";
+    const std::string bad = ": standard output: Bad file descriptor\n";
+    struct write_case {
+        std::vector<std::string> argv;
+        std::function<bool()> out;
+        int status;
+        std::string err; // behind the program's name
+    };
+    const std::string bin = TEST_BIN_DIR "/";
+    const write_case cases[] = {
+        {{"tindral-index", set.str()}, to_full, 1, full},
+        {{"tindral-index", "--check", set.str()}, to_full, 1, full},
+        {{"tindral-index", "--help"}, to_full, 1, full},
+        {{"tindral-index", "--version"}, closed, 1, bad},
+        {{"tindral-index", "--frobnicate"}, closed, 2, ": unknown option --frobnicate\n"},
+        {{"tindral", "--help"}, to_full, 1, full},
+        {{"tindral", "--version"}, closed, 1, bad},
+        {{"tindral", "--frobnicate"}, closed, 2, ": unknown option '--frobnicate'\n"},
+        {{"tindral-query", "--help"}, to_full, 1, full},
+        {{"tindral-query", "--data", set.str(), "rime", "ain"}, closed, 1, bad},
+        {{"pakpeek", "--version"}, to_full, 255, full},
+    };
+    for (const write_case& c : cases) {
+        std::vector<std::string> argv = c.argv;
+        SCOPED_TRACE(argv[0] + " " + argv[1]);
+        argv[0] = bin + argv[0];
+        test_support::run_options how;
+        how.in_child = c.out;
+        const auto r = test_support::run_program(argv, how);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.starts_with(c.argv[0] + c.err)) << r.err;
+    }
+}
 
 class tindral_plain : public ::testing::TestWithParam<plain_case> {};
 
