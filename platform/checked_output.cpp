@@ -85,60 +85,6 @@ int checked_output::finish() {
     return failure_;
 }
 
-ssize_t checked_stdout::write_through(void* cookie, const char* bytes, std::size_t n) {
-    auto* self = static_cast<checked_stdout*>(cookie);
-    self->wrote_ = true;
-    const auto done = self->out_.sputn(bytes, static_cast<std::streamsize>(n));
-    if (self->out_.failure() != 0) {
-        errno = self->out_.failure();
-        return -1;
-    }
-    return done;
-}
-
-checked_stdout::checked_stdout() : out_(STDOUT_FILENO) {
-    cookie_io_functions_t io{};
-    io.write = write_through;
-    own_ = fopencookie(this, "w", io);
-    if (!own_) return; // stdio stays as it is, and its end is checked as it can be
-    std::setvbuf(own_, nullptr, _IONBF, 0); // out_ buffers
-    saved_ = stdout;
-    stdout = own_;
-}
-
-checked_stdout::~checked_stdout() {
-    if (own_) finish();
-}
-
-int checked_stdout::finish() {
-    int failure = 0;
-    if (own_) {
-        std::fflush(own_);
-        stdout = saved_;
-        std::fclose(own_);
-        own_ = nullptr;
-        failure = out_.finish();
-    } else if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        failure = errno != 0 ? errno : EIO;
-        wrote_ = true;
-        out_.finish();
-    } else {
-        failure = out_.finish();
-    }
-    // A standard output that was closed from the start fails only what was meant for it.
-    return wrote_ ? failure : 0;
-}
-
-int end_output(const char* program, int failure, int status, int failure_status) {
-    if (failure == 0) return status;
-    std::fprintf(stderr, "%s: standard output: %s\n", program, error_text(failure).c_str());
-    return failure_status;
-}
-
-std::string error_text(int errno_value) {
-    return std::strerror(errno_value);
-}
-
 void fail_writes_over_size_limit() {
     std::signal(SIGXFSZ, SIG_IGN);
 }

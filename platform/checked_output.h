@@ -2,7 +2,9 @@
 // Standard output that owns up to its failures: a stream buffer over a file descriptor that
 // checks every write() and keeps the first failure, so that a report lost to a full disk, a
 // closed descriptor or a file size limit is a failure of the run, not a silent success.
+#include "platform/checked_stdio.h"
 #include <cstdio>
+
 #include <streambuf>
 #include <string>
 #include <sys/types.h>
@@ -40,36 +42,6 @@ class checked_output final : public std::streambuf {
     bool finished_ = false;
     std::vector<char> buf_;
 };
-
-// Standard output for a program that writes it through stdio (printf, puts): while one
-// lives, stdout writes through a checked_output over descriptor 1, so that the first failure
-// is kept with its errno (stdio forgets it once a later call succeeds). One per program, made
-// in main before anything is written.
-class checked_stdout {
-  public:
-    checked_stdout();
-    checked_stdout(const checked_stdout&) = delete;
-    checked_stdout& operator=(const checked_stdout&) = delete;
-    ~checked_stdout();
-    // Writes out what stdout holds, gives stdout back and closes descriptor 1: as
-    // checked_output::finish, but a descriptor closed from the start fails nothing when
-    // nothing was written.
-    int finish();
-
-  private:
-    static ssize_t write_through(void* cookie, const char* bytes, std::size_t n);
-    checked_output out_;
-    bool wrote_ = false;
-    std::FILE* own_ = nullptr;
-    std::FILE* saved_ = nullptr;
-};
-
-// The one end of every program's standard output: after finish() gave failure (an errno),
-// "PROGRAM: standard output: REASON" on stderr and failure_status; with failure 0, status.
-int end_output(const char* program, int failure, int status, int failure_status);
-
-// The text of an errno value, as a message line ends with it.
-std::string error_text(int errno_value);
 
 // A write beyond the file size limit (ulimit -f) then fails with EFBIG, which the writer sees,
 // instead of the signal ending the program with nothing said.

@@ -1,5 +1,5 @@
 // tindral-query: answer one question about the word database and exit.
-#include "platform/checked_output.h"
+#include "platform/checked_stdio.h"
 #include "query/run.h"
 #include "tindral/rhymes/pronunciations.h"
 #include "tindral/words/frequency.h"
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #ifndef TINDRAL_DATA_DIR
 #define TINDRAL_DATA_DIR "/usr/local/share/tindral/spelling"
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
     const query::outcome o = query::run(args, installed_files());
     std::fwrite(o.err.data(), 1, o.err.size(), stderr);
     if (o.out.empty()) return o.status;
-    dos::checked_output out(STDOUT_FILENO);
-    out.sputn(o.out.data(), static_cast<std::streamsize>(o.out.size()));
+    dos::checked_stdout out;
+    std::fwrite(o.out.data(), 1, o.out.size(), stdout);
     return dos::end_output("tindral-query", out.finish(), o.status, 1);
 }

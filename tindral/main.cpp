@@ -1,5 +1,5 @@
 // tindral: browse a database of one-syllable words by assonance, rime and suffix.
-#include "platform/checked_output.h"
+#include "platform/checked_stdio.h"
 #include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/program_dir.h"
@@ -12,14 +12,12 @@
 #include "tindral/words/code_positions.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <getopt.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 // The installed databases: from the program's own folder as installed, so that a copy
 // installed under any prefix finds its own, else under the prefix configured.
@@ -153,8 +151,8 @@ int main(int argc, char** argv) {
         // Standard output is the terminal's once the run starts; only these answers are
         // written there as text, and checked.
         if (!cl.text) return cl.status;
-        dos::checked_output out(STDOUT_FILENO);
-        out.sputn(cl.text, static_cast<std::streamsize>(std::strlen(cl.text)));
+        dos::checked_stdout out;
+        std::fputs(cl.text, stdout);
         return dos::end_output("tindral", out.finish(), cl.status, 1);
     }
 
