@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,31 @@ TEST(PakpeekArchives, AnArchiveDeeperThanAnyPathIsSearched) {
     const int top = open(d.str().c_str(), O_RDONLY | O_DIRECTORY);
     remove_deep(top, depth);
     close(top);
+}
+
+TEST(PakpeekArchives, TheBuiltProgramReadsUtf8NamesInTheCLocaleAndTakesABudget) {
+    temp_dir d;
+    d.write("C.ZIP", test_support::zip_declaring(
+                         {{"caf\xc3\xa9.exe", compressed_header(),
+                           static_cast<std::uint32_t>(compressed_header().size()), false, 0x800},
+                          {"cafe.exe", compressed_header(),
+                           static_cast<std::uint32_t>(compressed_header().size())}}));
+    // The run's locale is C; the name comes through in code page 437.
+    const outcome o = run_pakpeek({"--archives", "--archive-budget=1", "*.EXE"}, d.str());
+    EXPECT_EQ(o.out, opening() +
+                         "C.ZIP!CAF\x82.EXE      Is an LZEXE file\r\n"
+                         "C.ZIP!CAFE.EXE      Is an LZEXE file\r\n" +
+                         summary(2));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 2);
+    for (const char* bad :
+         {"--archive-budget=0", "--archive-budget=2000000", "--archive-budget=x"}) {
+        const outcome r = run_pakpeek({"--archives", bad, "*.EXE"}, d.str());
+        EXPECT_EQ(r.status, 255) << bad;
+        EXPECT_EQ(r.err,
+                  "pakpeek: --archive-budget takes a number of MiB from 1 to 1048576, not '" +
+                      std::string(bad).substr(17) + "'\n");
+    }
 }
 
 } // namespace
