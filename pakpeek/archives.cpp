@@ -251,6 +251,8 @@ struct archive_search {
     // when the pattern's directory is a directory of the drive.
     std::vector<std::string> inside;
     unpack_budget budget;
+    // How many bytes at the start of each shown path the user typed (host text).
+    std::size_t typed = 0;
 
     void pass_over(std::string_view path, std::string_view why) {
         state.err << "pakpeek: " << printable(path) << ": " << why << ", passed over\n";
@@ -479,6 +481,7 @@ struct archive_search {
             f.dos_name = dos_name;
             f.joined_name = shown;
             f.member = true;
+            f.typed_size = std::min(typed, shown.size());
             // The name lines up with the 13 columns of a searched name's field.
             const std::size_t name_size = shown.size() - last_start;
             if (name_size < dos::find_record::name_size)
@@ -528,7 +531,10 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
                file.read(bytes.data() + have, bytes.size() - have, got) == 0 && got != 0)
             have += got;
         archive_ptr a = new_reader(lib);
-        if (!a) return;
+        if (!a) {
+            s.pass_over(host, "no memory to search the archive");
+            return;
+        }
         if (lib.read_open_memory(a.get(), bytes.data(), have) != ARCHIVE_OK) {
             s.pass_over(host, "damaged archive");
             return;
@@ -539,7 +545,10 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
     file_source source{file};
     source.size = size;
     archive_ptr a = new_reader(lib);
-    if (!a) return;
+    if (!a) {
+        s.pass_over(host, "no memory to search the archive");
+        return;
+    }
     lib.read_set_callback_data(a.get(), &source);
     lib.read_set_read_callback(a.get(), source_read);
     lib.read_set_seek_callback(a.get(), source_seek);
@@ -592,6 +601,7 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
     dos::dir_search listing(state.disk);
     const archive_library::api& lib = state.archive_lib->calls();
     archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}, {}};
+    s.typed = std::min(state.typed_dir, dir.size());
     const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
     int rc = listing.find_first(all, search_attributes, rec);
     if (rc != 0 && rc != dos::err::no_more_files && !dir.empty()) {
@@ -619,6 +629,7 @@ bool check_archives_in(run_state& state, const walked_dir& w, std::string_view n
     const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
     const archive_library::api& lib = state.archive_lib->calls();
     archive_search s{lib, state, tmpl, w.shown.ends_with('/') ? '/' : '\\', false, {}, {}};
+    s.typed = std::min(state.typed_dir, w.shown.size());
     // The archives among the files of the listing, as a search for "*.*" finds them: in byte
     // order of their DOS names, directories and other special files left out.
     std::vector<const dos::dir_entry*> archives;

@@ -393,6 +393,13 @@ TEST_F(ArchivesRun, LhaNamesInCodePage437AreReadAtEveryHeaderLevel) {
         EXPECT_NE(out_.str().find("UP.LZH!\xc3\x9cN\xc3\xaf.EXE       Is an LZEXE"),
                   std::string::npos)
             << out_.str();
+        // The directory as typed is shown as typed, in the locale's characters.
+        write("D\xc3\xa9/UP.LZH", lha_of({{"\x9aN\x8b.exe", executable(true)}}, level));
+        EXPECT_EQ(run({"--archives", "d\xc3\xa9/*.EXE"}, true), 1);
+        EXPECT_NE(out_.str().find("D\xc3\xa9/UP.LZH!\xc3\x9cN\xc3\xaf.EXE       Is an LZEXE"),
+                  std::string::npos)
+            << out_.str();
+        std::filesystem::remove_all(root_ / "D\xc3\xa9");
         EXPECT_EQ(run({"--archives", "--format=tsv", "\x9aN*.EXE"}), 1);
         EXPECT_EQ(out_.str(),
                   path("UP.LZH") + "!\xc3\x9cN\xc3\xaf.exe\t\xc3\x9cN\xc3\xaf.EXE\tlzexe\t0.91\n");
