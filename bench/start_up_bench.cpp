@@ -169,10 +169,16 @@ void set_check(benchmark::State& state) {
 }
 BENCHMARK(set_check)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// What start_in_pty measured besides the start: the quit, from the Q sent to the end of
+// the program, and the whole run, from the start to that end.
+struct run_times {
+    double quit = 0, whole = 0;
+};
+
 // Runs a program (by default the built tindral) in a pseudo-terminal until the menu line is
 // on the screen, then quits it with Q. Returns the peak resident memory in kilobytes.
 long start_in_pty(const fs::path& dir, double& seconds,
-                  const char* program = BENCH_BIN_DIR "/tindral") {
+                  const char* program = BENCH_BIN_DIR "/tindral", run_times* times = nullptr) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -198,7 +204,8 @@ long start_in_pty(const fs::path& dir, double& seconds,
         seen.append(buf, static_cast<std::size_t>(n));
         found = seen.find(menu) != std::string::npos;
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto menu_shown = std::chrono::steady_clock::now();
+    seconds = std::chrono::duration<double>(menu_shown - begin).count();
     if (found && write(master, "q", 1) != 1) found = false;
     // Drain the farewell so the program never blocks on a full terminal.
     for (;;) {
@@ -211,6 +218,11 @@ long start_in_pty(const fs::path& dir, double& seconds,
     int status = 0;
     rusage use{};
     wait4(child, &status, 0, &use);
+    const auto ended = std::chrono::steady_clock::now();
+    if (times) {
+        times->quit = std::chrono::duration<double>(ended - menu_shown).count();
+        times->whole = std::chrono::duration<double>(ended - begin).count();
+    }
     close(master);
     if (!found) throw std::runtime_error("the menu line never appeared");
     return use.ru_maxrss;
@@ -310,5 +322,37 @@ void start_against_bare(benchmark::State& state) {
         bare_kb > 0 ? static_cast<double>(ours_kb) / static_cast<double>(bare_kb) : 0;
 }
 BENCHMARK(start_against_bare)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The whole run (the start to the menu, Q, the end of the program) and the quit alone (from
+// the Q sent to the end), tindral on the full bundled database against the bare curses
+// program, started alternately: the medians of each and their ratios. Goals: the whole run
+// within 1.3 times, the quit within 1.5 times.
+void run_against_bare(benchmark::State& state) {
+    std::vector<double> ours_whole, bare_whole, ours_quit, bare_quit;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        run_times ours, bare;
+        start_in_pty(BENCH_BIN_DIR "/sample", a, BENCH_BIN_DIR "/tindral", &ours);
+        start_in_pty(BENCH_BIN_DIR "/sample", b, BENCH_BIN_DIR "/bench/bare_curses", &bare);
+        ours_whole.push_back(ours.whole);
+        bare_whole.push_back(bare.whole);
+        ours_quit.push_back(ours.quit);
+        bare_quit.push_back(bare.quit);
+        state.SetIterationTime(ours.whole + bare.whole);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double ow = median(ours_whole), bw = median(bare_whole);
+    const double oq = median(ours_quit), bq = median(bare_quit);
+    state.counters["tindral_run_ms"] = ow * 1000;
+    state.counters["bare_run_ms"] = bw * 1000;
+    state.counters["run_ratio"] = bw > 0 ? ow / bw : 0;
+    state.counters["tindral_quit_ms"] = oq * 1000;
+    state.counters["bare_quit_ms"] = bq * 1000;
+    state.counters["quit_ratio"] = bq > 0 ? oq / bq : 0;
+}
+BENCHMARK(run_against_bare)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

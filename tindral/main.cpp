@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         prog.loc.given_dir = given;
         prog.loc.installed_dir = installed;
         try {
-            tindral::run(prog);
+            status = tindral::run(prog);
         } catch (const std::bad_alloc&) {
             dos::memory_error(scr, tindral::pc::memory);
         }

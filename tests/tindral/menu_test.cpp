@@ -27,6 +27,7 @@ void expect_farewell(const dialogue& r) {
     EXPECT_EQ(r.scr.where_y(), 7);
 }
 
+// The quit returns its status to main, which restores the terminal, rather than throwing.
 TEST(Menu, QuitOrEnterSaysFarewell) {
     // The keys are typed before the program starts: the first is the first menu answer.
     for (const char* key : {"q", "Q", "\r"}) {
@@ -34,6 +35,7 @@ TEST(Menu, QuitOrEnterSaysFarewell) {
         dialogue r(key);
         with_database(r);
         EXPECT_EQ(r.run_program(), 0);
+        EXPECT_FALSE(r.thrown);
         ASSERT_EQ(r.kbd.shots.size(), 1u);
         const dos::screen& menu = r.shot(0);
         EXPECT_EQ(menu.text(), menu_screen);

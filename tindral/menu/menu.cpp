@@ -45,7 +45,7 @@ void menu(program& p) {
 
 } // namespace
 
-void run(program& p) {
+int run(program& p) {
     start_up(p);
     read_input_files(p);
     while (!p.quit) menu(p);
@@ -53,7 +53,7 @@ void run(program& p) {
     p.scr.clr_eol();
     p.scr.write("                  Thank you.");
     p.scr.line_break();
-    dos::end_program(0);
+    return 0;
 }
 
 } // namespace tindral

@@ -4,7 +4,11 @@
 
 namespace tindral {
 
-// Runs the program to its end; every end throws dos::program_exit with the status.
-[[noreturn]] void run(program& p);
+// Runs the program to its end. After the farewell it returns the status, 0: the quit is the
+// commonest end, and a first throw in a static program costs a sort of its whole table of
+// frames, more than the rest of the quit. Every other end (a quit answer at the start-up
+// prompts, a stop or notice, the general error report) throws dos::program_exit with its
+// status.
+int run(program& p);
 
 } // namespace tindral

@@ -149,16 +149,20 @@ bool dialogue::exists(std::string_view rel) const {
 }
 
 int dialogue::run(const std::function<void(tindral::program&)>& f) {
+    thrown = false;
     try {
         f(prog);
     } catch (const dos::program_exit& e) {
+        thrown = true;
         return e.status;
     }
     return returned;
 }
 
 int dialogue::run_program() {
-    return run([](tindral::program& p) { tindral::run(p); });
+    int status = returned;
+    const int ended = run([&](tindral::program& p) { status = tindral::run(p); });
+    return thrown ? ended : status;
 }
 
 std::vector<std::string> dialogue::files() const {

@@ -123,8 +123,10 @@ class dialogue {
 
     // Runs f on the program; returns the status the program ended with, or `returned`.
     int run(const std::function<void(tindral::program&)>& f);
-    // The whole program.
+    // The whole program: the status it returned or ended with.
     int run_program();
+    // Whether the last run ended by dos::program_exit rather than by returning.
+    bool thrown = false;
 
     // The n-th copy of the screen that the keyboard took (from 0).
     const dos::screen& shot(std::size_t n) const { return kbd.shots.at(n); }
