@@ -4,8 +4,8 @@ The pronunciations are those of the CMU Pronouncing Dictionary (phonemes as "K",
 "T"). Of a one-syllable pronunciation, the assonance is the vowel sound, the rime the vowel
 and all that follows it, the suffix the final consonant sounds; data/README.md has the
 respelling table with an example word for every sound. Stress marks are dropped: a word of
-one syllable has one vowel, and its stress does not change how it rhymes. A word of any
-length has a rhyme key too: the rime of its last stressed vowel and what follows.
+one syllable has one vowel, and its stress does not change how it rhymes. The rhyme keys
+of words of any length are tools/rhyme_tables.py's.
 """
 
 import json
@@ -189,50 +189,6 @@ def word_sounds(pronunciations):
     return sounds
 
 
-def rhyme_tail(phonemes):
-    """The phonemes from the word's last stressed vowel on: the last of primary stress,
-    else the last of secondary stress, else (a word of weak vowels only) the first vowel."""
-    vowels = [i for i, p in enumerate(phonemes) if is_vowel(p)]
-    if not vowels:
-        return None
-    for mark in "12":
-        marked = [i for i in vowels if phonemes[i][-1] == mark]
-        if marked:
-            return phonemes[marked[-1]:]
-    return phonemes[vowels[0]:]
-
-
-def rhyme_keys(pronunciations):
-    """The rime keys of a word of any length, in the dictionary's order: of a word with a
-    pronunciation of one syllable, the rimes of those (its sounds in the database); of a
-    longer word, one for each distinct one-syllable tail of its pronunciations (weak forms
-    only where it has no stressed one); [] when every tail is more than one syllable
-    (happy, tomorrow). A one-syllable word's longer forms, often its letters spelt out
-    (cod as C.O.D.), do not count. None for a word whose one-syllable tails all read back
-    as other sounds (dengue, e n g, would read as e ng): it is left out, not given a key
-    that it does not have."""
-    sounds = word_sounds(pronunciations)
-    if sounds:
-        keys = ["".join(s) for s in sounds if decode("".join(s)) == s]
-        return keys or None
-    tails = []
-    for p in pronunciations:
-        t = rhyme_tail(p)
-        if t is not None and sum(1 for q in t if is_vowel(q)) == 1:
-            tails.append(t)
-    if any(t[0][-1] != "0" for t in tails):
-        tails = [t for t in tails if t[0][-1] != "0"]
-    keys = []
-    for t in tails:
-        sounds = respelt(t)
-        if sounds is None or decode("".join(sounds)) != sounds:
-            continue
-        k = "".join(sounds)
-        if k not in keys:
-            keys.append(k)
-    return keys if keys or not tails else None
-
-
 WIDTHS = (12, 4, 6, 3)  # word, assonance, rime, suffix: the data file's four columns
 WORD = re.compile(r"^[a-z]+$")
 TABLE_WORD = re.compile(r"^[a-z][a-z']*$")
@@ -257,18 +213,19 @@ def write_atomically(path, text):
     os.replace(tmp, path)
 
 
-def write_sound_files(words, dictionary, data_path, table_path, rimes_path, max_words):
+def write_sound_files(words, dictionary, data_path, table_path, max_words):
     """Writes the sound database of the given words (a line for each distinct sound of a
-    word), the pronunciation table of every one-syllable word of the dictionary (each word
-    by its first sound), and the rhyme key table of every word; returns lines of figures
-    for the log."""
+    word) and the pronunciation table of every one-syllable word of the dictionary (each word
+    by its first sound); returns lines of figures for the log."""
     rows, long_rimes, two_sounds = [], [], 0
     for word in sorted(words):
         kept = 0
         for sounds in word_sounds(dictionary[word]):
             keys, why = keyed(word, sounds)
             if keys is None:
-                if why == "rime longer than 6":
+                # A sound whose rime would read back as another (dengue, e n g, as the ng
+                # of length) is left out, as one too long for its field.
+                if why == "rime longer than 6" or why.endswith("reads back otherwise"):
                     continue
                 sys.exit(f"make-sample: {word}: {why}")
             rows.append((keys[0], word, keys[1], keys[2]))
@@ -299,20 +256,6 @@ def write_sound_files(words, dictionary, data_path, table_path, rimes_path, max_
                     for (a, r, s), ws in sorted(by_rime.items(), key=lambda kv: kv[0][1]))
     write_atomically(table_path, table)
 
-    # The rhyme keys of every word: "word key key...", or "word *" where no tail is one
-    # syllable; sorted by the word's bytes.
-    lines, marked, unread = [], 0, []
-    for word in sorted(dictionary):
-        if not TABLE_WORD.match(word):
-            continue
-        keys = rhyme_keys(dictionary[word])
-        if keys is None:
-            unread.append(word)
-            continue
-        marked += not keys
-        lines.append(f"{word} {' '.join(keys) if keys else '*'}\n")
-    write_atomically(rimes_path, "".join(lines))
-
     counts = (len({r[0] for r in rows}), len({r[2] for r in rows}), len({r[3] for r in rows}))
     return (f"{os.path.normpath(data_path)}: {len(rows)} lines of {len(set(r[1] for r in rows))} "
             f"words ({two_sounds} with more than one sound), {counts[0]} assonance, "
@@ -320,7 +263,4 @@ def write_sound_files(words, dictionary, data_path, table_path, rimes_path, max_
             f"{sum(1 for r in rows if not r[3])} lines of the zero suffix; left out, rime "
             f"longer than 6: {len(long_rimes)} ({' '.join(long_rimes)})\n"
             f"{os.path.normpath(table_path)}: {sum(len(ws) for ws in by_rime.values())} "
-            f"words, {len(by_rime)} rimes\n"
-            f"{os.path.normpath(rimes_path)}: {len(lines)} words, {marked} of no one-syllable "
-            f"rhyme, {sum(len(l) for l in lines)} bytes; left out, keys that read back otherwise: "
-            f"{len(unread)} ({' '.join(unread)})")
+            f"words, {len(by_rime)} rimes")

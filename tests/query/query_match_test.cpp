@@ -222,7 +222,7 @@ TEST(query_match, inside_draws_every_set_from_the_key) {
     const result r =
         query({"--db", "sound", "--inside", "--random", "30", "--sets", "3", "rime", "iet"}, here);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "tindral-query: --random 30 --sets 3 is 90 words, more than the 32 of the "
+    EXPECT_EQ(r.err, "tindral-query: --random 30 --sets 3 is 90 words, more than the 34 of the "
                      "rime iet\n");
 }
 

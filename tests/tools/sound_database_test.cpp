@@ -172,12 +172,12 @@ TEST(sound_database, figures_and_respelling_of_its_readme_hold) {
     EXPECT_EQ(examples, sound().db.keys[asson].size());
 }
 
-// The rhyme keys of every word: one sorted line a word, its keys or the mark of no
-// one-syllable rhyme; a longer word by its last stressed vowel, a word of the database by
-// the rimes of its lines.
+// The rhyme keys of every word: one sorted line a word, its keys, then those of a later
+// secondary stress after a "+"; a longer word by its last primary stress, a word of the
+// database by the rimes of its lines.
 TEST(sound_database, rhyme_keys_of_every_word_agree_with_it) {
     std::istringstream table(read_file(std::string(TEST_BIN_DIR) + "/RIMES.TXT"));
-    const std::regex form(R"(([a-z][a-z']*) (\*|[a-z]+(?: [a-z]+)*))");
+    const std::regex form(R"(([a-z][a-z']*) (\*|[a-z-]+(?: \+?[a-z-]+)*))");
     std::map<std::string, std::set<std::string>> keys_of;
     std::string before;
     std::size_t lines = 0;
@@ -194,15 +194,32 @@ TEST(sound_database, rhyme_keys_of_every_word_agree_with_it) {
         const char* word;
         std::set<std::string> keys;
     } cases[] = {
-        {"delight", {"iet"}},    {"applause", {"oz"}}, {"below", {"oh"}},   {"light", {"iet"}},
-        {"read", {"ed", "eed"}}, {"happy", {"*"}},     {"tomorrow", {"*"}}, {"fire", {"ier"}},
+        {"delight", {"iet"}},
+        {"applause", {"oz"}},
+        {"below", {"oh"}},
+        {"light", {"iet"}},
+        {"read", {"ed", "eed"}},
+        {"happy", {"apee"}},
+        {"together", {"edher"}},
+        {"tomorrow", {"aroh", "+oh"}},
+        {"sunshine", {"unshien", "+ien"}},
+        // AY ER is AY R, AW ER is AW R, in every length; a squeezed form gives no key.
+        {"fire", {"ier"}},
+        {"desire", {"ier"}},
+        {"power", {"owr"}},
+        {"skier", {"eeer"}},
+        {"turret", {"erut"}},
+        // Sounds whose letters would read as others are parted.
+        {"ahah", {"o-h-o"}},
+        // A word without a vowel rhymes with nothing.
+        {"hmm", {"*"}},
     };
     for (const auto& c : cases) EXPECT_EQ(keys_of[c.word], c.keys) << c.word;
     for (const auto& [word, rimes] : sound().key_of[rime]) {
         std::set<std::string> trimmed_rimes, longer;
         for (const std::string& r : rimes) trimmed_rimes.insert(r.substr(0, r.find(' ')));
         for (const std::string& k : keys_of[word])
-            if (k.size() > 6) longer.insert(k); // too long for the rime field
+            if (k.size() > 6 || k[0] == '+') longer.insert(k); // not of the rime field
         std::set<std::string> fitting = keys_of[word];
         for (const std::string& k : longer) fitting.erase(k);
         EXPECT_EQ(fitting, trimmed_rimes) << word;
