@@ -290,4 +290,15 @@ std::string key_rows(const tindral::database& p, tindral::index_kind kind, outpu
     return t.done();
 }
 
+std::string named_rows(const std::vector<std::string>& names,
+                       const std::vector<std::vector<std::string>>& rows, output_format format) {
+    table t(names, format);
+    for (const std::vector<std::string>& r : rows) t.add(r);
+    return t.done();
+}
+
+std::string quoted(const std::string& field, output_format format) {
+    return is_json(format) ? dos::json_string(field) : field;
+}
+
 } // namespace query

@@ -71,4 +71,12 @@ std::string all_rows(const tindral::word_data& words, measure_source& measures,
 // is shown as 0 in text, and is an empty field in the other formats, as in word lists.
 std::string key_rows(const tindral::database& p, tindral::index_kind kind, output_format format);
 
+// Rows of named fields in a format: the first field alone as text, else with a header line
+// (tsv, csv) or as a JSON array of objects. A field is a JSON string where quoted (below),
+// else written as it is (a number, true, false).
+std::string named_rows(const std::vector<std::string>& names,
+                       const std::vector<std::vector<std::string>>& rows, output_format format);
+// A field as named_rows writes a string of it: quoted in JSON, as it is otherwise.
+std::string quoted(const std::string& field, output_format format);
+
 } // namespace query

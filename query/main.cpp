@@ -40,7 +40,7 @@ query::installed_files installed_files() {
     fs::path share = configured;
     if (!own.empty() && found(beside / "KELVORA.DAT")) share = beside.parent_path();
     f.default_dir = f.spelling_dir = (share / "spelling").string();
-    f.sound_dir = (share / "sound").string();
+    f.default_sound_dir = f.sound_dir = (share / "sound").string();
     f.rhyme_table = (share / rhymes::rhyme_table_name).string();
     f.frequency_table = (share / tindral::frequency_table_name).string();
     f.phoneme_table = (share / tindral::phoneme_table_name).string();

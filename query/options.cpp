@@ -31,14 +31,25 @@ const char* const help_text =
     "or 0 is the zero key. The words of the key are printed one a line.\n"
     "\n"
     "  --word WORD        print the words that share WORD's key of KIND (rime if none), WORD\n"
-    "                     left out; a word not in the data is keyed as the data are: by its\n"
-    "                     spelling, or by the pronunciation table from its last stressed vowel\n"
-    "  --near             with --word: after the rhymes, the words of the same vowel ranked\n"
-    "                     by their final consonants, then those of the same suffix\n"
+    "                     left out. Its rhymes by sound are every word that sounds the same\n"
+    "                     from its last stressed vowel on, of any length, grouped by their\n"
+    "                     syllables, the most common first; on a database keyed by spelling\n"
+    "                     they are the words that share its spelling, and the answer says so\n"
+    "  --near             with --word: after the rhymes, the words of the same vowels ranked\n"
+    "                     by how far their consonants are, then those of the same ending\n"
+    "  --secondary        with --word: also the rhymes from a secondary stress after the\n"
+    "                     last primary one (sunshine and mine)\n"
+    "  --syllables N, --syllables MIN-MAX\n"
+    "                     with --word: only the rhymes of so many syllables\n"
+    "  --every-word       with --word: rhymes from every word of the pronunciation table,\n"
+    "                     names and rare words too, not only those of a spelling dictionary\n"
+    "  --order ORDER      with --word: common (the most common words first, the default) or\n"
+    "                     alpha (alphabetical)\n"
     "  --by-sound, --by-spelling\n"
     "                     key a word not in the data so, whatever the data look like\n"
     "  --pronunciations FILE\n"
-    "                     the table of every word's rime to key such words by\n"
+    "                     the table of every word's rhyme keys (RIMES.TXT); the list of the\n"
+    "                     words by their keys (RHYMES.TXT) is read beside it\n"
     "  --count            print the number of words (of the key, of the keys listed, of a\n"
     "                     random set, or without a key of the whole database)\n"
     "  --random N         print N different words drawn from the whole database (after a\n"
@@ -68,7 +79,8 @@ const char* const help_text =
     "\n"
     "Without --data or --db the database is found as tindral finds it (KELVORA.INI in the\n"
     "current directory, then in the root, else the current directory); when there is no\n"
-    "KELVORA.INI and no KELVORA.DAT here, the installed spelling database is read.\n"
+    "KELVORA.INI and no KELVORA.DAT here, the installed spelling database is read (for\n"
+    "--word the installed sound database).\n"
     "\n"
     "Exit status: 0 when there is an answer, 1 when the key or word has no words or the\n"
     "data are refused, 2 for a usage error, a random set larger than the words to draw\n"
@@ -190,6 +202,17 @@ std::string apply(options& o, const std::string& name, const std::string& value)
         if (value != "sound" && value != "spelling")
             return "unknown database '" + value + "' (sound or spelling)";
         o.db = value;
+    } else if (name == "--order") {
+        if (value != "alpha" && value != "common")
+            return "unknown order '" + value + "' (common or alpha)";
+        o.alpha = value == "alpha";
+    } else if (name == "--syllables") {
+        const auto dash = value.find('-', 1);
+        const auto low = number_of<int>(value.substr(0, dash));
+        const auto high = dash == std::string::npos ? low : number_of<int>(value.substr(dash + 1));
+        if (!low || !high || *low < 1 || *high < *low)
+            return "--syllables needs N or MIN-MAX, from 1: '" + value + "'";
+        o.syllables = {*low, *high};
     } else if (name == "--pronunciations") {
         if (value.empty()) return "--pronunciations needs a file";
         o.table = value;
@@ -261,6 +284,10 @@ std::string check_question(options& o, const std::vector<std::string>& rest) {
     }
     if (o.seed && !o.random) return "--seed needs --random";
     if (o.near && !o.word) return "--near needs --word";
+    if (!o.word && (o.every_word || o.secondary || o.syllables || o.alpha))
+        return "--every-word, --secondary, --syllables and --order need --word";
+    if ((o.every_word || o.secondary || o.syllables) && o.kind != tindral::index_kind::rime)
+        return "--every-word, --secondary and --syllables are for rimes only";
     if (o.near && o.kind != tindral::index_kind::rime) return "--near ranks rimes only";
     if (o.db && o.data_dir) return "--db and --data name two databases";
     return check_sets(o);
@@ -279,6 +306,8 @@ parsed parse_command_line(const std::vector<std::string>& args) {
         by_sound,
         by_spelling,
         inside,
+        every_word,
+        secondary,
         valued // the options from here on take a value
     };
     static const ::option long_options[] = {
@@ -291,6 +320,10 @@ parsed parse_command_line(const std::vector<std::string>& args) {
         {"by-sound", no_argument, nullptr, by_sound},
         {"by-spelling", no_argument, nullptr, by_spelling},
         {"inside", no_argument, nullptr, inside},
+        {"every-word", no_argument, nullptr, every_word},
+        {"secondary", no_argument, nullptr, secondary},
+        {"order", required_argument, nullptr, valued},
+        {"syllables", required_argument, nullptr, valued},
         {"random", required_argument, nullptr, valued},
         {"seed", required_argument, nullptr, valued},
         {"keys", required_argument, nullptr, valued},
@@ -344,6 +377,10 @@ parsed parse_command_line(const std::vector<std::string>& args) {
             o.all = true;
         } else if (c == inside) {
             o.inside = true;
+        } else if (c == every_word) {
+            o.every_word = true;
+        } else if (c == secondary) {
+            o.secondary = true;
         } else if (c == by_sound || c == by_spelling) {
             if (o.by_sound && *o.by_sound != (c == by_sound)) {
                 p.error = "--by-sound and --by-spelling disagree";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "query/matching.h"
@@ -22,20 +23,24 @@ struct options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> data_dir; // --data DIR, a host path
     output_format format = output_format::text;
-    std::optional<tindral::index_kind> kind; // with key or word: the lookup asked for
-    std::string key;                         // as given, UTF-8
-    std::optional<std::string> word;         // --word WORD, UTF-8
-    bool near = false;                       // --near, with --word
-    bool outside = false;                    // --outside, with --random N KIND KEY
-    std::optional<int> sets;                 // --sets K, K >= 1, with --random
-    bool all = false;                        // --all
-    std::optional<std::string> db;           // --db NAME: sound or spelling
-    std::optional<bool> by_sound;            // --by-sound, --by-spelling
-    std::optional<std::string> table;        // --pronunciations FILE
-    bool inside = false;                     // --inside, with --random N KIND KEY
-    std::vector<measure> match;              // --match VARS, with --random N KIND KEY
-    std::vector<tolerance> tolerances;       // of each measure of match, --tolerance or default
-    std::optional<std::string> balance;      // --balance FILE, with --match
+    std::optional<tindral::index_kind> kind;      // with key or word: the lookup asked for
+    std::string key;                              // as given, UTF-8
+    std::optional<std::string> word;              // --word WORD, UTF-8
+    bool near = false;                            // --near, with --word
+    bool outside = false;                         // --outside, with --random N KIND KEY
+    std::optional<int> sets;                      // --sets K, K >= 1, with --random
+    bool all = false;                             // --all
+    std::optional<std::string> db;                // --db NAME: sound or spelling
+    std::optional<bool> by_sound;                 // --by-sound, --by-spelling
+    std::optional<std::string> table;             // --pronunciations FILE
+    bool every_word = false;                      // --every-word, with --word
+    bool secondary = false;                       // --secondary, with --word
+    bool alpha = false;                           // --order alpha (else common first)
+    std::optional<std::pair<int, int>> syllables; // --syllables N or MIN-MAX
+    bool inside = false;                          // --inside, with --random N KIND KEY
+    std::vector<measure> match;                   // --match VARS, with --random N KIND KEY
+    std::vector<tolerance> tolerances;  // of each measure of match, --tolerance or default
+    std::optional<std::string> balance; // --balance FILE, with --match
 };
 
 struct parsed {

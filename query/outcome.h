@@ -10,11 +10,13 @@ struct outcome {
     int status = 0;
 };
 
-// Where the installed files are, as host paths: the database read when no other is found,
-// the databases that --db names, the table of every word's rime, and the tables of the
-// words' counts in the frequency norm and of their lengths in sounds.
+// Where the installed files are, as host paths: the database read when no other is found
+// (for --word, the one keyed by sound), the databases that --db names, the table of every
+// word's rime, and the tables of the words' counts in the frequency norm and of their
+// lengths in sounds.
 struct installed_files {
-    std::string default_dir, spelling_dir, sound_dir, rhyme_table, frequency_table, phoneme_table;
+    std::string default_dir, default_sound_dir, spelling_dir, sound_dir, rhyme_table,
+        frequency_table, phoneme_table;
 };
 
 } // namespace query

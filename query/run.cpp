@@ -46,7 +46,9 @@ outcome answer(const options& o, database& db, const installed_files& installed)
     const index_kind kind = o.keys_of ? *o.keys_of : o.kind ? *o.kind : index_kind::rand;
     std::optional<std::string> data_dir = o.data_dir;
     if (o.db) data_dir = *o.db == "sound" ? installed.sound_dir : installed.spelling_dir;
-    if (auto refused = db.load(data_dir, installed.default_dir))
+    // The rhymes of a word are by sound where nothing here names other data.
+    if (auto refused =
+            db.load(data_dir, o.word ? installed.default_sound_dir : installed.default_dir))
         return {{}, std::move(*refused), 1};
     const tindral::database& p = db.data();
     // The random draws are seeded by --seed, else by the clock.

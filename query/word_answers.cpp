@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "query/answer.h"
+#include "query/rhyme_answer.h"
 #include "query/word_rhymes.h"
 #include "tindral/format/index_files.h"
 #include "tindral/rhymes/pronunciations.h"
@@ -50,6 +51,7 @@ keys_of_word(const options& o, const tindral::word_data& data, const std::string
         return fault(shown + ": no one-syllable rhyme");
     std::vector<keys> made;
     for (const std::string& rime : *rimes.keys) {
+        if (rime.starts_with('+')) continue; // a secondary stress's
         std::optional<keys> k = keys_of_sound_rime(rime);
         if (!k) {
             std::string why = table;
@@ -71,6 +73,11 @@ outcome word_answer(const options& o, const tindral::word_data& data,
                     const tindral::index_table& index, const installed_files& installed) {
     // The data's words are lower case, in code page 437.
     const std::string word = tindral::format::fold_case(dos::utf8_to_cp437(*o.word));
+    if (*o.kind == tindral::index_kind::rime) {
+        const keying by =
+            o.by_sound ? (*o.by_sound ? keying::sound : keying::spelling) : keying_of(data);
+        return rhyme_answer(o, data, index, installed, by);
+    }
     keying by = keying::spelling;
     auto found = keys_of_word(o, data, word, installed, by);
     if (auto* refused = std::get_if<outcome>(&found)) return *refused;

@@ -13,7 +13,6 @@ using rhymes::coda_distance;
 using rhymes::letters_of;
 using rhymes::rime_parts;
 using rhymes::sounds_of;
-using rhymes::suffix_of;
 
 namespace {
 
@@ -77,9 +76,14 @@ std::optional<keys> spelling_keys_of(std::string_view word) {
 }
 
 std::optional<keys> keys_of_sound_rime(std::string_view rime) {
-    rime_parts parts;
-    if (!sounds_of(rime, parts)) return std::nullopt;
-    return keys{std::string(parts.vowel), std::string(rime), suffix_of(parts, 3)};
+    rhymes::key_sounds k;
+    if (!rhymes::sounds_of_key(rime, k)) return std::nullopt;
+    keys made{std::string(k.sounds.front()), std::string(rime), {}};
+    for (std::size_t i = k.sounds.size(); i-- > 1 && !k.vowel[i];) {
+        if (k.sounds[i].size() + made.suffix.size() > 3) break;
+        made.suffix.insert(0, k.sounds[i]);
+    }
+    return made;
 }
 
 std::vector<int> entry_words(const tindral::index_table& index, tindral::index_kind kind,

@@ -34,9 +34,9 @@ std::vector<keys> keys_in_data(const tindral::word_data& words, std::string_view
 // vowel letter.
 std::optional<keys> spelling_keys_of(std::string_view word);
 
-// The keys of a rime of the sound respelling (its vowel the assonance, its final consonant
-// sounds the suffix, as many whole sounds as fit 3 columns); none for a rime that is not of
-// the respelling.
+// The keys of a rhyme key of the sound respelling, of any length (its first vowel the
+// assonance, its final consonant sounds the suffix, as many whole sounds as fit 3 columns);
+// none for a key that is not of the respelling.
 std::optional<keys> keys_of_sound_rime(std::string_view rime);
 
 // The numbers of the words of an entry of the index of kind, in index order.

@@ -109,8 +109,10 @@ tindral-index)
     ;;
 tindral-query)
     check "tindral-query r" "rhyme|rime"
-    check "tindral-query --o" "--outside"
-    check "tindral-query --s" "--seed|--sets"
+    check "tindral-query --o" "--order|--outside"
+    check "tindral-query --s" "--secondary|--seed|--sets|--syllables"
+    check "tindral-query --order a" "alpha"
+    check "tindral-query --ev" "--every-word"
     check "tindral-query --by" "--by-sound|--by-spelling"
     check "tindral-query --format j" "json|jsonl"
     check "tindral-query --format=c" "csv"

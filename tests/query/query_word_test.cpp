@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -101,10 +102,15 @@ TEST_P(query_word_answers, print_the_words_that_share_its_key) {
 INSTANTIATE_TEST_SUITE_P(
     held_twice_and_absent, query_word_answers,
     testing::Values(
-        word_case{
-            "held once, its rime, itself left out", true, {"--word", "light"}, "bite\nkite\n"},
-        word_case{"rhyme names the rime", true, {"--word", "light", "rhyme"}, "bite\nkite\n"},
-        word_case{"typed in capitals", true, {"--word", "LIGHT"}, "bite\nkite\n"},
+        word_case{"held once, its rime, itself left out",
+                  true,
+                  {"--word", "light"},
+                  "1 syllable:\nbite\nkite\n"},
+        word_case{"rhyme names the rime",
+                  true,
+                  {"--word", "light", "rhyme"},
+                  "1 syllable:\nbite\nkite\n"},
+        word_case{"typed in capitals", true, {"--word", "LIGHT"}, "1 syllable:\nbite\nkite\n"},
         word_case{"its assonance",
                   true,
                   {"--word", "light", "assonance"},
@@ -114,66 +120,83 @@ INSTANTIATE_TEST_SUITE_P(
         word_case{"held twice: each key under its name",
                   true,
                   {"--word", "read"},
-                  "ed:\nred\n\need:\nneed\n"},
+                  "ed:\n1 syllable:\nred\n\need:\n1 syllable:\nneed\n"},
         word_case{"held twice, as tsv: one table",
                   true,
                   {"--word", "read", "--format", "tsv"},
-                  "word\tassonance\trime\tsuffix\nred\te\ted\td\nneed\tee\teed\td\n"},
+                  "word\tassonance\trime\tsuffix\tsyllables\tfreq\ttier\thomophone\tkeyed\n"
+                  "red\te\ted\td\t1\t0.00\tperfect\tfalse\tsound\n"
+                  "need\tee\teed\td\t1\t0.00\tperfect\tfalse\tsound\n"},
         word_case{"absent, keyed from its last stressed vowel",
                   true,
                   {"--word", "delight"},
-                  "bite\nkite\nlight\n"},
+                  "1 syllable:\nbite\nkite\nlight\n"},
         word_case{"absent, said two ways: each rime under its name",
                   true,
                   {"--word", "misread"},
-                  "ed:\nread\nred\n\need:\nneed\nread\n"},
+                  "ed:\n1 syllable:\nread\nred\n\need:\n1 syllable:\nneed\nread\n"},
         word_case{"absent, said two ways that share the suffix asked for",
                   true,
                   {"--word", "misread", "suffix"},
                   "read\nred\nneed\nread\nride\n"},
-        word_case{"absent, a rime of two sounds", true, {"--word", "applause"}, "laws\npause\n"},
+        word_case{"absent, a rime of two sounds",
+                  true,
+                  {"--word", "applause"},
+                  "1 syllable:\nlaws\npause\n"},
         word_case{"absent, its assonance from the rime's vowel",
                   true,
                   {"--word", "applause", "assonance"},
                   "boss\nlaws\npause\nsauce\n"},
-        word_case{"absent, a rime that ends in its vowel", true, {"--word", "below"}, "go\nlow\n"},
+        word_case{"absent, a rime that ends in its vowel",
+                  true,
+                  {"--word", "below"},
+                  "1 syllable:\ngo\nlow\n"},
         word_case{"absent, keyed by its last syllable's spelling",
                   false,
                   {"--word", "delight"},
-                  "bright\nfight\nlight\n"},
-        word_case{
-            "absent, a silent e passed over", false, {"--word", "applause"}, "cause\npause\n"}),
+                  "words spelt alike, not rhymes by sound:\n1 syllable:\nbright\nfight\nlight\n"},
+        word_case{"absent, a silent e passed over",
+                  false,
+                  {"--word", "applause"},
+                  "words spelt alike, not rhymes by sound:\n1 syllable:\ncause\npause\n"}),
     test_support::named_by(&word_case::what));
 
 TEST_F(query_word, near_rhymes_come_after_the_perfect_ones_in_their_ranks) {
     // light ~ ride differs in voicing, light ~ bike in place: both before lime, whose m
     // differs in more; pose and peas share only the suffix of pause.
     EXPECT_EQ(query(sound, {"--word", "light", "--near", "--format", "tsv"}).out,
-              "word\tassonance\trime\tsuffix\tnear\tscore\n"
-              "bite\tie\tiet\tt\tperfect\t0\n"
-              "kite\tie\tiet\tt\tperfect\t0\n"
-              "bike\tie\tiek\tk\tassonance\t1\n"
-              "ride\tie\tied\td\tassonance\t1\n"
-              "lime\tie\tiem\tm\tassonance\t2\n");
+              "word\tassonance\trime\tsuffix\tsyllables\tfreq\ttier\thomophone\tkeyed\tnear\t"
+              "score\n"
+              "bite\tie\tiet\tt\t1\t0.00\tperfect\tfalse\tsound\tperfect\t0\n"
+              "kite\tie\tiet\tt\t1\t0.00\tperfect\tfalse\tsound\tperfect\t0\n"
+              "bike\tie\tiek\tk\t1\t0.00\tnear\tfalse\tsound\tassonance\t1\n"
+              "ride\tie\tied\td\t1\t0.00\tnear\tfalse\tsound\tassonance\t1\n"
+              "lime\tie\tiem\tm\t1\t0.00\tnear\tfalse\tsound\tassonance\t2\n");
     EXPECT_EQ(query(sound, {"--word", "pause", "--near", "--format", "csv"}).out,
-              "word,assonance,rime,suffix,near,score\n"
-              "laws,aw,awz,z,perfect,0\n"
-              "boss,aw,aws,s,assonance,1\n"
-              "sauce,aw,aws,s,assonance,1\n"
-              "peas,ee,eez,z,consonance,0\n"
-              "pose,oh,ohz,z,consonance,0\n");
-    EXPECT_EQ(query(sound, {"--word", "pause", "--near"}).out, "laws\nboss\nsauce\npeas\npose\n");
+              "word,assonance,rime,suffix,syllables,freq,tier,homophone,keyed,near,score\n"
+              "laws,aw,awz,z,1,0.00,perfect,false,sound,perfect,0\n"
+              "boss,aw,aws,s,1,0.00,near,false,sound,assonance,1\n"
+              "sauce,aw,aws,s,1,0.00,near,false,sound,assonance,1\n"
+              "peas,ee,eez,z,1,0.00,near,false,sound,consonance,0\n"
+              "pose,oh,ohz,z,1,0.00,near,false,sound,consonance,0\n");
+    EXPECT_EQ(query(sound, {"--word", "pause", "--near"}).out,
+              "1 syllable:\nlaws\nnear:\nboss\nsauce\npeas\npose\n");
     // A word the data do not hold ranks the same.
     EXPECT_EQ(query(sound, {"--word", "applause", "--near"}).out,
-              "laws\npause\nboss\nsauce\npeas\npose\n");
+              "1 syllable:\nlaws\npause\nnear:\nboss\nsauce\npeas\npose\n");
     // On spelt keys the letters after the vowel are compared: ight ~ ite is two letters
     // more (4); nothing else shares the suffix ght.
-    EXPECT_EQ(query(spelling, {"--word", "light", "--near", "--format", "json"}).out,
-              "[\n {\"word\": \"bright\", \"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": "
-              "\"ght\", \"near\": \"perfect\", \"score\": 0},\n {\"word\": \"fight\", "
-              "\"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": \"ght\", \"near\": "
-              "\"perfect\", \"score\": 0},\n {\"word\": \"kite\", \"assonance\": \"i\", "
-              "\"rime\": \"ite\", \"suffix\": \"t\", \"near\": \"assonance\", \"score\": 4}\n]\n");
+    EXPECT_EQ(
+        query(spelling, {"--word", "light", "--near", "--format", "json"}).out,
+        "[\n {\"word\": \"bright\", \"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": "
+        "\"ght\", \"syllables\": 1, \"freq\": 0.00, \"tier\": \"perfect\", \"homophone\": "
+        "false, \"keyed\": \"spelling\", \"near\": \"perfect\", \"score\": 0},\n {\"word\": "
+        "\"fight\", \"assonance\": \"i\", \"rime\": \"ight\", \"suffix\": \"ght\", "
+        "\"syllables\": 1, \"freq\": 0.00, \"tier\": \"perfect\", \"homophone\": false, "
+        "\"keyed\": \"spelling\", \"near\": \"perfect\", \"score\": 0},\n {\"word\": "
+        "\"kite\", \"assonance\": \"i\", \"rime\": \"ite\", \"suffix\": \"t\", \"syllables\": "
+        "1, \"freq\": 0.00, \"tier\": \"near\", \"homophone\": false, \"keyed\": "
+        "\"spelling\", \"near\": \"assonance\", \"score\": 4}\n]\n");
 }
 
 struct fault_case {
@@ -281,7 +304,8 @@ TEST_F(query_word, a_database_made_from_words_by_sound_is_known_as_such) {
         "tindral-index", {"--from-words", (own / "words.txt").string(), "--by-sound", own.str()},
         own.str());
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_EQ(query(own, {"--word", "delight"}).out, "bite\nfight\nheight\nkite\nlight\n");
+    EXPECT_EQ(query(own, {"--word", "delight"}).out,
+              "1 syllable:\nbite\nfight\nheight\nkite\nlight\n");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -362,16 +386,20 @@ TEST(query_db, names_the_databases_of_the_build) {
     EXPECT_EQ(sound.out.find("\nlight\n"), std::string::npos) << sound.out;
     EXPECT_NE(sound.out, spelt.out);
     // Each bundled database is known for how it is keyed: delight rhymes with light by
-    // sound, and by its spelling (ight) in the other.
+    // sound, and by its spelling (ight) in the other, which says so.
     const result delight =
         run_program("tindral-query", {"--db", "sound", "--word", "delight"}, bin);
-    std::string without_light = delight.out;
-    const auto light = without_light.find("\nlight\n");
-    ASSERT_NE(light, std::string::npos) << delight.out << delight.err;
-    without_light.erase(light, 6);
-    EXPECT_EQ(without_light, sound.out);
-    EXPECT_EQ(run_program("tindral-query", {"--db", "spelling", "--word", "delight"}, bin).out,
-              spelt.out);
+    EXPECT_NE(delight.out.find("\nlight\n"), std::string::npos) << delight.out << delight.err;
+    EXPECT_EQ(delight.out.find("\ndelight\n"), std::string::npos) << delight.out;
+    EXPECT_NE(sound.out.find("\ndelight\n"), std::string::npos) << sound.out;
+    std::vector<std::string> spelt_alike =
+        lines_of(run_program("tindral-query", {"--db", "spelling", "--word", "delight"}, bin).out);
+    ASSERT_GT(spelt_alike.size(), 2u);
+    EXPECT_EQ(spelt_alike[0], "words spelt alike, not rhymes by sound:");
+    EXPECT_EQ(spelt_alike[1], "1 syllable:");
+    spelt_alike.erase(spelt_alike.begin(), spelt_alike.begin() + 2);
+    std::sort(spelt_alike.begin(), spelt_alike.end());
+    EXPECT_EQ(spelt_alike, lines_of(spelt.out));
 }
 
 TEST(rhyme_table, finds_every_word_of_a_large_table_and_no_other) {

@@ -109,7 +109,12 @@ int consonant_distance(std::string_view a, std::string_view b) {
 
 int coda_distance(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
     const std::size_t common = std::min(a.size(), b.size());
-    int distance = 2 * static_cast<int>(std::max(a.size(), b.size()) - common);
+    const std::vector<std::string_view>& longer = a.size() > b.size() ? a : b;
+    int distance = 0;
+    for (std::size_t i = 0; i < longer.size() - common; ++i) {
+        const std::string_view c = longer[i];
+        distance += c == "t" || c == "d" || c == "s" || c == "z" ? 1 : 2;
+    }
     for (std::size_t i = 1; i <= common; ++i)
         distance += consonant_distance(a[a.size() - i], b[b.size() - i]);
     return distance;
@@ -122,6 +127,68 @@ std::string suffix_of(const rime_parts& parts, std::size_t width) {
         suffix.insert(0, *c);
     }
     return suffix;
+}
+
+bool sounds_of_key(std::string_view key, key_sounds& out) {
+    out = {};
+    const bool parted = key.find('-') != std::string_view::npos;
+    while (!key.empty()) {
+        std::string_view piece = key;
+        if (parted) piece = key.substr(0, key.find('-'));
+        const std::string_view v = longest_at(vowels, piece);
+        const std::string_view c = v.empty() ? longest_at(consonants, piece) : std::string_view{};
+        const std::string_view sound = v.empty() ? c : v;
+        if (sound.empty() || (parted && sound.size() != piece.size())) return false;
+        out.sounds.push_back(sound);
+        out.vowel.push_back(!v.empty());
+        key.remove_prefix(sound.size());
+        if (parted && !key.empty()) key.remove_prefix(1);
+    }
+    return !out.sounds.empty() && out.vowel.front();
+}
+
+namespace {
+
+// A key cut at its vowels: the vowels, and the run of consonants after each.
+struct syllables {
+    std::vector<std::string_view> vowels;
+    std::vector<std::vector<std::string_view>> after;
+};
+
+bool syllables_of(std::string_view key, syllables& out) {
+    key_sounds k;
+    if (!sounds_of_key(key, k)) return false;
+    out = {};
+    for (std::size_t i = 0; i < k.sounds.size(); ++i) {
+        if (k.vowel[i]) {
+            out.vowels.push_back(k.sounds[i]);
+            out.after.emplace_back();
+        } else {
+            out.after.back().push_back(k.sounds[i]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+nearness near_of(std::string_view own, std::string_view other) {
+    syllables a, b;
+    if (own == other || !syllables_of(own, a) || !syllables_of(other, b)) return {};
+    if (a.vowels.size() == b.vowels.size() && a.vowels.front() == b.vowels.front()) {
+        int score = 0;
+        for (std::size_t i = 0; i < a.vowels.size(); ++i) {
+            if (i > 0 && a.vowels[i] != b.vowels[i]) score += 2;
+            score += coda_distance(a.after[i], b.after[i]);
+        }
+        return {"assonance", score};
+    }
+    const std::size_t vowel = longest_at(vowels, own).size(),
+                      theirs = longest_at(vowels, other).size();
+    if (a.vowels.front() != b.vowels.front() && own.size() > vowel &&
+        own.substr(vowel) == other.substr(theirs))
+        return {"consonance", 0};
+    return {};
 }
 
 } // namespace rhymes
