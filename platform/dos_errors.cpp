@@ -19,11 +19,12 @@ int dos_error_from_errno(int e) {
         return err::too_many_open;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
         return err::access_denied;
+    case EROFS:
+        return err::write_protected;
     case EBADF:
         return err::invalid_handle;
     case ENOMEM:

@@ -45,6 +45,8 @@ keys_of_word(const options& o, const tindral::word_data& data, const std::string
     }
     const std::string table = o.table ? *o.table : installed.rhyme_table;
     const rhymes::rhyme_lookup rimes = rhymes::look_up_rhyme(table, word);
+    if (!rimes.readable && !rimes.why.empty())
+        return fault(table + ": " + rimes.why + "; give --pronunciations the table's file");
     if (!rimes.readable) return fault(table + ": cannot be read (give --pronunciations FILE)");
     if (!rimes.keys) return fault(shown + ": not in the data or the pronunciation table");
     if (*rimes.keys == std::vector<std::string>{std::string(rhymes::no_one_syllable_rime)})

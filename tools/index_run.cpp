@@ -53,6 +53,8 @@ std::string error_text(int e) {
         return "No such file or directory";
     case dos::err::access_denied:
         return "Permission denied";
+    case dos::err::write_protected:
+        return "Read-only file system";
     case dos::err::disk_full:
         return "No space left on device";
     case dos::err::read_fault:
@@ -86,36 +88,25 @@ struct read_file {
 
 dos::input_file opened(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
     dos::input_file f;
-    if (int e = d.open_read(dos_path, f))
-        fail(shown + ": cannot open: " +
-             (e == dos::err::access_denied ? "Permission denied, or not a regular file"
-                                           : error_text(e)));
+    if (int e = d.open_read(dos_path, f)) {
+        // What is there but cannot be read says what it is: a FIFO, a file of mode 000.
+        if (std::string why = d.why_unreadable(dos_path); !why.empty()) fail(shown + ": " + why);
+        fail(shown + ": cannot open: " + error_text(e));
+    }
     return f;
-}
-
-read_file read_whole(const dos::drive& d, const std::string& dos_path, const std::string& shown) {
-    dos::input_file f = opened(d, dos_path, shown);
-    read_file out;
-    bool more = false;
-    if (int e = dos::read_all(f, out.bytes, static_cast<std::size_t>(-1), more))
-        fail(shown + ": cannot read: " + error_text(e));
-    if (int e = f.modified(out.modified_ns)) fail(shown + ": cannot read: " + error_text(e));
-    f.close();
-    return out;
 }
 
 // A text from outside, read a piece at a time and refused at its first line longer than
 // the bound, before the rest is read. The bytes after a Ctrl-Z are no lines: they are kept
 // as they are when keep_tail says so, else not read.
 read_file read_text(const dos::drive& d, const std::string& dos_path, const std::string& shown,
-                    text_code code, bool keep_tail) {
+                    text_code code, bool keep_tail, line_bound bound = line_bound()) {
     dos::input_file f = opened(d, dos_path, shown);
     read_file out;
     // Room for the whole of a text of the size that the format allows, taken at once; a
     // larger file grows it as it is read.
     if (std::uint64_t size = 0; f.bytes_left(size) == 0)
         out.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, 16 << 20)));
-    line_bound bound;
     constexpr std::size_t piece = 1 << 18;
     for (std::size_t got = piece; got == piece && (keep_tail || !bound.ended());) {
         const std::size_t at = out.bytes.size();
@@ -222,8 +213,12 @@ class file_set {
   private:
     dos::output_file& created(const std::string& name, std::int64_t modified_ns) {
         auto f = std::make_unique<dos::output_file>();
-        if (int e = d_.create("C:\\" + name, *f))
-            fail(shown_dir_ + name + ": cannot write: " + error_text(e));
+        if (int e = d_.create("C:\\" + name, *f)) {
+            // A FIFO or a device of the name is not replaced: say what it is.
+            std::string why = d_.why_unreadable("C:\\" + name);
+            if (!why.starts_with("not a regular file")) why = error_text(e);
+            fail(shown_dir_ + name + ": cannot write: " + why);
+        }
         f->set_modified(modified_ns);
         files_.push_back(std::move(f));
         return *files_.back();
@@ -261,7 +256,11 @@ pronunciation_table read_pronunciation_table(const dos::drive& here, const std::
     for (const std::string& place : places) {
         struct stat st;
         if (::stat(place.c_str(), &st) != 0) continue;
-        read_file table = read_whole(here, place, place);
+        // Read as a text of lines, each at most a bound that no line of a table reaches (a
+        // rime and its words): a longer one is refused where it is met, not held whole.
+        constexpr std::size_t longest_table_line = 64 << 10;
+        read_file table = read_text(here, place, place, text_code::utf8, true,
+                                    line_bound(longest_table_line, false));
         std::string why;
         std::optional<pronunciation_table> t =
             pronunciation_table::parse(std::move(table.bytes), why, wanted);
@@ -461,7 +460,12 @@ int run(const run_options& opt) {
     } catch (const refused_lines&) {
         return 1;
     } catch (const failure& f) {
-        std::fprintf(stderr, "%s: %s\n", program_name, f.message.c_str());
+        // The bytes of a file that a message shows may hold a NUL or other control codes:
+        // shown as "?", so that the line is whole and acts on no terminal.
+        std::string shown = f.message;
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+        std::fprintf(stderr, "%s: %s\n", program_name, shown.c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", program_name);

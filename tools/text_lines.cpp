@@ -21,7 +21,7 @@ bool is_control(char32_t cp) {
 bool line_bound::take(std::string_view piece) {
     if (over_) return false;
     for (std::size_t pos = 0; !ended_ && pos < piece.size();) {
-        const std::size_t stop = piece.find_first_of("\n\x1a", pos);
+        const std::size_t stop = piece.find_first_of(ends_, pos);
         const std::size_t end = stop == std::string_view::npos ? piece.size() : stop;
         const std::string_view part = piece.substr(pos, end - pos);
         if (!part.empty()) {

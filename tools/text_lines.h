@@ -18,7 +18,9 @@ enum class text_code { utf8, cp437 };
 // Ctrl-Z (which ends the text, as the format reads it).
 class line_bound {
   public:
-    explicit line_bound(std::size_t most = longest_line) : most_(most) {}
+    // A text that is not DOS's (ctrl_z_ends false) has no Ctrl-Z that ends it.
+    explicit line_bound(std::size_t most = longest_line, bool ctrl_z_ends = true)
+        : most_(most), ends_(ctrl_z_ends ? "\n\x1a" : "\n") {}
     // Takes the next bytes; false from the first line longer than the bound on.
     bool take(std::string_view piece);
     // At the end of the text: false when its last line, without a line end, is too long.
@@ -32,6 +34,7 @@ class line_bound {
 
   private:
     std::size_t most_;
+    const char* ends_; // the bytes that end a line
     std::size_t line_ = 1, length_ = 0;
     bool over_ = false, ended_ = false, last_cr_ = false;
     std::string start_; // the first bytes of the current line, enough for 40 characters

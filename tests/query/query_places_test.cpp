@@ -184,4 +184,78 @@ TEST(query_beside_a_rebuild, a_read_waits_for_the_writer) {
     EXPECT_EQ(r.out, "390\n");
 }
 
+// An index file that is there but cannot be read is said as it is, by the reader and by the
+// builder's check alike: a FIFO or a device is no regular file, one of mode 000 is not
+// readable to a user; neither is "not found".
+TEST(query_index_files, one_that_cannot_be_read_is_said_as_it_is) {
+    const struct {
+        const char* what;
+        std::function<void(const temp_dir&)> make;
+        const char* said;
+        bool as_other_user;
+    } cases[] = {
+        {"FIFO",
+         [](const temp_dir& d) {
+             fs::remove(d / "db/RIME.NDX");
+             d.make_fifo("db/RIME.NDX");
+         },
+         "db/RIME.NDX: not a regular file (a FIFO)", false},
+        {"device",
+         [](const temp_dir& d) {
+             fs::remove(d / "db/RIME.NDX");
+             fs::create_symlink("/dev/null", d / "db/RIME.NDX");
+         },
+         "db/RIME.NDX: not a regular file (a device)", false},
+        {"mode 000", [](const temp_dir& d) { fs::permissions(d / "db/RIME.NDX", fs::perms::none); },
+         "db/RIME.NDX: not readable", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_other_user && !test_support::no_other_user().empty()) continue;
+        temp_dir d{"tq"};
+        d.write("words", word_list(30, 'a'));
+        d.dir("db");
+        ASSERT_EQ(query_test::run_program("tindral-index", {"--from-words", "words", "db"}, d.str())
+                      .status,
+                  0);
+        c.make(d);
+        test_support::run_options how;
+        how.cwd = d.str();
+        if (c.as_other_user) how.in_child = [] { return test_support::become_other_user(); };
+        const auto program = [&](const char* name) {
+            const std::string built = std::string(TEST_BIN_DIR) + "/" + name;
+            return c.as_other_user ? test_support::reachable_copy(built) : built;
+        };
+        test_support::run_outcome r =
+            test_support::run_program({program("tindral-query"), "--data", "db", "--count"}, how);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("tindral-query: ") + c.said +
+                             "; run tindral-index db to rebuild its indexes\n");
+        r = test_support::run_program({program("tindral-index"), "--check", "db"}, how);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("tindral-index: ") + c.said + "\n");
+    }
+}
+
+// A pronunciation table given that is a folder or a device is refused as no file, not read
+// as a table without the word.
+TEST(query_index_files, a_pronunciation_table_that_is_no_file_is_refused) {
+    temp_dir d{"tq"};
+    d.write("words", word_list(30, 'a'));
+    ASSERT_EQ(query_test::run_program("tindral-index", {"--from-words", "words"}, d.str()).status,
+              0);
+    d.dir("folder");
+    const std::pair<std::string, const char*> cases[] = {
+        {d.file("folder"), "not a regular file (a directory)"},
+        {"/dev/null", "not a regular file (a device)"},
+    };
+    for (const auto& [table, why] : cases) {
+        const query_test::result r = query_test::run_program(
+            "tindral-query", {"--by-sound", "--pronunciations", table, "--word", "zzyzx"}, d.str());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tindral-query: " + table + ": " + why +
+                             "; give --pronunciations the table's file\n");
+    }
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "tindral/rhymes/table_file.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace rhymes {
 
@@ -32,6 +34,20 @@ std::vector<std::string> keys_of(std::string_view keys) {
 } // namespace
 
 rhyme_lookup look_up_rhyme(const std::string& path, std::string_view word) {
+    // A folder or a device is no table: it is said, not read as one without the word.
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular) {
+        rhyme_lookup refused;
+        using ft = std::filesystem::file_type;
+        refused.why = std::string("not a regular file (") +
+                      (type == ft::directory                        ? "a directory"
+                       : type == ft::fifo                           ? "a FIFO"
+                       : type == ft::character || type == ft::block ? "a device"
+                                                                    : "a socket") +
+                      ")";
+        return refused;
+    }
     table_file f(path);
     if (!f.good()) return {};
     return look_up_rhyme_in(

@@ -18,6 +18,7 @@ inline constexpr std::string_view no_one_syllable_rime = "*";
 
 struct rhyme_lookup {
     bool readable = false; // false: the file could not be opened or read
+    std::string why;       // then, where it is no file to read: "not a regular file (a directory)"
     // The word's KEYs; none for a word not in the table.
     std::optional<std::vector<std::string>> keys;
 };

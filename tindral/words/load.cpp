@@ -90,7 +90,11 @@ namespace {
 
 void read_words(dos::drive& disk, database& db, const word_progress& progress) {
     dos::input_file file;
-    if (disk.open_read(db.words.data_file, file) != 0) stop(data_fault(db, fault_kind::not_found));
+    if (disk.open_read(db.words.data_file, file) != 0) {
+        load_fault f = data_fault(db, fault_kind::not_found);
+        f.detail = disk.why_unreadable(f.path);
+        stop(std::move(f));
+    }
 
     auto& table = db.words.word_table;
     table.assign(1, word_rec{});
@@ -193,8 +197,10 @@ load_fault index_fault(const database& db, const std::string& name, fault_kind w
     return f;
 }
 
-[[noreturn]] void not_found(const database& db, const std::string& name) {
-    stop(index_fault(db, name, fault_kind::not_found));
+[[noreturn]] void not_found(const dos::drive& disk, const database& db, const std::string& name) {
+    load_fault f = index_fault(db, name, fault_kind::not_found);
+    f.detail = disk.why_unreadable(f.path);
+    stop(std::move(f));
 }
 
 [[noreturn]] void mismatch(const database& db, const std::string& name, int line = 0) {
@@ -215,7 +221,7 @@ void close_or_stop(const database& db, const std::string& name, dos::input_file&
 int read_word_numbers(dos::drive& disk, database& db, index_kind kind, index_table& t) {
     const std::string& name = index_name(db, kind, ndi);
     dos::input_file f;
-    if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(db, name);
+    if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(disk, db, name);
     // What the file holds and one byte more, to see its end, so that a small file takes no
     // more pages than its numbers; where it holds more than it did when opened, or its size
     // is not known, read on up to one byte more than the largest such file, to see a
@@ -423,7 +429,7 @@ void read_index(dos::drive& disk, database& db, index_kind kind, const file_read
 
     const std::string& name = index_name(db, kind, ndx);
     dos::input_file f;
-    if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(db, name);
+    if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(disk, db, name);
     std::uint64_t file_size = 0;
     if (f.bytes_left(file_size) != 0) file_size = format::max_list_bytes;
     entry_loader tables(db, t, name, has_ndi, numbers, file_size);

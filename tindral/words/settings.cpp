@@ -146,6 +146,7 @@ std::optional<load_fault> stale_index(dos::drive& disk, const location& loc) {
             dos::input_file file;
             f.what = open_handle(disk, path, file) == 0 ? load_fault::kind::stale_index
                                                         : load_fault::kind::not_found;
+            if (f.what == load_fault::kind::not_found) f.detail = disk.why_unreadable(path);
             f.name = name;
             f.path = path;
             return f;
