@@ -221,7 +221,10 @@ outcome rhyme_answer(const options& o, const tindral::word_data& data,
     if (by == keying::sound) {
         const rhymes::rhyme_lookup found = rhymes::look_up_rhyme(a.src.table, word);
         if (!found.readable && keys.empty())
-            return fault(a.src.table + ": cannot be read (give --pronunciations FILE)");
+            return fault(a.src.table + ": " +
+                         (found.why.empty()
+                              ? "cannot be read (give --pronunciations FILE)"
+                              : found.why + "; give --pronunciations the table's file"));
         if (found.keys) own = rhymes::split_rhyme_keys(*found.keys);
         for (const std::string& k : own.primary)
             if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
