@@ -209,9 +209,13 @@ TEST(query_index_files, one_that_cannot_be_read_is_said_as_it_is) {
         {"mode 000", [](const temp_dir& d) { fs::permissions(d / "db/RIME.NDX", fs::perms::none); },
          "db/RIME.NDX: not readable", true},
     };
+    std::string skipped; // a case that needs the other user, where there is none
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.as_other_user && !test_support::no_other_user().empty()) continue;
+        if (c.as_other_user && !test_support::no_other_user().empty()) {
+            skipped = c.what;
+            continue;
+        }
         temp_dir d{"tq"};
         d.write("words", word_list(30, 'a'));
         d.dir("db");
@@ -235,6 +239,7 @@ TEST(query_index_files, one_that_cannot_be_read_is_said_as_it_is) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, std::string("tindral-index: ") + c.said + "\n");
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped << ": " << test_support::no_other_user();
 }
 
 // A pronunciation table given that is a folder or a device is refused as no file, not read

@@ -333,9 +333,13 @@ TEST(StartUp, WhatIsHereButCannotBeReadLeadsToTheQuestionNotTheInstalledData) {
          },
          true},
     };
+    std::string skipped; // a case that needs the other user, where there is none
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.as_other_user && !test_support::no_other_user().empty()) continue;
+        if (c.as_other_user && !test_support::no_other_user().empty()) {
+            skipped = c.what;
+            continue;
+        }
         dialogue r;
         test_support::write_database(r, "INST", test_support::sample_database());
         r.prog.loc.installed_dir = "C:\\INST\\";
@@ -353,6 +357,7 @@ TEST(StartUp, WhatIsHereButCannotBeReadLeadsToTheQuestionNotTheInstalledData) {
         };
         EXPECT_EQ(c.as_other_user ? test_support::as_other_user(body) : body(), 0);
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped << ": " << test_support::no_other_user();
 }
 
 // While the index builder holds the data's folder, the set is read only once it is done,
