@@ -256,10 +256,15 @@ TEST(install, make_uninstall_removes_nothing_that_the_install_did_not_write) {
                                    prefix + "/share/out/victim.txt"};
     for (const auto& path : outside) manifest += "file " + sum + " " + path + "\n";
     manifest += "dir " + scratch.file("empty") + "\n";
+    const std::string noted = text + "A note of the owner's.\n";
+    // The installed files may be read-only, which stops an ordinary user's write.
+    std::filesystem::permissions(readme, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     {
         std::ofstream(manifest_path, std::ios::trunc) << manifest;
-        std::ofstream(readme, std::ios::app) << "A note of the owner's.\n";
+        std::ofstream(readme, std::ios::trunc) << noted;
     }
+    ASSERT_EQ(test_support::read_file(readme), noted);
 
     const auto removed = make("uninstall", "", prefix);
     EXPECT_EQ(removed.status, 0) << removed.out;
@@ -277,7 +282,7 @@ TEST(install, make_uninstall_removes_nothing_that_the_install_did_not_write) {
     EXPECT_TRUE(scratch.exists("victim.txt"));
     EXPECT_TRUE(scratch.exists("elsewhere/victim.txt"));
     EXPECT_TRUE(scratch.exists("empty"));
-    EXPECT_EQ(test_support::read_file(readme), text + "A note of the owner's.\n");
+    EXPECT_EQ(test_support::read_file(readme), noted);
     EXPECT_FALSE(scratch.exists("prefix/bin/pakpeek"));
     EXPECT_FALSE(scratch.exists("prefix/share/tindral/install-manifest"));
 }
