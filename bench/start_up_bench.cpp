@@ -93,6 +93,10 @@ struct databases {
         root = fs::temp_directory_path() / ("tindral-start-bench-" + std::to_string(getpid()));
         write_database(root / "TINY", 7);
         write_database(root / "LARGEST", tindral::format::max_words);
+        // The largest tables of the format's old limit, 6000 words each under a key of its
+        // own in every index, and a small database of 8 words to start beside it.
+        write_database(root / "FULL", 6000);
+        write_database(root / "EIGHT", 8);
         fs::create_directories(root / "SOUND");
         for (const char* name :
              {"KELVORA.DAT", "ASSON.NDX", "RIME.NDX", "RIME.NDI", "SUFFIX.NDX", "SUFFIX.NDI"})
@@ -112,9 +116,11 @@ struct databases {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    // 0: 7 words, 1: the bundled sound database, 2: the largest.
+    // 0: 7 words, 1: the bundled sound database, 2: the largest, 3: 6000 words of their own
+    // keys, 4: 8 words.
     fs::path dir(std::int64_t data) const {
-        return root / (data == 0 ? "TINY" : data == 1 ? "SOUND" : "LARGEST");
+        static constexpr const char* names[] = {"TINY", "SOUND", "LARGEST", "FULL", "EIGHT"};
+        return root / names[data];
     }
 };
 
@@ -145,7 +151,13 @@ void read_input_files(benchmark::State& state) {
     }
     fs::current_path(old);
 }
-BENCHMARK(read_input_files)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_input_files)
+    ->ArgName("data")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The part of read_input_files that checks that the indexes belong to the words, alone, on
 // the database as loaded.
@@ -167,7 +179,8 @@ void set_check(benchmark::State& state) {
     }
     fs::current_path(old);
 }
-BENCHMARK(set_check)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(set_check)->ArgName("data")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(
+    benchmark::kMicrosecond);
 
 // What start_in_pty measured besides the start: the quit, from the Q sent to the end of
 // the program, and the whole run, from the start to that end.
@@ -292,6 +305,30 @@ void start_side_by_side(benchmark::State& state) {
     state.counters["largest_ratio"] = mt > 0 ? ml / mt : 0;
 }
 BENCHMARK(start_side_by_side)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// A full database against a small one, started alternately: 6000 words each under keys of
+// its own (the largest tables of the format's old limit) against 8 words. The medians of
+// each and their ratio. Goal: within 1.15 times.
+void full_against_small(benchmark::State& state) {
+    std::vector<double> small, full;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        start_in_pty(data().dir(4), a);
+        start_in_pty(data().dir(3), b);
+        small.push_back(a);
+        full.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double ms = median(small), mf = median(full);
+    state.counters["small_ms"] = ms * 1000;
+    state.counters["full_ms"] = mf * 1000;
+    state.counters["ratio"] = ms > 0 ? mf / ms : 0;
+}
+BENCHMARK(full_against_small)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // tindral on the full bundled database against the bare curses program that draws the same
 // title and menu, started alternately: the medians of each, their ratio, and the peak

@@ -260,4 +260,48 @@ TEST(set_check, the_same_key_in_two_entries_is_refused) {
     EXPECT_NE(fault->why.find("two entries"), std::string::npos) << fault->why;
 }
 
+// Among thousands of entries of keys of their own, in each index, the last word under a key
+// of an early one, in an entry of its own, is refused as well.
+TEST(set_check, a_key_repeated_among_thousands_is_refused) {
+    const auto key_of = [](int n, std::size_t width) {
+        std::string k(width, 'a');
+        for (std::size_t i = width; i-- > 0 && n > 0; n /= 26)
+            k[i] = static_cast<char>('a' + n % 26);
+        return k;
+    };
+    constexpr int n = 3000;
+    for (const field f : {field::asson, field::rime, field::suffix}) {
+        SCOPED_TRACE(static_cast<int>(f));
+        std::vector<std::string> lines;
+        std::vector<format::list_entry> entries[3];
+        std::vector<std::uint16_t> numbers;
+        for (int i = 0; i < n; ++i) {
+            // The last word takes the keys of word 17 in the field under test.
+            const int own = i == n - 1 ? 17 : i;
+            const std::string a = key_of(f == field::asson ? own : i, 4);
+            const std::string r = key_of(f == field::rime ? own : i, 6);
+            const std::string x = key_of(f == field::suffix ? own : i, 3);
+            std::string word = std::to_string(i);
+            word.insert(word.begin(), 'w');
+            lines.push_back(format::data_line(word, a, r, x));
+            entries[0].push_back({a, 1, i});
+            entries[1].push_back({r, 1, i});
+            entries[2].push_back({x, 1, i});
+            numbers.push_back(static_cast<std::uint16_t>(i));
+        }
+        std::string data;
+        for (const std::string& l : lines) data += l + "\r\n";
+        const std::string ndi = format::word_number_bytes(numbers);
+        const std::string asson = format::list_bytes(entries[0], false);
+        const std::string rime = format::list_bytes(entries[1], true);
+        const std::string suffix = format::list_bytes(entries[2], true);
+        const auto fault = format::check_set_files({data, asson, ndi, rime, ndi, suffix});
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_STREQ(fault->file, f == field::asson  ? "ASSON.NDX"
+                                  : f == field::rime ? "RIME.NDX"
+                                                     : "SUFFIX.NDX");
+        EXPECT_NE(fault->why.find("two entries"), std::string::npos) << fault->why;
+    }
+}
+
 } // namespace

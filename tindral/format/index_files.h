@@ -74,6 +74,11 @@ class list_reader {
         int start = 0;
     };
     std::optional<written_entry> written_line(bool with_start);
+    // The same without taking the line; skip_written then takes it.
+    std::optional<written_entry> peek_written(bool with_start) const;
+    void skip_written(bool with_start) {
+        pos_ += with_start ? list_line_bytes : list_line_bytes - 6;
+    }
 
   private:
     std::string_view s_;
@@ -119,14 +124,16 @@ inline std::optional<list_reader::written_entry> written_bytes(const char* p, bo
 
 } // namespace list_detail
 
-// Inline: it runs for every line of the largest files.
-inline std::optional<list_reader::written_entry> list_reader::written_line(bool with_start) {
+// Inline: they run for every line of the largest files.
+inline std::optional<list_reader::written_entry> list_reader::peek_written(bool with_start) const {
     const std::size_t width = with_start ? list_line_bytes : list_line_bytes - 6;
-    const std::size_t left = s_.size() - pos_;
-    if (left < width) return std::nullopt;
-    const char* const p = s_.data() + pos_;
-    const std::optional<written_entry> e = list_detail::written_bytes(p, with_start);
-    if (e) pos_ += width;
+    if (s_.size() - pos_ < width) return std::nullopt;
+    return list_detail::written_bytes(s_.data() + pos_, with_start);
+}
+
+inline std::optional<list_reader::written_entry> list_reader::written_line(bool with_start) {
+    const std::optional<written_entry> e = peek_written(with_start);
+    if (e) skip_written(with_start);
     return e;
 }
 

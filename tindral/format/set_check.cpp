@@ -26,10 +26,47 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+// The keys of one index's entries, met one after the other: whether a key was met before.
+// Keys are packed entry keys, never 0, which marks a free slot; the slots hold the keys
+// themselves, so that a probe reads one cache line, not a slot and then a table of keys.
+// A check meets a key once per entry, thousands of them at every start (a rime of its own
+// for every word of a full database), so this is the dearest step of the check.
+class key_set {
+  public:
+    // Room for n keys, none held; the block is kept for the next index.
+    void reset(std::size_t n) {
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+        shift_ = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+    }
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[home(key)]); }
+    // Adds key; false when it was there already.
+    bool add(std::uint64_t key) {
+        std::size_t at = home(key);
+        for (;; at = (at + 1) & mask_) {
+            if (slots_[at] == key) return false;
+            if (slots_[at] == 0) {
+                slots_[at] = key;
+                return true;
+            }
+        }
+    }
+
+  private:
+    std::size_t home(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+    std::vector<std::uint64_t> slots_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 64;
+};
+
 class index_check {
   public:
-    index_check(const set_source& set, key_numbers& keys, std::vector<unsigned char>& marks,
-                field f, const char* ndx, const char* ndi)
+    index_check(const set_source& set, key_set& keys, std::vector<unsigned char>& marks, field f,
+                const char* ndx, const char* ndi)
         : set_(set), keys_(keys), marks_(marks), f_(f), ndx_(ndx), ndi_(ndi), words_(set.words()) {}
 
     std::optional<set_fault> run() {
@@ -68,11 +105,16 @@ class index_check {
             }
         }
         const std::size_t entries = set_.entries(f_);
-        keys_.clear();
-        keys_.reserve(entries);
+        keys_.reset(entries);
         std::size_t total = 0;
+        // Each entry's slot is asked for while the entry before it is checked.
+        entry_view next = entries > 0 ? set_.entry(f_, 0) : entry_view{};
         for (std::size_t i = 0; i < entries; ++i) {
-            const entry_view e = set_.entry(f_, i);
+            const entry_view e = next;
+            if (i + 1 < entries) {
+                next = set_.entry(f_, i + 1);
+                keys_.prefetch(packed_entry_key(next.key));
+            }
             if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
                 return fault(ndx_, "counts more words than the " + std::to_string(words_) +
                                        " of the data file");
@@ -87,9 +129,7 @@ class index_check {
             total += count;
             if (count == 0) continue;
             const std::uint64_t key = packed_entry_key(e.key);
-            bool added = false;
-            if (key != 0) keys_.number(key, added);
-            if (key != 0 && !added)
+            if (key != 0 && !keys_.add(key))
                 return fault(ndx_, "has two entries of the key " + quoted(e.key));
             const auto not_its_own = [&](std::size_t word) {
                 return fault(ndx_, "has the word " +
@@ -120,7 +160,7 @@ class index_check {
     }
 
     const set_source& set_;
-    key_numbers& keys_;
+    key_set& keys_;
     std::vector<unsigned char>& marks_;
     field f_;
     const char *ndx_, *ndi_;
@@ -175,7 +215,7 @@ std::optional<set_fault> read_entries(std::string_view bytes, bool with_start, c
 std::optional<set_fault> check_set(const set_source& set) {
     // One table of keys and one of marks for the three indexes, so that their pages are
     // touched once.
-    key_numbers keys;
+    key_set keys;
     std::vector<unsigned char> marks;
     if (auto f = index_check(set, keys, marks, field::asson, "ASSON.NDX", nullptr).run()) return f;
     if (auto f = index_check(set, keys, marks, field::rime, "RIME.NDX", "RIME.NDI").run()) return f;

@@ -285,14 +285,11 @@ class entry_loader {
         const bool has_ndi = has_ndi_;
         const int words = words_, numbers = numbers_;
         while (n < last) {
-            const format::list_reader before = r;
-            const auto w = r.written_line(has_ndi);
-            if (!w) break;
-            if (w->count > words ||
-                (has_ndi ? w->start + w->count > numbers : total + w->count > words)) {
-                r = before;
+            const auto w = r.peek_written(has_ndi);
+            if (!w || w->count > words ||
+                (has_ndi ? w->start + w->count > numbers : total + w->count > words))
                 break;
-            }
+            r.skip_written(has_ndi);
             ++n;
             key[n].assign(w->key);
             size_of[n] = static_cast<std::int16_t>(w->count);
