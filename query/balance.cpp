@@ -26,7 +26,7 @@ set_balance summary(const std::vector<int>& words, int set, measure m, measure_s
     std::vector<double> values;
     for (int n : words)
         if (n > 0)
-            if (const auto v = measures.of(n).value(m)) values.push_back(*v);
+            if (const auto v = measures.value(n, m)) values.push_back(*v);
     b.n = static_cast<int>(values.size());
     if (values.empty()) return b;
     double sum = 0;

@@ -13,23 +13,114 @@ namespace {
 // A little room for values printed and read back at 3 decimals.
 constexpr double slack = 1e-9;
 
-// The pool's indexes within tolerance of each target.
+// The values of measure m of words, NaN where unknown (looked up one by one where they were
+// not looked up before).
+std::vector<double> values_of(const std::vector<int>& words, measure m, measure_source& measures) {
+    std::vector<double> v;
+    v.reserve(words.size());
+    for (int n : words) v.push_back(measures.value(n, m).value_or(std::nan("")));
+    return v;
+}
+
+// Whether each word of the pool has the letters of some target, within tolerance: letters
+// cost no table, so the words that no target admits are passed over before the tables are
+// asked about the others.
+std::vector<char> open_words(const std::vector<int>& targets, const std::vector<int>& pool,
+                             const std::vector<tolerance>& on, measure_source& measures) {
+    std::vector<char> open(pool.size(), 1);
+    for (const tolerance& t : on) {
+        if (t.on != measure::letters) continue;
+        std::vector<double> lengths = values_of(targets, t.on, measures);
+        std::sort(lengths.begin(), lengths.end());
+        for (std::size_t c = 0; c < pool.size(); ++c) {
+            const double v = *measures.value(pool[c], measure::letters);
+            const auto at = std::lower_bound(lengths.begin(), lengths.end(), v - t.within - slack);
+            const bool admitted = at != lengths.end() && *at <= v + t.within + slack;
+            if (!admitted) open[c] = 0;
+        }
+    }
+    return open;
+}
+
+// The pool's open words by bins of the first measure as wide as its tolerance (1 for a
+// tolerance of 0), so that a target's candidates lie in the bins that its range touches: a
+// counting sort into one array, each bin in pool order.
+class bins {
+  public:
+    bins(const std::vector<double>& values, const std::vector<char>& open, double within)
+        : width_(within > 0 ? within : 1) {
+        bool any = false;
+        long high = 0;
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            if (!open[c] || std::isnan(values[c])) continue;
+            const long b = bin_of(values[c]);
+            low_ = any ? std::min(low_, b) : b;
+            high = any ? std::max(high, b) : b;
+            any = true;
+        }
+        if (!any) return;
+        starts_.assign(static_cast<std::size_t>(high - low_) + 2, 0);
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (open[c] && !std::isnan(values[c])) ++starts_[index_of(values[c]) + 1];
+        for (std::size_t b = 1; b < starts_.size(); ++b) starts_[b] += starts_[b - 1];
+        words_.resize(static_cast<std::size_t>(starts_.back()));
+        std::vector<int> next(starts_.begin(), starts_.end() - 1);
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (open[c] && !std::isnan(values[c]))
+                words_[static_cast<std::size_t>(next[index_of(values[c])]++)] = static_cast<int>(c);
+    }
+    // Calls each(c) for every word of the bins from that of low to that of high.
+    template <class F> void each_in(double low, double high, F each) const {
+        if (starts_.empty()) return;
+        const long last = static_cast<long>(starts_.size()) - 2 + low_;
+        const long from = std::max(bin_of(low), low_), to = std::min(bin_of(high), last);
+        if (from > to) return;
+        for (int i = starts_[static_cast<std::size_t>(from - low_)];
+             i < starts_[static_cast<std::size_t>(to - low_) + 1]; ++i)
+            each(words_[static_cast<std::size_t>(i)]);
+    }
+
+  private:
+    long bin_of(double v) const { return static_cast<long>(std::floor(v / width_)); }
+    std::size_t index_of(double v) const { return static_cast<std::size_t>(bin_of(v) - low_); }
+    double width_;
+    long low_ = 0;
+    std::vector<int> starts_; // bin b holds words_[starts_[b] .. starts_[b + 1])
+    std::vector<int> words_;
+};
+
+// The pool's indexes within tolerance of each target, by bins of the first measure.
 std::vector<std::vector<int>> candidates_of(const std::vector<int>& targets,
                                             const std::vector<int>& pool,
                                             const std::vector<tolerance>& on,
                                             measure_source& measures) {
-    std::vector<const word_measures*> of_pool;
-    of_pool.reserve(pool.size());
-    for (int n : pool) of_pool.push_back(&measures.of(n));
     std::vector<std::vector<int>> found(targets.size());
+    if (on.empty()) return found;
+    const std::vector<char> open = open_words(targets, pool, on, measures);
+    std::vector<int> open_pool;
+    for (std::size_t c = 0; c < pool.size(); ++c)
+        if (open[c]) open_pool.push_back(pool[c]);
+    std::vector<std::vector<double>> of_pool, of_targets;
+    for (const tolerance& t : on) {
+        measures.look_up(open_pool, t.on);
+        measures.look_up(targets, t.on);
+        std::vector<double> v(pool.size(), std::nan(""));
+        for (std::size_t c = 0; c < pool.size(); ++c)
+            if (open[c]) v[c] = measures.value(pool[c], t.on).value_or(std::nan(""));
+        of_pool.push_back(std::move(v));
+        of_targets.push_back(values_of(targets, t.on, measures));
+    }
+    const bins by_first(of_pool[0], open, on[0].within);
     for (std::size_t t = 0; t < targets.size(); ++t) {
-        const word_measures& target = measures.of(targets[t]);
-        for (std::size_t c = 0; c < pool.size(); ++c) {
-            const bool near = std::all_of(on.begin(), on.end(), [&](const tolerance& tol) {
-                return within(target, *of_pool[c], tol);
-            });
-            if (near) found[t].push_back(static_cast<int>(c));
-        }
+        const double v = of_targets[0][t];
+        if (std::isnan(v)) continue;
+        by_first.each_in(v - on[0].within - slack, v + on[0].within + slack, [&](int c) {
+            for (std::size_t k = 0; k < on.size(); ++k)
+                if (!(std::fabs(of_pool[k][static_cast<std::size_t>(c)] - of_targets[k][t]) <=
+                      on[k].within + slack))
+                    return;
+            found[t].push_back(c);
+        });
     }
     return found;
 }
@@ -132,11 +223,6 @@ class slot_matching {
 };
 
 } // namespace
-
-bool within(const word_measures& a, const word_measures& b, const tolerance& t) {
-    const auto x = a.value(t.on), y = b.value(t.on);
-    return x && y && std::fabs(*x - *y) <= t.within + slack;
-}
 
 matched_sets match(const std::vector<int>& targets, const std::vector<int>& pool,
                    const std::vector<tolerance>& on, int k, measure_source& measures,

@@ -29,7 +29,4 @@ matched_sets match(const std::vector<int>& targets, const std::vector<int>& pool
                    const std::vector<tolerance>& on, int k, measure_source& measures,
                    std::mt19937_64& rng);
 
-// Whether a and b are within t of each other on t's measure (an unknown value never is).
-bool within(const word_measures& a, const word_measures& b, const tolerance& t);
-
 } // namespace query

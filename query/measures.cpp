@@ -1,6 +1,11 @@
 #include "query/measures.h"
 
+#include "tindral/words/word_lines.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <fstream>
 #include <string_view>
 
 namespace query {
@@ -8,12 +13,6 @@ namespace query {
 namespace {
 
 constexpr const char* names[] = {"freq", "zipf", "letters", "phonemes", "syllables"};
-
-std::string_view word_of(const tindral::word_data& words, int n) {
-    const std::string_view w = words.word_table[static_cast<std::size_t>(n)].col_a;
-    const auto end = w.find_last_not_of(' ');
-    return w.substr(0, end == std::string_view::npos ? 0 : end + 1);
-}
 
 } // namespace
 
@@ -27,72 +26,138 @@ std::optional<measure> measure_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<double> word_measures::value(measure m) const {
-    switch (m) {
-    case measure::freq:
-        return freq;
-    case measure::zipf:
-        return zipf;
-    case measure::letters:
-        return letters;
-    case measure::phonemes:
-        if (phonemes) return *phonemes;
-        return std::nullopt;
-    case measure::syllables:
-        if (syllables) return *syllables;
-        return std::nullopt;
-    }
-    return std::nullopt;
+std::string_view measure_source::word_of(int number) const {
+    const std::string_view w = words_.word_table[static_cast<std::size_t>(number)].col_a;
+    std::size_t n = w.size();
+    while (n > 0 && w[n - 1] == ' ') --n;
+    return w.substr(0, n);
 }
 
-void measure_source::read_tables() {
-    if (read_) return;
-    read_ = true;
-    frequency_ = tindral::read_frequency_table(frequency_path_);
-    phonemes_ = tindral::read_phoneme_table(phoneme_path_);
-    cache_.resize(static_cast<std::size_t>(words_.word_count) + 1);
+void measure_source::open_table(bool norm) {
+    const std::size_t slots = static_cast<std::size_t>(words_.word_count) + 1;
+    if (norm && !norm_opened_) {
+        norm_opened_ = true;
+        norm_readable_ = std::ifstream(frequency_path_, std::ios::binary).good();
+        counts_.assign(slots, -1);
+    } else if (!norm && !lengths_opened_) {
+        lengths_opened_ = true;
+        lengths_readable_ = std::ifstream(phoneme_path_, std::ios::binary).good();
+        phoneme_counts_.assign(slots, -1);
+        syllable_counts_.assign(slots, -1);
+    }
 }
 
 bool measure_source::known(measure m) {
-    read_tables();
     if (m == measure::letters) return true;
-    return m == measure::freq || m == measure::zipf ? frequency_.has_value()
-                                                    : phonemes_.has_value();
+    open_table(from_norm(m));
+    return from_norm(m) ? norm_readable_ : lengths_readable_;
+}
+
+void measure_source::look_up_one(int number, bool norm) {
+    const auto n = static_cast<std::size_t>(number);
+    const std::string_view word = word_of(number);
+    if (norm) {
+        if (!frequency_) frequency_ = tindral::read_frequency_table(frequency_path_);
+        counts_[n] = frequency_ ? static_cast<std::int32_t>(
+                                      std::min<std::uint32_t>(frequency_->count(word), INT32_MAX))
+                                : 0;
+        return;
+    }
+    if (!phonemes_) phonemes_ = tindral::read_phoneme_table(phoneme_path_);
+    const auto length = phonemes_ ? phonemes_->of(word) : std::nullopt;
+    phoneme_counts_[n] = static_cast<std::int16_t>(length ? length->phonemes : -2);
+    syllable_counts_[n] = static_cast<std::int16_t>(length ? length->syllables : -2);
 }
 
 const std::string& measure_source::table_of(measure m) const {
-    return m == measure::phonemes || m == measure::syllables ? phoneme_path_ : frequency_path_;
+    return from_norm(m) ? frequency_path_ : phoneme_path_;
 }
 
-const word_measures& measure_source::of(int number) {
-    read_tables();
-    auto& cached = cache_[static_cast<std::size_t>(number)];
-    if (cached) return *cached;
-    const std::string_view word = word_of(words_, number);
-    word_measures m;
-    m.letters = static_cast<int>(word.size());
-    if (frequency_) {
-        const std::uint32_t count = frequency_->count(word);
-        m.freq = tindral::per_million(count);
-        m.zipf = tindral::zipf_of(count);
-    }
-    if (phonemes_) {
-        if (const auto length = phonemes_->of(word)) {
-            m.phonemes = length->phonemes;
-            m.syllables = length->syllables;
+void measure_source::look_up(const std::vector<int>& numbers, measure m) {
+    if (m == measure::letters || !known(m)) return;
+    const bool norm = from_norm(m);
+    // The words not yet looked up, in lower case and in byte order, as the table is; a word
+    // with a capital is looked up by a lower-case copy.
+    std::deque<std::string> lowered; // stays where it is as it grows
+    // Each vector kept under the size that malloc maps afresh for every call.
+    std::vector<int> asked;
+    std::vector<std::string_view> words;
+    for (int n : numbers) {
+        const auto at = static_cast<std::size_t>(n);
+        if (norm ? counts_[at] != -1 : phoneme_counts_[at] != -1) continue;
+        std::string_view w = word_of(n);
+        if (std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            std::string& low = lowered.emplace_back(w);
+            for (char& c : low)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            w = low;
         }
+        asked.push_back(n);
+        words.push_back(w);
     }
-    cached = m;
-    return *cached;
+    std::vector<int> order(asked.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    const auto before = [&](int a, int b) {
+        return words[static_cast<std::size_t>(a)] < words[static_cast<std::size_t>(b)];
+    };
+    // A database lists its words in runs already in order (alphabetical in each assonance),
+    // so the runs are merged rather than the whole sorted.
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (before(order[i], order[i - 1])) runs.push_back(i);
+    runs.push_back(order.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 2; r < runs.size(); r += 2) {
+            std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runs[r - 2]),
+                               order.begin() + static_cast<std::ptrdiff_t>(runs[r - 1]),
+                               order.begin() + static_cast<std::ptrdiff_t>(runs[r]), before);
+            merged.push_back(runs[r]);
+        }
+        if (runs.size() % 2 == 0) merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
+    std::vector<std::string_view> keys;
+    keys.reserve(order.size());
+    for (int i : order) keys.push_back(words[static_cast<std::size_t>(i)]);
+    const auto found = [&](std::size_t i, std::optional<std::string_view> fields) {
+        const auto n = static_cast<std::size_t>(asked[static_cast<std::size_t>(order[i])]);
+        if (norm) {
+            counts_[n] = fields ? static_cast<std::int32_t>(
+                                      tindral::table_number(*fields, INT32_MAX).value_or(0))
+                                : 0;
+            return;
+        }
+        const auto length = fields ? tindral::phoneme_table::parse(*fields) : std::nullopt;
+        phoneme_counts_[n] = static_cast<std::int16_t>(length ? length->phonemes : -2);
+        syllable_counts_[n] = static_cast<std::int16_t>(length ? length->syllables : -2);
+    };
+    // One pass over the file, through a block at a time; a word it could not decide (the
+    // file went away) is looked up on its own.
+    tindral::find_sorted_lines_in_file(norm ? frequency_path_ : phoneme_path_, keys, found);
+}
+
+std::optional<double> measure_source::value(int number, measure m) {
+    const std::string_view word = word_of(number);
+    if (m == measure::letters) return static_cast<double>(word.size());
+    if (!known(m)) return std::nullopt;
+    const auto n = static_cast<std::size_t>(number);
+    if (from_norm(m)) {
+        if (counts_[n] < 0) look_up_one(number, true);
+        const auto count = static_cast<std::uint32_t>(counts_[n]);
+        return m == measure::freq ? tindral::per_million(count) : tindral::zipf_of(count);
+    }
+    if (phoneme_counts_[n] == -1) look_up_one(number, false);
+    const std::int16_t v = (m == measure::phonemes ? phoneme_counts_ : syllable_counts_)[n];
+    if (v < 0) return std::nullopt;
+    return v;
 }
 
 std::vector<std::string> measure_source::fields(int number) {
-    const word_measures& m = of(number);
     std::vector<std::string> out;
     for (measure each : every_measure) {
-        const bool from_norm = each == measure::freq || each == measure::zipf;
-        const auto v = m.value(each);
-        out.push_back(v && (!from_norm || frequency_) ? measure_text(each, *v) : std::string());
+        const auto v = value(number, each);
+        out.push_back(v ? measure_text(each, *v) : std::string());
     }
     return out;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The measures of a word that experiments match on: how common it is (freq, per million
 // words, and zipf, from the frequency norm's table), its letters, and where the table of
-// lengths in sounds holds it, its phonemes and syllables. The tables are read when a
-// measure is first asked for, and each word's measures once.
+// lengths in sounds holds it, its phonemes and syllables. Each word is looked up once: the
+// words of a whole pool in one pass over the table's file, a block at a time, a word on its
+// own by halving the table, read whole the first time.
 #include "tindral/words/database.h"
 #include "tindral/words/frequency.h"
 #include "tindral/words/phonemes.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +23,6 @@ inline constexpr measure every_measure[] = {measure::freq, measure::zipf, measur
 const char* measure_name(measure m);
 std::optional<measure> measure_named(std::string_view name);
 
-struct word_measures {
-    double freq = 0, zipf = 0;
-    int letters = 0;
-    std::optional<int> phonemes, syllables;
-    // The value of m, or nothing where it is not known.
-    std::optional<double> value(measure m) const;
-};
-
 class measure_source {
   public:
     // The tables' host paths; a table that cannot be read leaves its measures unknown.
@@ -37,7 +31,10 @@ class measure_source {
         : words_(words), frequency_path_(std::move(frequency_path)),
           phoneme_path_(std::move(phoneme_path)) {}
 
-    const word_measures& of(int number);
+    // The value of m for word number, or nothing where it is not known.
+    std::optional<double> value(int number, measure m);
+    // Looks the words of numbers up in the table of m in one pass, ahead of value().
+    void look_up(const std::vector<int>& numbers, measure m);
     // Whether the table that m comes from could be read (letters always can).
     bool known(measure m);
     // The path of the table that m comes from.
@@ -48,14 +45,23 @@ class measure_source {
     std::vector<std::string> fields(int number);
 
   private:
-    void read_tables();
+    static bool from_norm(measure m) { return m == measure::freq || m == measure::zipf; }
+    std::string_view word_of(int number) const;
+    // Whether the table of the norm (or of the lengths) opens, once.
+    void open_table(bool norm);
+    // A word by halving the table, which is read whole for it the first time.
+    void look_up_one(int number, bool norm);
 
     const tindral::word_data& words_;
     std::string frequency_path_, phoneme_path_;
-    bool read_ = false;
+    bool norm_opened_ = false, lengths_opened_ = false;
+    bool norm_readable_ = false, lengths_readable_ = false;
     std::optional<tindral::frequency_table> frequency_;
     std::optional<tindral::phoneme_table> phonemes_;
-    std::vector<std::optional<word_measures>> cache_;
+    // By word number: the count (-1 not yet looked up), the phonemes and syllables (-1 not
+    // yet looked up, -2 unknown).
+    std::vector<std::int32_t> counts_;
+    std::vector<std::int16_t> phoneme_counts_, syllable_counts_;
 };
 
 // A measure's value as a field: freq and zipf with 3 decimals, the counts whole.

@@ -74,10 +74,11 @@ TEST_F(matching, partners_are_within_tolerance_distinct_and_reproducible) {
         std::set<int> used = {1, 2, 3};
         for (const auto& set : m.partners)
             for (std::size_t t = 0; t < set.size(); ++t) {
-                const auto& a = source->of(static_cast<int>(t) + 1);
-                const auto& b = source->of(set[t]);
-                EXPECT_LE(std::fabs(a.zipf - b.zipf), 0.3 + 1e-9);
-                EXPECT_EQ(a.letters, b.letters);
+                const int a = static_cast<int>(t) + 1, b = set[t];
+                EXPECT_LE(
+                    std::fabs(*source->value(a, measure::zipf) - *source->value(b, measure::zipf)),
+                    0.3 + 1e-9);
+                EXPECT_EQ(source->value(a, measure::letters), source->value(b, measure::letters));
                 EXPECT_TRUE(used.insert(set[t]).second) << "used twice: " << set[t];
             }
         EXPECT_EQ(run({1, 2, 3}, pool, on, 2, seed).partners, m.partners);

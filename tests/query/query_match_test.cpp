@@ -37,7 +37,7 @@ std::vector<row> csv_rows(const std::string& text) {
     return rows;
 }
 
-result query(std::vector<std::string> args, const temp_dir& cwd) {
+result query(const std::vector<std::string>& args, const temp_dir& cwd) {
     return run_program("tindral-query", args, cwd.str());
 }
 
@@ -104,9 +104,10 @@ TEST(query_match, partners_are_within_tolerance_once_each_and_the_balance_is_the
             ASSERT_EQ(std::to_string(v.size()), b[2]);
             double sum = 0, ss = 0;
             for (double x : v) sum += x;
-            const double mean = sum / v.size();
+            const double n = static_cast<double>(v.size());
+            const double mean = sum / n;
             for (double x : v) ss += (x - mean) * (x - mean);
-            const double sd = std::sqrt(ss / (v.size() - 1));
+            const double sd = std::sqrt(ss / (n - 1));
             EXPECT_NEAR(std::stod(b[3]), mean, 0.002) << b[0] << b[1];
             EXPECT_NEAR(std::stod(b[4]), sd, 0.002) << b[0] << b[1];
             stats[b[1]][b[0]] = {mean, sd};

@@ -1,11 +1,14 @@
 // The frequency norm's table: the two scales, and the lookup by halving over a table's text.
 #include "tindral/words/frequency.h"
 #include "tindral/words/phonemes.h"
+#include "tindral/words/word_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +35,8 @@ TEST(frequency, lookup_finds_every_line_and_nothing_between) {
         {"bee", 1}, {"don't", 5}, {"zebra", 77}};
     std::string text;
     for (const auto& [w, n] : lines) text += w + " " + std::to_string(n) + "\n";
-    for (std::string t : {text, text.substr(0, text.size() - 1)}) { // with and without last LF
+    for (const std::string& t :
+         {text, text.substr(0, text.size() - 1)}) { // with and without last LF
         const frequency_table table(t);
         for (const auto& [w, n] : lines) EXPECT_EQ(table.count(w), n) << w;
         for (const char* absent : {"", "A ", "aa", "0", "am", "b", "bees", "c", "zebras", "zz"})
@@ -98,6 +102,55 @@ TEST(phonemes, lengths_of_the_table_and_of_no_word) {
     EXPECT_EQ(bundled->of("strength")->phonemes, 7);
     EXPECT_EQ(bundled->of("fire")->syllables, 1);
     EXPECT_EQ(bundled->of("together")->syllables, 3);
+}
+
+} // namespace
+
+namespace {
+
+// One pass for many words: the same answers as halving for each, in memory and from the
+// file a block at a time (a table of many blocks, words on both sides of every cut).
+TEST(word_lines, a_pass_over_sorted_words_finds_what_halving_finds) {
+    const std::string path = std::string(TEST_SRC_DIR) + "/data/FREQUENCY.TXT";
+    const auto table = tindral::read_frequency_table(path);
+    ASSERT_TRUE(table.has_value());
+    std::vector<std::string> words;
+    std::istringstream lines(table->text());
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        const std::string w = line.substr(0, line.find(' '));
+        if (n % 3 == 0) words.push_back(w);
+        if (n % 5 == 0) words.push_back(w + "q"); // absent, between two lines
+        if (n % 97 == 0) words.push_back(w);      // twice
+    }
+    words.insert(words.end(), {"", "0", "zzzzzz", "a"});
+    std::sort(words.begin(), words.end());
+    const std::vector<std::string_view> keys(words.begin(), words.end());
+    for (const bool from_file : {false, true}) {
+        SCOPED_TRACE(from_file);
+        std::vector<std::uint32_t> got(keys.size(), 7);
+        std::size_t calls = 0;
+        const auto found = [&](std::size_t i, std::optional<std::string_view> fields) {
+            EXPECT_EQ(i, calls++);
+            got[i] = fields ? tindral::table_number(*fields, UINT32_MAX).value_or(99) : 0;
+        };
+        if (from_file)
+            ASSERT_TRUE(tindral::find_sorted_lines_in_file(path, keys, found));
+        else
+            tindral::find_sorted_lines(table->text(), keys, found);
+        ASSERT_EQ(calls, keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ASSERT_EQ(got[i], keys[i].empty() ? 0U : table->count(keys[i])) << keys[i];
+    }
+    // A last line without its line end, and a file that is not there.
+    std::vector<std::string_view> two = {"b", "c"};
+    std::vector<bool> seen;
+    tindral::find_sorted_lines("a 1\nc 3", two,
+                               [&](std::size_t, std::optional<std::string_view> f) {
+                                   seen.push_back(f.has_value() && *f == "3");
+                               });
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(tindral::find_sorted_lines_in_file(path + ".none", two, [](auto, auto) {}));
 }
 
 } // namespace

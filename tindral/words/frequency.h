@@ -35,6 +35,7 @@ class frequency_table {
     double freq(std::string_view word) const { return per_million(count(word)); }
     double zipf(std::string_view word) const { return zipf_of(count(word)); }
     bool empty() const { return text_.empty(); }
+    const std::string& text() const { return text_; }
 
   private:
     std::string text_;

@@ -23,6 +23,10 @@ class phoneme_table {
 
     // The word's length (ASCII letters in any case), or nothing where the table lacks it.
     std::optional<sound_length> of(std::string_view word) const;
+    const std::string& text() const { return text_; }
+
+    // The length that a line's FIELDS give, "PHONEMES SYLLABLES", or nothing for another text.
+    static std::optional<sound_length> parse(std::string_view fields);
 
   private:
     std::string text_;

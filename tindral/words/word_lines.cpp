@@ -1,6 +1,7 @@
 #include "tindral/words/word_lines.h"
 
 #include <array>
+#include <cstring>
 #include <fstream>
 
 namespace tindral {
@@ -35,6 +36,131 @@ std::optional<std::string_view> find_word_line(std::string_view text, std::strin
             hi = start;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Decides the keys from keys[i] on against the whole lines of text; stops at the first key
+// that lies beyond text's last line, unless text is the last of the table. Returns the index
+// of the first key not decided.
+// The start of the first line that starts at from or after it, or end.
+const char* line_after(const char* from, const char* begin, const char* end) {
+    if (from <= begin) return begin;
+    const auto* nl = static_cast<const char*>(
+        std::memchr(from - 1, '\n', static_cast<std::size_t>(end - (from - 1))));
+    return nl ? nl + 1 : end;
+}
+
+// The order of the word of the line at line against key, by bytes.
+int word_order(const char* line, const char* end, std::string_view key) {
+    for (std::size_t k = 0;; ++k, ++line) {
+        const bool word_ends = line == end || *line == ' ' || *line == '\n';
+        if (word_ends) return k == key.size() ? 0 : -1;
+        if (k == key.size()) return 1;
+        const auto a = static_cast<unsigned char>(*line);
+        const auto b = static_cast<unsigned char>(key[k]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+}
+
+// The first line of [at, end) whose word is not before key, or end: by steps that double
+// from at, then by halving, so that a key a few lines on costs a few comparisons.
+const char* first_not_before(const char* at, const char* end, std::string_view key) {
+    if (at >= end || word_order(at, end, key) >= 0) return at;
+    // at's word is before key; every line from hi on is not.
+    const char* lo = at;
+    const char* hi = end;
+    for (std::size_t step = 32;; step *= 2) {
+        if (static_cast<std::size_t>(end - lo) <= step) break;
+        const char* probe = line_after(lo + step, at, end);
+        if (probe >= end) break;
+        if (word_order(probe, end, key) >= 0) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+    }
+    // lo's word is before key, hi is end or a line not before it.
+    for (;;) {
+        const char* next = line_after(lo + 1, at, end);
+        if (next >= hi) return hi;
+        const char* mid = line_after(lo + (hi - lo) / 2, at, end);
+        if (mid >= hi || mid == lo) mid = next;
+        if (word_order(mid, end, key) >= 0)
+            hi = mid;
+        else
+            lo = mid;
+    }
+}
+
+// Decides the keys from keys[i] on against the whole lines of text; stops at the first key
+// that lies beyond text's last line, unless text is the last of the table. Returns the index
+// of the first key not decided.
+std::size_t merge_lines(std::string_view text, const std::vector<std::string_view>& keys,
+                        std::size_t i, const line_found& found, bool last) {
+    const char* at = text.data(); // a line's start; every line before it is before the keys
+    const char* const end = text.data() + text.size();
+    for (; i < keys.size(); ++i) {
+        at = first_not_before(at, end, keys[i]);
+        if (at >= end) {
+            if (!last) return i;
+            found(i, std::nullopt);
+            continue;
+        }
+        if (word_order(at, end, keys[i]) != 0) {
+            found(i, std::nullopt);
+            continue;
+        }
+        const char* f = at + keys[i].size();
+        const auto* line_end =
+            static_cast<const char*>(std::memchr(f, '\n', static_cast<std::size_t>(end - f)));
+        if (!line_end) line_end = end;
+        found(i, f < line_end ? std::string_view(f + 1, static_cast<std::size_t>(line_end - f - 1))
+                              : std::string_view());
+    }
+    return i;
+}
+
+} // namespace
+
+void find_sorted_lines(std::string_view text, const std::vector<std::string_view>& keys,
+                       const line_found& found) {
+    merge_lines(text, keys, 0, found, true);
+}
+
+bool find_sorted_lines_in_file(const std::string& path, const std::vector<std::string_view>& keys,
+                               const line_found& found) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    constexpr std::size_t block = 1 << 14;
+    std::vector<char> chunk(block);
+    std::string carried; // the start of a line that the last block cut
+    std::size_t i = 0;
+    while (i < keys.size()) {
+        in.read(chunk.data(), block);
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (n == 0) break;
+        const std::string_view read(chunk.data(), n);
+        const auto last = read.rfind('\n');
+        if (last == std::string_view::npos) {
+            carried.append(read);
+            continue;
+        }
+        std::string_view lines = read.substr(0, last + 1);
+        if (!carried.empty()) {
+            // The line that the last block cut, made whole, then the rest in place.
+            const auto first_end = lines.find('\n') + 1;
+            carried.append(lines.substr(0, first_end));
+            i = merge_lines(carried, keys, i, found, false);
+            lines.remove_prefix(first_end);
+        }
+        i = merge_lines(lines, keys, i, found, false);
+        carried.assign(read.substr(last + 1));
+    }
+    if (in.bad()) return false;
+    // The last line, without its line end, and the keys beyond every line.
+    merge_lines(carried, keys, i, found, true);
+    return true;
 }
 
 std::optional<std::uint32_t> table_number(std::string_view digits, std::uint32_t limit) {
