@@ -78,9 +78,32 @@ struct asked {
     const tindral::word_data& data;
     const tindral::index_table& index;
     const std::string& word;
-    std::unordered_set<std::string> held; // every word of the data
     sources src;
+    std::optional<std::unordered_set<std::string>> every; // every word of the data, when asked
+
+    bool holds(const std::string& w) {
+        if (!every) {
+            every.emplace();
+            for (int n = 1; n <= data.word_count; ++n)
+                every->insert(trimmed(word_at(data, n).col_a));
+        }
+        return every->count(w) != 0;
+    }
 };
+
+// Which of the words the data hold, in one pass over them.
+std::set<std::string, std::less<>> held_of(const tindral::word_data& data,
+                                           const std::set<std::string, std::less<>>& words) {
+    std::set<std::string, std::less<>> held;
+    if (words.empty()) return held;
+    for (int n = 1; n <= data.word_count; ++n) {
+        const std::string_view field = word_at(data, n).col_a;
+        const auto end = field.find_last_not_of(' ');
+        const auto it = words.find(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+        if (it != words.end()) held.insert(*it);
+    }
+    return held;
+}
 
 // The perfect rhymes of key, and its rhymes of a secondary stress when asked: the data's
 // words of the rime, and the list's words that the data do not hold.
@@ -112,9 +135,16 @@ rhyme_group group_of(asked& a, const std::string& key) {
             r.homophone = said_alike(r.word);
             g.rows.push_back(std::move(r));
         }
+    // A word of one syllable that the data hold under another rime is not the list's to add:
+    // the data's keys win. (Longer words are no words of the data's; one held all the same
+    // is answered once.)
+    std::set<std::string, std::less<>> maybe;
+    for (const rhymes::rhyme_line& l : list.lines)
+        if (l.syllables == 1 && !taken.count(l.word)) maybe.insert(l.word);
+    const std::set<std::string, std::less<>> held = held_of(a.data, maybe);
     for (const rhymes::rhyme_line& l : list.lines) {
         if ((!l.listed && !a.o.every_word) || (l.secondary && !a.o.secondary)) continue;
-        if (a.held.count(l.word) || taken.count(l.word)) continue;
+        if (held.count(l.word) || taken.count(l.word)) continue;
         if (!l.secondary) taken.insert(l.word);
         rhyme_row r = row_of_key(l.word, key);
         r.syllables = l.syllables;
@@ -162,7 +192,7 @@ void add_near(asked& a, std::vector<rhyme_group>& groups) {
         std::map<std::string, double> freq_of;
         rhymes::each_rhyme_line(a.src.list, [&](const rhymes::rhyme_line& l) {
             if (l.secondary) return;
-            if (a.held.count(l.word)) {
+            if (a.holds(l.word)) {
                 freq_of.emplace(l.word, tindral::per_million(l.count));
                 return;
             }
@@ -211,8 +241,7 @@ outcome rhyme_answer(const options& o, const tindral::word_data& data,
                      const tindral::index_table& index, const installed_files& installed,
                      keying by) {
     const std::string word = tindral::format::fold_case(dos::utf8_to_cp437(*o.word));
-    asked a{o, data, index, word, {}, sources_of(o, installed)};
-    for (int n = 1; n <= data.word_count; ++n) a.held.insert(trimmed(word_at(data, n).col_a));
+    asked a{o, data, index, word, sources_of(o, installed), {}};
     const std::vector<query::keys> in_data = keys_in_data(data, word);
     std::vector<std::string> keys;
     for (const query::keys& k : in_data) keys.push_back(k.rime);

@@ -23,16 +23,18 @@ using test_support::temp_dir;
 using line = std::vector<const char*>; // word, assonance, rime, suffix
 
 // Grouped by assonance: read is held twice, soul, free and mine have near rhymes only or a
-// secondary one.
+// secondary one. height has no line in the rhyme list, and the list has mine under iet: the
+// data's keys win.
 const std::vector<line> words = {
     {"read", "e", "ed", "d"},     {"red", "e", "ed", "d"},     {"beach", "ee", "eech", "ch"},
     {"bead", "ee", "eed", "d"},   {"free", "ee", "ee", ""},    {"need", "ee", "eed", "d"},
     {"please", "ee", "eez", "z"}, {"read", "ee", "eed", "d"},  {"these", "ee", "eez", "z"},
-    {"bite", "ie", "iet", "t"},   {"fine", "ie", "ien", "n"},  {"kite", "ie", "iet", "t"},
-    {"light", "ie", "iet", "t"},  {"mine", "ie", "ien", "n"},  {"night", "ie", "iet", "t"},
-    {"right", "ie", "iet", "t"},  {"write", "ie", "iet", "t"}, {"ball", "o", "ol", "l"},
-    {"beau", "oh", "oh", ""},     {"bloat", "oh", "oht", "t"}, {"own", "oh", "ohn", "n"},
-    {"phone", "oh", "ohn", "n"},  {"soul", "oh", "ohl", "l"},  {"those", "oh", "ohz", "z"},
+    {"bite", "ie", "iet", "t"},   {"fine", "ie", "ien", "n"},  {"height", "ie", "iet", "t"},
+    {"kite", "ie", "iet", "t"},   {"light", "ie", "iet", "t"}, {"mine", "ie", "ien", "n"},
+    {"night", "ie", "iet", "t"},  {"right", "ie", "iet", "t"}, {"write", "ie", "iet", "t"},
+    {"ball", "o", "ol", "l"},     {"beau", "oh", "oh", ""},    {"bloat", "oh", "oht", "t"},
+    {"own", "oh", "ohn", "n"},    {"phone", "oh", "ohn", "n"}, {"soul", "oh", "ohl", "l"},
+    {"those", "oh", "ohz", "z"},
 };
 
 const char* const rhyme_table = "delight iet\n"
@@ -64,6 +66,7 @@ const char* const rhyme_list = "ed p read 1 5000 1 r\n"
                                "iet p kite 1 300 1 k\n"
                                "iet p light 1 8000 1 l\n"
                                "iet p lite 1 50 0 l\n"
+                               "iet p mine 1 9000 1 m\n"
                                "iet p night 1 40000 1 n\n"
                                "iet p overnight 3 800 1 ohvern\n"
                                "iet p right 1 200000 1 r\n"
@@ -129,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         rhyme_case{"every length by syllables, common first, homophones first",
                    {"--word", "right"},
                    "same sound: write, rite\n"
-                   "1 syllable:\nnight\nlight\nbite\nkite\n"
+                   "1 syllable:\nnight\nlight\nbite\nkite\nheight\n"
                    "2 syllables:\ntonight\ndelight\n"
                    "3 syllables:\novernight\n"},
         rhyme_case{"alphabetical when asked",
                    {"--word", "right", "--order", "alpha"},
                    "same sound: rite, write\n"
-                   "1 syllable:\nbite\nkite\nlight\nnight\n"
+                   "1 syllable:\nbite\nheight\nkite\nlight\nnight\n"
                    "2 syllables:\ndelight\ntonight\n"
                    "3 syllables:\novernight\n"},
         rhyme_case{"a range of syllables",
@@ -144,9 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         rhyme_case{"one number of syllables",
                    {"--word", "right", "--syllables=2"},
                    "2 syllables:\ntonight\ndelight\n"},
-        rhyme_case{"every word of the dictionary",
-                   {"--word", "right", "--every-word", "--syllables", "1"},
-                   "same sound: write, rite\n1 syllable:\nnight\nlight\nbite\nkite\nlite\n"},
+        rhyme_case{
+            "every word of the dictionary",
+            {"--word", "right", "--every-word", "--syllables", "1"},
+            "same sound: write, rite\n1 syllable:\nnight\nlight\nbite\nkite\nlite\nheight\n"},
         rhyme_case{"a word the data do not hold, of no one-syllable rhyme",
                    {"--word", "together"},
                    "2 syllables:\nwhether\nweather\nfeather\n"},
@@ -181,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"homophone\": false, \"keyed\": \"sound\"},\n"
                    " {\"word\": \"rite\", \"assonance\": \"ie\", \"rime\": \"iet\", \"suffix\": "
                    "\"t\", \"syllables\": 1, \"freq\": 0.78, \"tier\": \"perfect\", "
+                   "\"homophone\": false, \"keyed\": \"sound\"},\n"
+                   " {\"word\": \"height\", \"assonance\": \"ie\", \"rime\": \"iet\", \"suffix\": "
+                   "\"t\", \"syllables\": 1, \"freq\": 0.00, \"tier\": \"perfect\", "
                    "\"homophone\": false, \"keyed\": \"sound\"}\n]\n"},
         rhyme_case{"rhymes of a secondary stress of the word",
                    {"--word", "sunshine", "--secondary"},
@@ -200,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--word", "read", "--near"},
                    "ed:\nsame sound: red\n\need:\n1 syllable:\nneed\nbead\n"
                    "near:\nfree\nplease\nthese\nbeach\n"},
-        rhyme_case{"counted", {"--word", "right", "--count"}, "9\n"}),
+        rhyme_case{"counted", {"--word", "right", "--count"}, "10\n"}),
     test_support::named_by(&rhyme_case::what));
 
 TEST_F(query_rhymes, a_word_without_a_rhyme_says_so_on_stderr) {
@@ -239,7 +246,7 @@ TEST_F(query_rhymes, without_data_named_the_word_is_answered_from_the_sound_data
     installed.rhyme_table = (tables / "RIMES.TXT").string();
     const test_support::cwd_guard in(here.str());
     const query::outcome light = query::run({"--word", "light", "--syllables", "1"}, installed);
-    EXPECT_EQ(light.out, "1 syllable:\nright\nnight\nwrite\nbite\nkite\nrite\n");
+    EXPECT_EQ(light.out, "1 syllable:\nright\nnight\nwrite\nbite\nkite\nrite\nheight\n");
     EXPECT_EQ(light.status, 0) << light.err;
     // Keys still come from the default database.
     EXPECT_EQ(query::run({"rime", "ight"}, installed).out, "bright\nfight\n");
