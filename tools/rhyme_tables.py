@@ -32,7 +32,7 @@ VOWEL_UNITS = set(sound_keys.VOWELS.values()) | set(sound_keys.R_VOWELS.values()
 def units_of(phonemes):
     """The sounds of a pronunciation, each (respelt, stress): stress "0", "1" or "2" for a
     vowel, "" for a consonant. A vowel before R takes the R (car, very); AY and AW before
-    ER are one sound with it (fire, hour). None for a phoneme unknown here."""
+    an unstressed ER are one sound with it (fire, hour; not diurnal's AY0 ER1). None for a phoneme unknown here."""
     units, i = [], 0
     while i < len(phonemes):
         p = phonemes[i]
@@ -43,7 +43,7 @@ def units_of(phonemes):
                 units.append((sound_keys.R_VOWELS[v], stress))
                 i += 2
                 continue
-            if v in ("AY", "AW") and nxt[:-1] == "ER":
+            if v in ("AY", "AW") and nxt == "ER0":
                 units.append((sound_keys.R_VOWELS[v], stress))
                 i += 2
                 continue
@@ -123,7 +123,9 @@ def spelt_syllables(word):
     """How many syllables the spelling has: its runs of vowel letters (y counts after the
     first letter, the u of qu does not), less a final e, es or ed after a consonant that
     follows an earlier run (make, makes, learned), but not the ed after t or d (wanted) nor
-    the es after a hissing sound (boxes, wishes, judges)."""
+    the es after a hissing sound (boxes, wishes, judges); and one more for an i before a, o
+    or u after a consonant other than c, s, t, x, g (trial, lion), for ue before l or t
+    (cruel, duet), and for a final ing after a vowel letter (trying, being)."""
     if word in SPLIT_GROUPS:
         return SPLIT_GROUPS[word]
     w = word.replace("'", "")
@@ -144,6 +146,15 @@ def spelt_syllables(word):
         elif tail == "es" and not vowel[last - 1] and not before.endswith(
                 ("s", "z", "x", "ch", "sh", "ge", "ce", "se", "ze")):
             n -= 1
+    # Two vowel letters said apart: the i of trial, lion, and before the ing of trying and
+    # being, the ue of cruel and duet; not the i of -tion, -cial, -gion.
+    for i in range(1, len(w) - 1):
+        if w[i] == "i" and w[i + 1] in "aou" and w[i - 1] not in "cstxg" and vowel[i - 1] is False:
+            n += 1
+        if w[i] == "u" and w[i + 1] == "e" and i + 2 < len(w) and w[i + 2] in "lt":
+            n += 1
+    if w.endswith("ing") and len(w) > 3 and vowel[len(w) - 4]:
+        n += 1
     return max(n, 1)
 
 

@@ -89,7 +89,7 @@ TEST(install, puts_programs_pages_and_a_read_only_fresh_database_under_the_prefi
     const struct {
         const char* folder;
         int words;
-    } databases[] = {{"share/tindral/spelling", 6618}, {"share/tindral/sound", 7048}};
+    } databases[] = {{"share/tindral/spelling", 6618}, {"share/tindral/sound", 7041}};
     for (const auto& d : databases) {
         const std::string db = prefix.file(d.folder);
         std::int64_t data = mtime_ns(db + "/KELVORA.DAT");

@@ -209,6 +209,7 @@ TEST(sound_database, rhyme_keys_of_every_word_agree_with_it) {
         {"power", {"owr"}},
         {"skier", {"eeer"}},
         {"turret", {"erut"}},
+        {"trying", {"ieing"}},
         // Sounds whose letters would read as others are parted.
         {"ahah", {"o-h-o"}},
         // A word without a vowel rhymes with nothing.
