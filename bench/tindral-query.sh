@@ -5,7 +5,8 @@
 # ratios and each query's peak resident memory; fails when a ratio is 1.5 or more or a peak
 # is 8 MiB or more. Then the rhymes of a word of three syllables that the sound database
 # does not hold, against `grep -c` of the word over the table of every word's rime that
-# it is keyed by (goals: under 1.5 times, under 16 MiB).
+# it is keyed by, and every rhyme of together against `grep -c` of its key over the rhyme
+# list (goals: under 1.5 times, under 16 MiB).
 # Usage: bench/tindral-query.sh [BUILD_DIR] [RUNS]     (defaults: build, 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,6 +69,11 @@ if [[ -f $sound/RIME.NDX && -f $table ]]; then
     "$query" --data "$sound" --pronunciations "$table" --word entertain > /dev/null
     timed "--word entertain (sound database), $runs runs" 16384 entertain "$table" \
         --data "$sound" --pronunciations "$table" --word entertain
+    # Every rhyme of a word of three syllables, of every length: against grep -c of its key
+    # over the rhyme list that the answer reads (beside the table).
+    list=$(dirname "$table")/RHYMES.TXT
+    timed "--word together (every length), $runs runs" 16384 "^edher " "$list" \
+        --data "$sound" --pronunciations "$table" --word together
 else
     echo "no $sound or $table: --word not timed" >&2
     failed=1
