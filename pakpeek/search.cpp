@@ -151,10 +151,9 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     dos::dir_search search(state.disk);
     // Every .EXE file found is read, so the search opens the files as it finds them.
     search.set_open_files(true);
-    // Only naming the packer needs the size; the plain test reads the first bytes alone,
-    // so a file costs its open, read and close.
-    const bool sized = state.identify || state.summary;
-    search.set_skip_stat(!sized);
+    // A file costs its open, read and close; naming the packer asks the size of a would-be
+    // executable alone, of the open file (signature.cpp).
+    search.set_skip_stat(true);
     found_file f;
     f.typed_size = std::min(state.typed_dir, dir.size());
     bool found = false;
@@ -174,9 +173,6 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
             const auto* name = reinterpret_cast<const char*>(name_field);
             f.dos_name.assign(name, std::find(name, name + name_size, '\0'));
             f.host_path = search.found_host_path();
-            const std::uint8_t* size = state.search_record.bytes.data() + 26;
-            f.size = sized ? size[0] | size[1] << 8 | size[2] << 16 | std::uint64_t{size[3]} << 24
-                           : found_file::unknown_size;
             if (state.format != output_format::text)
                 f.host_path = dos::drive::absolute(f.host_path);
             dos::input_file file;

@@ -83,29 +83,19 @@ void check_file(run_state& state, const found_file& found, dos::input_file& file
     const std::size_t want = head_wanted(state);
     tested_bytes t;
     std::size_t have = 0;
-    if (open_error == 0) {
-        t.readable = true;
-        while (have < want) {
-            std::size_t got = 0;
-            if (file.read(head.data() + have, want - have, got) != 0) {
-                t.readable = false;
-                break;
-            }
-            if (got == 0) break;
-            have += got;
-        }
-    }
+    // One read: fewer bytes than asked come only at the end of the file.
+    if (open_error == 0) t.readable = file.read(head.data(), want, have) == 0;
     t.head = std::string_view(head.data(), have);
     t.size = have;
-    std::uint64_t left = 0;
+    std::uint64_t whole = 0;
     // Only a would-be executable needs its size, to check its header against it; the search
     // has told it already.
     const bool mz = have >= 2 && (t.head.starts_with("MZ") || t.head.starts_with("ZM"));
     if (t.readable && have == want && mz && want > probe_buffer().size()) {
         if (found.size != found_file::unknown_size)
             t.size = std::max<std::uint64_t>(found.size, have);
-        else if (file.bytes_left(left) == 0)
-            t.size += left;
+        else if (file.size(whole) == 0)
+            t.size = std::max<std::uint64_t>(whole, have);
     }
     file_bytes more(file, t.head);
     t.more = &more;

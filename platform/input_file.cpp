@@ -71,6 +71,13 @@ int input_file::bytes_left(std::uint64_t& out) const {
     return 0;
 }
 
+int input_file::size(std::uint64_t& out) const {
+    opened st;
+    if (int e = file_state(st)) return e;
+    out = st.size > 0 ? static_cast<std::uint64_t>(st.size) : 0;
+    return 0;
+}
+
 int input_file::stamp(packed_stamp& out) const {
     opened st;
     if (int e = file_state(st)) return e;

@@ -26,6 +26,8 @@ class input_file {
     // How many bytes the file holds behind the position of the next read, as it stood when
     // it was opened (it may have grown or shrunk since).
     int bytes_left(std::uint64_t& out) const;
+    // How many bytes the file holds, as it stood when it was opened.
+    int size(std::uint64_t& out) const;
     // Moves to a byte offset from the start, so that the next read starts there.
     int seek(std::uint64_t offset);
     // The modification time as the file had it when it was opened, packed, as file_stamp
