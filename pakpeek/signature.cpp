@@ -78,26 +78,44 @@ void report_tested(run_state& state, const found_file& found, const tested_bytes
     report_result(state, found, test_bytes(state, t));
 }
 
+namespace {
+
+// What naming the packer reads of a file at once: its head, and for a small file (most of
+// those that the packers made) all of it, so that its size and its start of execution need
+// no call of their own.
+constexpr std::size_t identify_read = 4096;
+
+} // namespace
+
 void check_file(run_state& state, const found_file& found, dos::input_file& file, int open_error) {
-    std::array<char, identify_head_size> head;
+    std::array<char, identify_read> bytes;
     const std::size_t want = head_wanted(state);
+    const bool identifying = want > probe_buffer().size();
     tested_bytes t;
     std::size_t have = 0;
-    // One read: fewer bytes than asked come only at the end of the file.
-    if (open_error == 0) t.readable = file.read(head.data(), want, have) == 0;
-    t.head = std::string_view(head.data(), have);
+    // One read. Short of what was asked, the head is the whole file, as far as one read
+    // tells; a would-be executable checks that below.
+    if (open_error == 0)
+        t.readable = (identifying ? file.read_some(bytes.data(), bytes.size(), have)
+                                  : file.read(bytes.data(), want, have)) == 0;
+    const std::string_view all(bytes.data(), have);
+    t.head = all.substr(0, want);
     t.size = have;
-    std::uint64_t whole = 0;
-    // Only a would-be executable needs its size, to check its header against it; the search
-    // has told it already.
     const bool mz = have >= 2 && (t.head.starts_with("MZ") || t.head.starts_with("ZM"));
-    if (t.readable && have == want && mz && want > probe_buffer().size()) {
+    if (t.readable && identifying && mz) {
+        // Only a would-be executable needs its size, to check its header against it. The
+        // bytes read are enough when the header and its start of execution lie within
+        // them: a larger file would change nothing.
+        mz_header h;
+        const bool enough =
+            have < bytes.size() && read_mz_header(t.head, have, h) && h.entry < have;
+        std::uint64_t whole = 0;
         if (found.size != found_file::unknown_size)
             t.size = std::max<std::uint64_t>(found.size, have);
-        else if (file.size(whole) == 0)
+        else if (!enough && file.size(whole) == 0)
             t.size = std::max<std::uint64_t>(whole, have);
     }
-    file_bytes more(file, t.head);
+    file_bytes more(file, all);
     t.more = &more;
     report_tested(state, found, t);
     file.close();

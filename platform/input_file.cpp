@@ -44,6 +44,21 @@ int input_file::read(void* buffer, std::size_t size, std::size_t& got) {
     return faulty ? read_fault_ : 0;
 }
 
+int input_file::read_some(void* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return err::invalid_handle;
+    const bool faulty = size > read_budget_;
+    const std::size_t want = faulty ? read_budget_ : size;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd_, buffer, want);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EISDIR ? err::access_denied : dos_error_from_errno(errno);
+    got = static_cast<std::size_t>(n);
+    read_budget_ -= got;
+    return faulty && got == want ? read_fault_ : 0;
+}
+
 int input_file::seek(std::uint64_t offset) {
     if (fd_ < 0) return err::invalid_handle;
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return dos_error_from_errno(errno);

@@ -23,6 +23,8 @@ class input_file {
     // Reads up to size bytes; got receives how many (0 at the end). Fewer than size bytes
     // come only at the end of the file.
     int read(void* buffer, std::size_t size, std::size_t& got);
+    // One read of up to size bytes: fewer may come before the end (got 0 only at the end).
+    int read_some(void* buffer, std::size_t size, std::size_t& got);
     // How many bytes the file holds behind the position of the next read, as it stood when
     // it was opened (it may have grown or shrunk since).
     int bytes_left(std::uint64_t& out) const;
