@@ -3,6 +3,7 @@
 #include "pakpeek/archive_tree.h"
 #include "pakpeek/formats.h"
 #include "pakpeek/identify.h"
+#include "pakpeek/parallel.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 #include "platform/cp437.h"
@@ -626,10 +627,8 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
 bool check_archives_in(run_state& state, const walked_dir& w, std::string_view name) {
     std::array<char, 11> tmpl{};
     if (!w.readable || !dos::name_template(name, tmpl)) return false;
-    const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
-    const archive_library::api& lib = state.archive_lib->calls();
-    archive_search s{lib, state, tmpl, w.shown.ends_with('/') ? '/' : '\\', false, {}, {}};
-    s.typed = std::min(state.typed_dir, w.shown.size());
+    const char separator = w.shown.ends_with('/') ? '/' : '\\';
+    const std::size_t typed = std::min(state.typed_dir, w.shown.size());
     // The archives among the files of the listing, as a search for "*.*" finds them: in byte
     // order of their DOS names, directories and other special files left out.
     std::vector<const dos::dir_entry*> archives;
@@ -639,17 +638,35 @@ bool check_archives_in(run_state& state, const walked_dir& w, std::string_view n
             archives.push_back(&e);
     std::sort(archives.begin(), archives.end(),
               [](const dos::dir_entry* a, const dos::dir_entry* b) { return a->dos < b->dos; });
+    // Each archive is searched by a job of its own, on the directory's own handle.
+    std::shared_ptr<dos::open_dir> dir;
     for (const dos::dir_entry* e : archives) {
         if (e->type != dos::entry_type::regular && !w.dir.is_regular(e->host)) continue;
-        const std::string host = escape_bang(dos::drive::absolute(dos::host_join(w.host, e->host)));
-        dos::input_file file;
-        if (w.dir.open_file(e->host, file) != 0) {
-            s.pass_over(host, "archive not readable");
-            continue;
+        if (!dir) {
+            dir = std::make_shared<dos::open_dir>();
+            if (dir->open_same(w.dir.fd()) != 0) return false;
         }
-        search_file(s, file, host, w.shown + escape_bang(e->dos.str()));
+        std::string host = escape_bang(dos::drive::absolute(dos::host_join(w.host, e->host)));
+        std::string shown = w.shown + escape_bang(e->dos.str());
+        auto job = [dir, tmpl, separator, typed, host = std::move(host), shown = std::move(shown),
+                    host_name = e->host](job_state& js) {
+            run_state& own = js.state;
+            // libarchive turns names into text by the thread's locale: in UTF-8 it loses none.
+            const dos::utf8_ctype::scope names_in_utf8(own.archive_lib->names());
+            archive_search s{own.archive_lib->calls(), own, tmpl, separator, false, {}, {}};
+            s.typed = typed;
+            dos::input_file file;
+            if (dir->open_file(host_name, file) != 0) {
+                s.pass_over(host, "archive not readable");
+            } else {
+                own.disk.plan_reads(file);
+                search_file(s, file, host, shown);
+            }
+            js.found = s.found;
+        };
+        state.work->submit(std::move(job), state.pattern_found);
     }
-    return s.found;
+    return false;
 }
 
 } // namespace pakpeek

@@ -3,6 +3,7 @@
 #include "pakpeek/archives.h"
 #include "pakpeek/command_line.h"
 #include "pakpeek/options.h"
+#include "pakpeek/parallel.h"
 #include "pakpeek/report.h"
 #include "pakpeek/response_file.h"
 #include "pakpeek/run_state.h"
@@ -64,8 +65,6 @@ void finish_records(run_state& state) {
 
 int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostream& out,
         std::ostream& err, bool utf8_names) {
-    run_state state(disk, out, err);
-    state.utf8_names = utf8_names;
     const run_options opt = parse_options(args);
     if (!opt.refusal.empty()) {
         err << opt.refusal;
@@ -75,6 +74,17 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         write_version(out);
         return out ? 0 : failure_status;
     }
+    // With jobs on other threads, each write of the run's own first writes out what the
+    // jobs given before it found.
+    const unsigned jobs = opt.jobs != 0 ? opt.jobs : default_jobs();
+    ordered_work* work = nullptr;
+    settle_first out_buf(out.rdbuf(), work), err_buf(err.rdbuf(), work);
+    std::ostream settled_out(&out_buf), settled_err(&err_buf);
+    run_state state(disk, jobs > 1 ? settled_out : out, jobs > 1 ? settled_err : err);
+    ordered_work pool(state, out, err, jobs);
+    work = &pool;
+    state.work = &pool;
+    state.utf8_names = utf8_names;
     state.recursive = opt.recursive;
     state.format = opt.format;
     state.identify = opt.identify;
@@ -100,6 +110,7 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
         return out ? 0 : failure_status;
     }
     check_patterns(state, patterns);
+    pool.drain();
     if (state.output_lost()) return failure_status;
     int status = exit_status(state.lz_count);
     if (text) {

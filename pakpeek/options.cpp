@@ -29,10 +29,11 @@ enum long_only : int {
 
 // "+" stops at the first argument that is no option, so the options come before the
 // patterns; ":" makes a missing value its own answer.
-constexpr const char* short_options = "+:r";
+constexpr const char* short_options = "+:rj:";
 
 const option long_options[] = {
     {"recursive", no_argument, nullptr, 'r'},
+    {"jobs", required_argument, nullptr, 'j'},
     {"format", required_argument, nullptr, opt_format},
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
@@ -54,6 +55,7 @@ constexpr std::string_view usage_lines[] = {
     "      --summary      end the report with the run's totals",
     "      --archives     search ZIP, LHA and RAR archives as if they were directories",
     "      --archive-budget=MIB  unpack at most MIB MiB from one archive (default 64)",
+    "  -j, --jobs=N       read files and archives on N threads (default: the processors)",
     "      --help         show this text and exit",
     "      --version      show the version and exit",
     "      --             end the options: every argument after it is a pattern",
@@ -62,6 +64,21 @@ constexpr std::string_view usage_lines[] = {
 
 constexpr std::string_view dash_hint =
     "pakpeek: put \"--\" before a pattern that starts with \"-\": pakpeek -- -x.exe\n";
+
+constexpr unsigned most_jobs = 1024;
+
+// A count of threads: 1 to most_jobs in decimal digits.
+bool jobs_value(std::string_view text, unsigned& jobs) {
+    if (text.empty() || text.size() > 4) return false;
+    unsigned n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n == 0 || n > most_jobs) return false;
+    jobs = n;
+    return true;
+}
 
 constexpr std::uint64_t most_budget_mib = std::uint64_t{1} << 20; // a tebibyte
 
@@ -106,6 +123,13 @@ run_options parse_options(const std::vector<std::string>& args) {
         case 'r':
             opt.recursive = true;
             continue;
+        case 'j':
+            if (!jobs_value(optarg, opt.jobs)) {
+                opt.refusal = "pakpeek: -j takes a number of threads from 1 to " +
+                              std::to_string(most_jobs) + ", not '" + printable(optarg) + "'\n";
+                return opt;
+            }
+            continue;
         case opt_format: {
             const std::string_view value = optarg;
             if (value == "tsv") {
@@ -147,6 +171,7 @@ run_options parse_options(const std::vector<std::string>& args) {
         case ':':
             opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +
                           (optopt == opt_archive_budget ? " needs a value: a number of MiB\n"
+                           : optopt == 'j'              ? " needs a value: a number of threads\n"
                                                         : " needs a value: tsv, json or jsonl\n");
             return opt;
         default: {

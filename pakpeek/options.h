@@ -19,6 +19,8 @@ struct run_options {
     bool help = false;
     bool version = false;
     bool identify = false, summary = false, archives = false;
+    // The threads that read files and archives (-j); 0 when not given.
+    unsigned jobs = 0;
     // --archive-budget: the most unpacked from one archive, in MiB.
     std::uint64_t archive_budget_mib = 64;
     // The arguments behind the options, each a pattern as command_patterns takes them.

@@ -76,6 +76,12 @@ struct run_state {
     std::string names_dir;
     std::size_t names_count = 0;
     std::unique_ptr<dos::name_list> names_here;
+    // Where files and archives are read, on other threads when it has them (parallel.h);
+    // null inside a job.
+    class ordered_work* work = nullptr;
+    // The found flag of the pattern that a walk is checking in a directory, for the jobs
+    // that answer it later.
+    bool* pattern_found = nullptr;
 };
 
 } // namespace pakpeek

@@ -1,6 +1,7 @@
 #include "pakpeek/search.h"
 
 #include "pakpeek/archives.h"
+#include "pakpeek/parallel.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 #include "pakpeek/tree.h"
@@ -8,6 +9,8 @@
 #include "platform/text_case.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -76,6 +79,7 @@ bool check_named_file(run_state& state, std::string_view path, std::string_view 
     found_file f;
     if (hit && hit->listed) {
         open_error = state.names_here->dir().open_listed(*hit->listed, file);
+        state.disk.plan_reads(file);
         // Gone since the listing: looked for as any other name.
         if (open_error == dos::err::file_not_found) hit = nullptr;
     }
@@ -144,6 +148,47 @@ bool check_named_in(run_state& state, const walked_dir& w, std::string_view give
 
 // The search of a pattern by DOS's rules; false when it finds no file. With in given, the
 // search runs in that directory held open, and path is the pattern's name part alone.
+// Found files read together by a job: where they lie (the directory's own handle, its
+// directory part in the report and its host path), and each file's name field and entry.
+struct file_batch {
+    static constexpr std::size_t most = 128;
+    struct place {
+        dos::open_dir dir;
+        std::string shown, host;
+        std::size_t typed_size = 0;
+    };
+    struct item {
+        std::array<char, dos::find_record::name_size> field;
+        std::string host;
+        dos::entry_type type;
+    };
+    std::shared_ptr<place> where;
+    std::vector<item> items;
+
+    void submit(run_state& state) {
+        if (items.empty()) return;
+        auto job = [where = std::shared_ptr<const place>(where),
+                    items = std::move(items)](job_state& js) {
+            found_file f;
+            f.typed_size = where->typed_size;
+            for (const item& i : items) {
+                dos::input_file file;
+                const int e = where->dir.open_listed(i.host, i.type, file);
+                // Gone since the listing, so not found, as the search would have it.
+                if (e == dos::err::file_not_found && i.type == dos::entry_type::regular) continue;
+                js.state.disk.plan_reads(file);
+                f.joined_name.assign(where->shown);
+                f.joined_name.append(i.field.data(), i.field.size());
+                f.dos_name.assign(i.field.data(), std::find(i.field.begin(), i.field.end(), '\0'));
+                f.host_path = dos::host_join(where->host, i.host);
+                check_file(js.state, f, file, e);
+            }
+        };
+        items = {};
+        state.work->submit(std::move(job));
+    }
+};
+
 bool search_pattern(run_state& state, std::string_view path, std::string_view dir,
                     const walked_dir* in = nullptr) {
     std::uint8_t* name_field = state.search_record.name_field();
@@ -154,6 +199,9 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
     // A file costs its open, read and close; naming the packer asks the size of a would-be
     // executable alone, of the open file (signature.cpp).
     search.set_skip_stat(true);
+    // The files are opened and read by jobs, on the directory's own handle.
+    search.set_defer_open(state.work != nullptr);
+    file_batch batch;
     found_file f;
     f.typed_size = std::min(state.typed_dir, dir.size());
     bool found = false;
@@ -165,23 +213,45 @@ bool search_pattern(run_state& state, std::string_view path, std::string_view di
                   << ": out of memory, passed over\n";
         state.incomplete = true;
     }
+    // A ".EXE" of the joined name lies in the directory part or in the name field: the
+    // directory part ends in a separator.
+    const bool dir_holds_exe = dir.find(".EXE") != std::string_view::npos;
+    const std::string_view field_text(reinterpret_cast<const char*>(name_field), name_size);
     while (rc == 0 && !state.output_lost()) {
         found = true;
-        f.joined_name.assign(dir);
-        f.joined_name.append(reinterpret_cast<const char*>(name_field), name_size);
-        if (f.joined_name.find(".EXE") != std::string::npos) {
-            const auto* name = reinterpret_cast<const char*>(name_field);
-            f.dos_name.assign(name, std::find(name, name + name_size, '\0'));
-            f.host_path = search.found_host_path();
-            if (state.format != output_format::text)
-                f.host_path = dos::drive::absolute(f.host_path);
-            dos::input_file file;
-            const int open_error = search.open_found(file);
-            check_file(state, f, file, open_error);
+        if (dir_holds_exe || field_text.find(".EXE") != std::string_view::npos) {
+            const dos::dir_entry* e = search.found_listed();
+            if (state.work && !batch.where) {
+                batch.where = std::make_shared<file_batch::place>();
+                file_batch::place& p = *batch.where;
+                p.shown.assign(dir);
+                p.host = in ? in->host : search.found_host_dir();
+                if (state.format != output_format::text) p.host = dos::drive::absolute(p.host);
+                p.typed_size = f.typed_size;
+                if (p.dir.open_same(search.dir_fd()) != 0) batch.where.reset();
+            }
+            if (batch.where && e) {
+                file_batch::item& i = batch.items.emplace_back();
+                std::copy(field_text.begin(), field_text.end(), i.field.begin());
+                i.host = e->host;
+                i.type = e->type;
+                if (batch.items.size() == file_batch::most) batch.submit(state);
+            } else {
+                f.joined_name.assign(dir);
+                f.joined_name.append(field_text);
+                f.dos_name.assign(field_text.substr(0, field_text.find('\0')));
+                f.host_path = search.found_host_path();
+                if (state.format != output_format::text)
+                    f.host_path = dos::drive::absolute(f.host_path);
+                dos::input_file file;
+                const int open_error = search.open_found(file);
+                check_file(state, f, file, open_error);
+            }
         }
         std::fill(name_field, name_field + name_size, ' ');
         rc = search.find_next(state.search_record);
     }
+    batch.submit(state);
     return found;
 }
 
@@ -267,6 +337,8 @@ void flush_patterns(run_state& state) {
     patterns.swap(state.walk_patterns);
     check_tree(state, state.walk_dir, state.walk_given_dir, patterns, check_in_dir,
                check_in_walked_dir);
+    // What the jobs found decides the lines below.
+    if (state.work) state.work->drain();
     for (const walked_pattern& p : patterns)
         if (!p.found && !has_wildcards(p.name) && !state.output_lost())
             say_not_found(state, state.walk_given_dir + p.given_name);

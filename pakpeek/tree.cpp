@@ -61,8 +61,10 @@ struct walk {
         if (open_error == 0)
             for (walked_pattern& p : patterns) {
                 if (state.output_lost()) break;
+                state.pattern_found = &p.found;
                 p.found = below(state, w, p.name, p.given_name) || p.found;
             }
+        state.pattern_found = nullptr;
         if (read_error != 0) {
             passed_over(dir, read_error);
             return false;

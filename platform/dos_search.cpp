@@ -208,6 +208,10 @@ int dir_search::find_next(find_record& rec) {
         const bool hidden = e.host.front() == '.';
         struct stat st;
         bool have_stat = false;
+        if (open_files_ && skip_stat_ && defer_open_ && e.type == entry_type::regular) {
+            fill(rec, e, hidden ? attr_archive | attr_hidden : attr_archive, nullptr);
+            return 0;
+        }
         if (open_files_ && skip_stat_ && e.type == entry_type::regular) {
             // O_NOFOLLOW: a link put in its place since goes the careful way below.
             const int fd = ::openat(dir_fd_, e.host.c_str(), open_flags | O_NOFOLLOW);
@@ -234,7 +238,7 @@ int dir_search::find_next(find_record& rec) {
             continue; // gone, or a dead link
         const bool is_dir = S_ISDIR(st.st_mode);
         if (!S_ISREG(st.st_mode) && !(is_dir && (attributes_ & attr_directory))) continue;
-        if (open_files_ && found_fd_ < 0 && !is_dir)
+        if (open_files_ && !defer_open_ && found_fd_ < 0 && !is_dir)
             found_error_ = open_regular(dir_fd_, e.host, found_fd_);
 
         std::uint8_t attr = is_dir ? attr_directory : attr_archive;

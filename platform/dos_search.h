@@ -75,6 +75,19 @@ class dir_search {
     // its link followed and costs no stat. The record's time, date and size fields are then
     // 0 and the read-only bit is not set; what the listing cannot tell takes the stat still.
     void set_skip_stat(bool on) { skip_stat_ = on; }
+    // With open_files and skip_stat, for a caller that opens the files itself, elsewhere: a
+    // file that the listing shows as regular is found without any call, and no found file
+    // is opened (open_found opens it). What the listing cannot tell still takes the stat.
+    void set_defer_open(bool on) { defer_open_ = on; }
+    // The directory searched, held open while the search goes on; -1 when none.
+    int dir_fd() const { return dir_fd_; }
+    // The listing's entry of the file that the last successful find found; null when none.
+    const dir_entry* found_listed() const {
+        return dir_fd_ < 0 || next_ == 0 || next_ > found_.size() ? nullptr
+                                                                  : found_[next_ - 1].entry;
+    }
+    // The host path of the directory searched; empty when none.
+    const std::string& found_host_dir() const { return host_dir_; }
     // The host path of the file that the last successful find found; empty when none.
     std::string found_host_path() const;
 
@@ -101,6 +114,7 @@ class dir_search {
     bool own_dir_fd_ = true; // false when the fd is an open_dir's
     bool open_files_ = false;
     bool skip_stat_ = false;
+    bool defer_open_ = false;
     int found_fd_ = -1;   // the found file, opened by the search itself
     int found_error_ = 0; // why the search could not open the found file
 };

@@ -127,6 +127,12 @@ class drive {
     // benchmarks of the cache).
     std::size_t listings_read() const;
 
+    // Gives a file opened elsewhere (through a directory's handle) the read failures that
+    // this drive's files meet.
+    void plan_reads(input_file& f) const {
+        f.read_budget_ = faults_.read_fails_after;
+        f.read_fault_ = faults_.read_error;
+    }
     // Files opened or created from here on meet these failures (tests only).
     void set_faults(const fault_plan& plan) { faults_ = plan; }
 

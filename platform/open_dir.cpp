@@ -64,6 +64,12 @@ int open_dir::open(const drive& d, std::string_view dos_dir) {
     return opened(::open(host.empty() ? "." : host.c_str(), dir_flags));
 }
 
+int open_dir::open_same(int dir_fd) {
+    const int fd = ::openat(dir_fd, ".", dir_flags);
+    if (fd < 0) return dos_error_from_errno(errno);
+    return take(fd) ? 0 : err::path_not_found;
+}
+
 int open_dir::open_host(const std::string& host_dir) {
     host_ = host_dir;
     return opened(::open(host_.empty() ? "." : host_.c_str(), dir_flags));
@@ -219,11 +225,11 @@ int open_dir::open_file(const std::string& host_name, input_file& out) const {
     return 0;
 }
 
-int open_dir::open_listed(const dir_entry& e, input_file& out) const {
-    if (e.type != entry_type::regular) return open_file(e.host, out);
+int open_dir::open_listed(const std::string& host_name, entry_type type, input_file& out) const {
+    if (type != entry_type::regular) return open_file(host_name, out);
     out.close();
-    const int fd = ::openat(fd_, e.host.c_str(), file_flags | O_NOFOLLOW);
-    if (fd < 0 && errno == ELOOP) return open_file(e.host, out);
+    const int fd = ::openat(fd_, host_name.c_str(), file_flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) return open_file(host_name, out);
     if (fd < 0) return dos_error_from_errno(errno);
     out.fd_ = fd;
     return 0;

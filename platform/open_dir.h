@@ -51,6 +51,8 @@ class open_dir {
     // The directory that a DOS path names on a drive, found as resolve finds it. host_path()
     // is set once the path is resolved, also when the open then fails.
     int open(const drive& d, std::string_view dos_dir);
+    // The directory that a handle holds, on a handle of its own.
+    int open_same(int dir_fd);
     // The directory of a host path, as open() opens what a DOS path names.
     int open_host(const std::string& host_dir);
     // The directory host_name in parent; a symbolic link is not followed (path_not_found).
@@ -91,7 +93,10 @@ class open_dir {
     // The same for an entry of its listing: one that the listing shows as regular is opened
     // without its link followed and costs no stat (a link put in its place since goes the
     // careful way), as a search opens the files it finds.
-    int open_listed(const dir_entry& e, input_file& out) const;
+    int open_listed(const dir_entry& e, input_file& out) const {
+        return open_listed(e.host, e.type, out);
+    }
+    int open_listed(const std::string& host_name, entry_type type, input_file& out) const;
 
   private:
     int opened(int fd);

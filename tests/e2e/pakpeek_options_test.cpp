@@ -154,6 +154,8 @@ TEST(PakpeekOptions, EachOptionAndFormatByteForByte) {
              "directories\r\n"
              "      --archive-budget=MIB  unpack at most MIB MiB from one archive (default "
              "64)\r\n"
+             "  -j, --jobs=N       read files and archives on N threads (default: the "
+             "processors)\r\n"
              "      --help         show this text and exit\r\n"
              "      --version      show the version and exit\r\n"
              "      --             end the options: every argument after it is a pattern\r\n"

@@ -207,7 +207,9 @@ TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
         close(fds[0]);
         close(fds[1]);
         if (chdir(dir.path().c_str()) != 0) _exit(126);
-        execl(TEST_BIN_DIR "/pakpeek", "pakpeek", "*.EXE", static_cast<char*>(nullptr));
+        // On one thread: with more, the files of a window of work ahead are read before
+        // their lines go out.
+        execl(TEST_BIN_DIR "/pakpeek", "pakpeek", "-j", "1", "*.EXE", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
