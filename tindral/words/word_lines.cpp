@@ -40,9 +40,6 @@ std::optional<std::string_view> find_word_line(std::string_view text, std::strin
 
 namespace {
 
-// Decides the keys from keys[i] on against the whole lines of text; stops at the first key
-// that lies beyond text's last line, unless text is the last of the table. Returns the index
-// of the first key not decided.
 // The start of the first line that starts at from or after it, or end.
 const char* line_after(const char* from, const char* begin, const char* end) {
     if (from <= begin) return begin;
