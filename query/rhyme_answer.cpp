@@ -301,6 +301,8 @@ outcome rhyme_answer(const options& o, const tindral::word_data& data,
         return fault(*o.word + ": no other word has its rime " +
                      dos::cp437_to_utf8(keys.front().empty() ? "0" : keys.front()));
     if (o.count) return {std::to_string(words) + "\n", {}, 0};
+    // A key of the word that no other word has is no group of the answer.
+    std::erase_if(groups, [](const rhyme_group& g) { return g.rows.empty(); });
     order(groups, o.alpha);
     return {rhyme_rows(groups, by, o.near, o.format), {}, 0};
 }
