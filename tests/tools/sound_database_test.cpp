@@ -226,3 +226,13 @@ TEST(sound_database, rhyme_keys_of_every_word_agree_with_it) {
         EXPECT_EQ(fitting, trimmed_rimes) << word;
     }
 }
+
+// Every spelling of the word lists up to size 60 is in, British and variant ones too; a word
+// in only by a squeezed reading of fewer syllables than its spelling has is not.
+TEST(sound_database, holds_every_spelling_and_no_squeezed_form) {
+    for (const char* w :
+         {"grey", "cheque", "axe", "tyre", "learnt", "dreamt", "snuck", "fire", "hour", "toward"})
+        EXPECT_TRUE(sound().key_of[rime].count(w)) << w << " is not in the database";
+    for (const char* w : {"skier", "testes", "turret", "coed", "current", "segue", "trial"})
+        EXPECT_FALSE(sound().key_of[rime].count(w)) << w << " is in the database";
+}
