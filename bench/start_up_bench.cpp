@@ -106,10 +106,13 @@ struct databases {
         // Downloads folder or /tmp), and in one whose parent holds nothing else.
         write_database(root / "CALM" / "data", 7);
         write_database(root / "CROWD" / "data", 7);
+        // And the data folder itself holding 20,000 other entries.
+        write_database(root / "BUSY" / "data", 7);
         for (int i = 0; i < 20000; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "download-%05d.bin", i);
             put(root / "CROWD" / name, "");
+            put(root / "BUSY" / "data" / name, "");
         }
     }
     ~databases() {
@@ -252,8 +255,11 @@ void whole_start_in_pty(benchmark::State& state) {
     }
     state.counters["peak_rss_kB"] = static_cast<double>(peak);
 }
+// 0: a calm parent, 1: a parent of 20,000 other entries, 2: a data folder of 20,000 other
+// entries in a calm parent.
 void start_in_crowded_parent(benchmark::State& state) {
-    const fs::path dir = data().root / (state.range(0) ? "CROWD" : "CALM") / "data";
+    static constexpr const char* parents[] = {"CALM", "CROWD", "BUSY"};
+    const fs::path dir = data().root / parents[state.range(0)] / "data";
     for (auto _ : state) {
         double seconds = 0;
         start_in_pty(dir, seconds);
@@ -264,6 +270,7 @@ BENCHMARK(start_in_crowded_parent)
     ->ArgName("crowded")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);

@@ -6,11 +6,14 @@
 #include "platform/text_case.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace dos {
@@ -245,6 +248,38 @@ bool keeps_itself(const std::string& text) {
     return is_short_name(text) && upper_case(text) == text;
 }
 
+// The spellings of an ASCII short name that differ from it only in the case of its letters
+// and come before it byte by byte: the names that would own its upper-cased form before it
+// does. False when they are more than most.
+bool smaller_spellings(const std::string& name, std::size_t most, std::vector<std::string>& out) {
+    out.clear();
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upper_case(name[i]) != lower_case(name[i])) letters.push_back(i);
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        const std::size_t at = letters[k];
+        if (name[at] == upper_case(name[at])) continue; // an upper-case letter: none smaller
+        // The letters before it as they are, it in upper case, any case behind it.
+        const std::size_t rest = letters.size() - k - 1;
+        if (rest >= 32 || out.size() + (std::size_t{1} << rest) > most) return false;
+        for (std::size_t m = 0; m < std::size_t{1} << rest; ++m) {
+            std::string v = name;
+            v[at] = upper_case(name[at]);
+            for (std::size_t j = 0; j < rest; ++j) {
+                const std::size_t p = letters[k + 1 + j];
+                v[p] = (m >> j & 1) != 0 ? upper_case(name[p]) : lower_case(name[p]);
+            }
+            out.push_back(std::move(v));
+        }
+    }
+    return true;
+}
+
+bool is_ascii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
 } // namespace
 
 int drive::dos_name_of(const std::string& host_dir, const std::string& host_name,
@@ -268,8 +303,57 @@ int drive::dos_name_read_once(const std::string& host_dir, const std::string& ho
         return 0;
     }
     listing_cache c;
-    ++(store_ ? store_ : store_ = std::make_shared<listing_store>())->reads;
-    if (int e = read_listing(host_dir, c.entries, false)) return e;
+    std::size_t& reads = (store_ ? store_ : store_ = std::make_shared<listing_store>())->reads;
+    if (!is_ascii(host_name) || !is_short_name(text)) {
+        ++reads;
+        if (int e = read_listing(host_dir, c.entries, false)) return e;
+        return c.dos_name(text, host_name, out);
+    }
+    // A short name keeps its upper-cased form unless a spelling of it that sorts before it
+    // is there too. In a crowded folder a lookup of each such spelling costs less than the
+    // listing (a folder in a parent of 20,000 entries started five times slower named from
+    // the listing): a first read of a few entries tells a crowded folder, and its size how
+    // crowded. Up to one lookup for every kilobyte of the folder is taken; the listing is
+    // still read where the name is claimed (its alias needs every name) or the lookups
+    // would be more. On a file system that ignores case a lookup finds the name itself,
+    // and the listing decides.
+    const int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = dos_error_from_errno(errno);
+        return e == err::file_not_found ? err::path_not_found : e;
+    }
+    constexpr std::size_t first_read = 4096;
+    std::size_t got = 0;
+    if (int e = read_some_entries(fd, c.entries, first_read, got)) {
+        ::close(fd);
+        return e;
+    }
+    struct stat st;
+    std::vector<std::string> spellings;
+    if (got + 512 > first_read && fstat(fd, &st) == 0 &&
+        smaller_spellings(host_name, static_cast<std::size_t>(st.st_size) / 1024, spellings)) {
+        ::close(fd);
+        const bool claimed = std::any_of(spellings.begin(), spellings.end(), [&](const auto& s) {
+            struct stat other; // a lookup that cannot tell counts as a claim
+            return lstat(host_join(host_dir, s).c_str(), &other) == 0 || errno != ENOENT;
+        });
+        if (!claimed) {
+            out = upper_case(text);
+            return 0;
+        }
+        ++reads;
+        if (int e = read_listing(host_dir, c.entries, false)) return e;
+        return c.dos_name(text, host_name, out);
+    }
+    ++reads;
+    std::vector<dir_entry> rest;
+    if (got > 0) {
+        if (int e = read_entries(fd, rest, false)) return e;
+    } else {
+        ::close(fd);
+    }
+    c.entries.insert(c.entries.end(), std::make_move_iterator(rest.begin()),
+                     std::make_move_iterator(rest.end()));
     return c.dos_name(text, host_name, out);
 }
 

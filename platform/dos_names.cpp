@@ -280,6 +280,28 @@ int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names) {
     return 0;
 }
 
+int read_some_entries(int fd, std::vector<dir_entry>& out, std::size_t bytes, std::size_t& got) {
+    alignas(8) char buf[32768];
+    got = 0;
+    ssize_t n;
+    while ((n = getdents64(fd, buf, std::min(bytes, sizeof buf))) < 0 && errno == EINTR) {}
+    if (n < 0) return dos_error_from_errno(errno);
+    try {
+        for (ssize_t at = 0; at < n;) {
+            dirent64 e;
+            std::memcpy(&e, buf + at, offsetof(dirent64, d_name));
+            const char* name = buf + at + offsetof(dirent64, d_name);
+            at += e.d_reclen;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            out.push_back(dir_entry{name, {}, type_of(e.d_type)});
+        }
+    } catch (const std::bad_alloc&) {
+        return err::out_of_memory;
+    }
+    got = static_cast<std::size_t>(n);
+    return 0;
+}
+
 int read_listing(const std::string& host_dir, std::vector<dir_entry>& out, bool with_dos_names) {
     out.clear();
     // The directory's entries straight from the kernel: opendir would ask for the

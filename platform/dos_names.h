@@ -97,5 +97,9 @@ int read_listing(const std::string& host_dir, std::vector<dir_entry>& out,
                  bool with_dos_names = true);
 // The same from a directory already opened for reading, whose descriptor it closes.
 int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names = true);
+// The entries of one read of at most bytes from a directory opened for reading, appended to
+// out ("." and ".." left out, no DOS names); the descriptor stays open. got says how many
+// bytes the read gave, 0 at the end of the directory.
+int read_some_entries(int fd, std::vector<dir_entry>& out, std::size_t bytes, std::size_t& got);
 
 } // namespace dos

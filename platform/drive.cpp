@@ -213,6 +213,18 @@ int drive::resolve(std::string_view dos_path_text, std::string& host_path) const
 
 int drive::resolve_stat(std::string_view dos_path_text, std::string& host_path, struct stat& st,
                         bool stat_dir) const {
+    // A folder that current_dir or an earlier path named is known by its whole DOS path:
+    // naming it again (the data directory, to lock it) reads no listing of its parent.
+    if (dos_path p; parse_dos_path(dos_path_text, p) == 0 && p.absolute && !p.components.empty()) {
+        std::string key = root_;
+        key += '\0';
+        for (const std::string& c : p.components) key.append(c).append(1, '\\');
+        if (auto known = memo_->host_dirs.find(key); known != memo_->host_dirs.end()) {
+            host_path = known->second;
+            if (stat_dir && stat(host_path.c_str(), &st) != 0) return dos_error_from_errno(errno);
+            return 0;
+        }
+    }
     std::string dir, last;
     if (int e = resolve_parent(dos_path_text, dir, last)) return e;
     if (last.empty()) {

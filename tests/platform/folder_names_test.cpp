@@ -20,6 +20,11 @@ struct folder_case {
     std::vector<std::string> siblings; // made beside the working directory's folder
     std::string folder;                // the working directory, in the test's folder
     std::string dos;                   // its DOS name
+    // Crowded: 4,000 more entries beside it, where a short name is looked up in its other
+    // spellings rather than named from the listing, which is read only where another
+    // spelling claims the name (listings: how many were read).
+    bool crowded = false;
+    int listings = -1;
 };
 void PrintTo(const folder_case& c, std::ostream* os) {
     *os << c.what;
@@ -32,6 +37,12 @@ const folder_case folder_cases[] = {
     {"the_smallest_spelling_keeps_it", {"data"}, "Data", "DATA"},
     {"a_long_name", {}, "word lists", "WORDLI~1"},
     {"an_alias_that_is_another_folder", {"WORDLI~1"}, "word lists", "WORDLI~2"},
+    {"crowded_lower_case", {}, "data", "DATA", true, 0},
+    {"crowded_a_smaller_spelling_owns_the_name", {"DATA"}, "data", "DATA~1", true, 1},
+    {"crowded_a_spelling_smaller_in_the_middle", {"dAta"}, "data", "DATA~1", true, 1},
+    {"crowded_a_spelling_smaller_at_the_end", {"datA"}, "data", "DATA~1", true, 1},
+    {"crowded_a_larger_spelling_claims_nothing", {"data", "dATA"}, "Data", "DATA", true, 0},
+    {"crowded_a_long_name", {}, "word lists", "WORDLI~1", true, 1},
 };
 
 class folder_names : public ::testing::TestWithParam<folder_case> {};
@@ -41,9 +52,19 @@ TEST_P(folder_names, the_working_directory_leads_back_to_itself) {
     temp_dir t;
     for (const std::string& s : c.siblings) t.write(s + "/OTHER.TXT", "other");
     t.write(c.folder + "/WORDS.TXT", "mine");
+    if (c.crowded)
+        for (int i = 0; i < 4000; ++i) t.write("download-" + std::to_string(i) + ".bin", "");
     test_support::cwd_guard g(t / c.folder);
     const dos::drive d(t.str());
     EXPECT_EQ(d.current_dir(), "C:\\" + c.dos);
+    // The folder by its DOS path, as a data directory is named again to be locked: found
+    // without another listing.
+    std::string host;
+    ASSERT_EQ(d.resolve("C:\\" + c.dos + "\\", host), 0);
+    EXPECT_EQ(host, (t / c.folder).string());
+    if (c.listings >= 0) {
+        EXPECT_EQ(d.listings_read(), static_cast<std::size_t>(c.listings));
+    }
     // Asked again, and then its files by that path: each time this folder, not a sibling.
     EXPECT_EQ(d.current_dir(), "C:\\" + c.dos);
     for (int i = 0; i < 3; ++i) {
