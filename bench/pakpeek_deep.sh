@@ -11,6 +11,8 @@ folders=${2:-10000}
 runs=${3:-5}
 pakpeek=$build/pakpeek
 [[ -x $pakpeek ]] || { echo "no $pakpeek: run make first" >&2; exit 2; }
+# On one thread, as the loops it is held against: bench/pakpeek_jobs.sh measures -j.
+pk=("$pakpeek" -j 1)
 
 work=$(mktemp -d /tmp/pkdeep.XXXXXX)
 # A tree deeper than the longest path is removed from the inside out.
@@ -23,7 +25,7 @@ mkdir "$work/deep" "$work/broad"
 run_ms() {
     local dir=$1 pattern=${2:-*.EXE} t0 t1
     t0=$EPOCHREALTIME
-    (cd "$dir" && "$pakpeek" -r "$pattern" >/dev/null) || true
+    (cd "$dir" && "${pk[@]}" -r "$pattern" >/dev/null) || true
     t1=$EPOCHREALTIME
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
 }
@@ -53,5 +55,5 @@ done
 printf '  the walk alone (NONE*.EXE): nested %s ms, side by side %s ms, ratio %s\n' \
     "$(median "${deep_w[@]}")" "$(median "${broad_w[@]}")" "$(median "${ratios_w[@]}")"
 printf '  files found: deep %s, broad %s\n' \
-    "$(cd "$work/deep" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')" \
-    "$(cd "$work/broad" && "$pakpeek" -r '*.EXE' | grep -c 'Is a regular file')"
+    "$(cd "$work/deep" && "${pk[@]}" -r '*.EXE' | grep -c 'Is a regular file')" \
+    "$(cd "$work/broad" && "${pk[@]}" -r '*.EXE' | grep -c 'Is a regular file')"

@@ -11,6 +11,8 @@ files=${2:-100000}
 runs=${3:-7}
 pakpeek=$build/pakpeek
 [[ -x $pakpeek ]] || { echo "no $pakpeek: run make first" >&2; exit 2; }
+# On one thread, as the loops it is held against: bench/pakpeek_jobs.sh measures -j.
+pk=("$pakpeek" -j 1)
 
 work=$(mktemp -d /tmp/pkident.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -56,7 +58,7 @@ compare() {
 
 echo "files: $files in one directory, five kinds in turn; $runs runs each, alternating"
 compare "pakpeek *.EXE" "pakpeek --identify *.EXE" \
-    "$pakpeek" '*.EXE' :: "$pakpeek" --identify '*.EXE'
+    "${pk[@]}" '*.EXE' :: "${pk[@]}" --identify '*.EXE'
 compare "pakpeek --format=tsv *.EXE" "... --identify --summary" \
-    "$pakpeek" --format=tsv '*.EXE' :: "$pakpeek" --identify --summary --format=tsv '*.EXE'
-"$pakpeek" --identify --summary --format=tsv '*.EXE' | tail -1 || true
+    "${pk[@]}" --format=tsv '*.EXE' :: "${pk[@]}" --identify --summary --format=tsv '*.EXE'
+"${pk[@]}" --identify --summary --format=tsv '*.EXE' | tail -1 || true

@@ -13,6 +13,8 @@ per=${3:-100}
 runs=${4:-7}
 pakpeek=$build/pakpeek
 [[ -x $pakpeek ]] || { echo "no $pakpeek: run make first" >&2; exit 2; }
+# On one thread, as the loops it is held against: bench/pakpeek_jobs.sh measures -j.
+pk=("$pakpeek" -j 1)
 
 work=$(mktemp -d /tmp/pktree.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -49,13 +51,13 @@ make_tree "$tree" "$folders" "$per"
 cd "$tree"
 # One run each first, so that both find the tree in the cache.
 "$work/baseline" . >/dev/null
-"$pakpeek" -r '*.EXE' >/dev/null || true
+"${pk[@]}" -r '*.EXE' >/dev/null || true
 
 echo "tree: $folders folders of $per files, half compressed; $runs runs each, alternating, warm cache"
 base_t=() pak_t=() ratios=()
 for ((r = 0; r < runs; r++)); do
     b=$(run_ms "$work/baseline" .)
-    p=$(run_ms "$pakpeek" -r '*.EXE')
+    p=$(run_ms "${pk[@]}" -r '*.EXE')
     base_t+=("$b") pak_t+=("$p")
     ratios+=("$(awk -v a="$p" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
 done
@@ -63,18 +65,18 @@ printf '  C loop (readdir walk, read 40 bytes)  median %8s ms\n' "$(median "${ba
 printf '  pakpeek -r *.EXE                      median %8s ms\n' "$(median "${pak_t[@]}")"
 printf '  pakpeek / C loop, median of the paired runs: %s\n' "$(median "${ratios[@]}")"
 printf '  C loop counts %s; pakpeek: %s\n' "$("$work/baseline" .)" \
-    "$({ "$pakpeek" -r '*.EXE' || true; } | tail -1 | tr -d '\r')"
+    "$({ "${pk[@]}" -r '*.EXE' || true; } | tail -1 | tr -d '\r')"
 
 echo "peak memory of pakpeek -r (KiB):"
 make_tree "$work/F" 100 "$per"
 printf '  %5d folders of %d files    %7s KiB\n' 100 "$per" \
-    "$(cd "$work/F" && "$work/peak_rss" "$pakpeek" -r '*.EXE')"
+    "$(cd "$work/F" && "$work/peak_rss" "${pk[@]}" -r '*.EXE')"
 printf '  %5d folders of %d files    %7s KiB\n' "$folders" "$per" \
-    "$(cd "$tree" && "$work/peak_rss" "$pakpeek" -r '*.EXE')"
+    "$(cd "$tree" && "$work/peak_rss" "${pk[@]}" -r '*.EXE')"
 deep=$work/D
 path=$deep
 for ((k = 0; k < 100; k++)); do path=$path/L$k; done
 mkdir -p "$path"
 "$work/make_files" "$path" "$per"
 printf '  one path 100 folders deep  %7s KiB\n' \
-    "$(cd "$deep" && "$work/peak_rss" "$pakpeek" -r '*.EXE')"
+    "$(cd "$deep" && "$work/peak_rss" "${pk[@]}" -r '*.EXE')"

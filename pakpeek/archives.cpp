@@ -656,7 +656,8 @@ bool check_archives_in(run_state& state, const walked_dir& w, std::string_view n
             archive_search s{own.archive_lib->calls(), own, tmpl, separator, false, {}, {}};
             s.typed = typed;
             dos::input_file file;
-            if (dir->open_file(host_name, file) != 0) {
+            dos::open_dir local;
+            if (js.usable(*dir, local).open_file(host_name, file) != 0) {
                 s.pass_over(host, "archive not readable");
             } else {
                 own.disk.plan_reads(file);

@@ -44,6 +44,7 @@ job_state::job_state(const run_state& run) : state(run.disk, out, err) {
 ordered_work::ordered_work(run_state& run, std::ostream& out, std::ostream& err, unsigned threads)
     : run_(run), out_(out), err_(err), window_(jobs_a_thread * (threads ? threads : 1)) {
     if (threads <= 1) return;
+    source_ = std::make_unique<dos::descriptor_source>();
     // Threads that cannot be had (no memory for their stacks, a limit on processes) leave
     // the work to those that could; with none, it runs on this thread alone.
     try {
@@ -72,19 +73,28 @@ void ordered_work::stop() {
         if (t.joinable()) t.join();
 }
 
+const dos::open_dir& job_state::usable(const dos::open_dir& dir, dos::open_dir& local) const {
+    if (handles == nullptr || local.open_copy(*handles, dir.fd()) != 0) return dir;
+    return local;
+}
+
 void ordered_work::work() {
+    // Opens and closes of one table wait for each other's lock: each thread keeps its own.
+    const dos::descriptor_source* handles =
+        source_->usable() && dos::own_descriptor_table() ? source_.get() : nullptr;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idle_;
         work_ready_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         --idle_;
         if (stopping_) return;
-        run_one(lock);
+        run_one(lock, handles);
     }
 }
 
-void ordered_work::run_job(slot& s) {
+void ordered_work::run_job(slot& s, const dos::descriptor_source* handles) {
     job_state js(run_);
+    js.handles = handles;
     try {
         s.fn(js);
         result& r = s.r;
@@ -100,15 +110,17 @@ void ordered_work::run_job(slot& s) {
         s.r = result{};
         s.r.out_of_memory = true;
     }
-    s.fn = nullptr;
+    // The job's captures (the handles of the run's thread among them) are let go in write(),
+    // on that thread: a thread with a table of its own could not close them.
 }
 
-bool ordered_work::run_one(std::unique_lock<std::mutex>& lock) {
+bool ordered_work::run_one(std::unique_lock<std::mutex>& lock,
+                           const dos::descriptor_source* handles) {
     if (waiting_.empty()) return false;
     std::shared_ptr<slot> s = std::move(waiting_.front());
     waiting_.pop_front();
     lock.unlock();
-    run_job(*s);
+    run_job(*s, handles);
     lock.lock();
     s->done = true;
     job_done_.notify_all();
@@ -116,6 +128,7 @@ bool ordered_work::run_one(std::unique_lock<std::mutex>& lock) {
 }
 
 void ordered_work::write(slot& s) {
+    s.fn = nullptr;
     result& r = s.r;
     if (r.out_of_memory) throw std::bad_alloc();
     if (run_.format == output_format::json && run_.records == 0 && r.records > 0) {
@@ -139,7 +152,7 @@ void ordered_work::submit(job j, bool* found) {
     s->fn = std::move(j);
     if (threads_.empty()) {
         // One thread: the job runs and is written at once, as the run always went.
-        run_job(*s);
+        run_job(*s, nullptr);
         write(*s);
         return;
     }

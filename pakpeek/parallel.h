@@ -5,6 +5,8 @@
 // were given, by the thread that gives them. At most a window of jobs is in flight, so the
 // memory held does not grow with the tree.
 #include "pakpeek/run_state.h"
+#include "platform/descriptors.h"
+#include "platform/open_dir.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +29,12 @@ struct job_state {
     run_state state;
     bool found = false;
     bool out_of_memory = false;
+    // Set when the job runs on a thread with a descriptor table of its own: the handles
+    // that the run's thread opened are taken from there (the handle()).
+    const dos::descriptor_source* handles = nullptr;
+    // The directory that dir holds, on a handle the job may use: dir itself, or its copy
+    // in this thread's table, kept in local.
+    const dos::open_dir& usable(const dos::open_dir& dir, dos::open_dir& local) const;
 };
 
 class ordered_work {
@@ -61,13 +69,14 @@ class ordered_work {
         bool done = false;
         result r;
     };
-    void run_job(slot& s);
+    void run_job(slot& s, const dos::descriptor_source* handles);
     void write(slot& s);
     void work();
     void stop();
     // Runs one job that no thread has taken; false when there is none. Holds lock on entry
     // and on return.
-    bool run_one(std::unique_lock<std::mutex>& lock);
+    bool run_one(std::unique_lock<std::mutex>& lock,
+                 const dos::descriptor_source* handles = nullptr);
 
     run_state& run_;
     std::ostream &out_, &err_;
@@ -76,6 +85,7 @@ class ordered_work {
     std::condition_variable work_ready_, job_done_;
     std::deque<std::shared_ptr<slot>> order_;   // given and not yet written, oldest first
     std::deque<std::shared_ptr<slot>> waiting_; // given and not yet taken
+    std::unique_ptr<dos::descriptor_source> source_;
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0; // threads waiting for a job
     bool stopping_ = false;

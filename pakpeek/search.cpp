@@ -171,9 +171,11 @@ struct file_batch {
                     items = std::move(items)](job_state& js) {
             found_file f;
             f.typed_size = where->typed_size;
+            dos::open_dir local;
+            const dos::open_dir& dir = js.usable(where->dir, local);
             for (const item& i : items) {
                 dos::input_file file;
-                const int e = where->dir.open_listed(i.host, i.type, file);
+                const int e = dir.open_listed(i.host, i.type, file);
                 // Gone since the listing, so not found, as the search would have it.
                 if (e == dos::err::file_not_found && i.type == dos::entry_type::regular) continue;
                 js.state.disk.plan_reads(file);

@@ -70,6 +70,12 @@ int open_dir::open_same(int dir_fd) {
     return take(fd) ? 0 : err::path_not_found;
 }
 
+int open_dir::open_copy(const descriptor_source& source, int dir_fd) {
+    const int fd = source.copy(dir_fd);
+    if (fd < 0) return dos_error_from_errno(errno);
+    return take(fd) ? 0 : err::path_not_found;
+}
+
 int open_dir::open_host(const std::string& host_dir) {
     host_ = host_dir;
     return opened(::open(host_.empty() ? "." : host_.c_str(), dir_flags));

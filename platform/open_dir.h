@@ -2,6 +2,7 @@
 // A directory held by its handle, for a walk down a tree: each folder is opened from its
 // parent's handle and read through its own, so no folder is found again from the root and a
 // walk costs the same at any depth.
+#include "platform/descriptors.h"
 #include "platform/dos_names.h"
 #include "platform/drive.h"
 
@@ -53,6 +54,8 @@ class open_dir {
     int open(const drive& d, std::string_view dos_dir);
     // The directory that a handle holds, on a handle of its own.
     int open_same(int dir_fd);
+    // The directory that a handle of source's table holds, on a handle of this thread's.
+    int open_copy(const descriptor_source& source, int dir_fd);
     // The directory of a host path, as open() opens what a DOS path names.
     int open_host(const std::string& host_dir);
     // The directory host_name in parent; a symbolic link is not followed (path_not_found).
