@@ -78,12 +78,12 @@ std::optional<keys> spelling_keys_of(std::string_view word) {
 std::optional<keys> keys_of_sound_rime(std::string_view rime) {
     rhymes::key_sounds k;
     if (!rhymes::sounds_of_key(rime, k)) return std::nullopt;
-    keys made{std::string(k.sounds.front()), std::string(rime), {}};
-    for (std::size_t i = k.sounds.size(); i-- > 1 && !k.vowel[i];) {
-        if (k.sounds[i].size() + made.suffix.size() > 3) break;
-        made.suffix.insert(0, k.sounds[i]);
-    }
-    return made;
+    // The final consonants, after the key's last vowel.
+    rime_parts last{k.sounds.front(), {}};
+    std::size_t from = k.sounds.size();
+    while (from > 1 && !k.vowel[from - 1]) --from;
+    last.consonants.assign(k.sounds.begin() + static_cast<std::ptrdiff_t>(from), k.sounds.end());
+    return keys{std::string(k.sounds.front()), std::string(rime), rhymes::suffix_of(last, 3)};
 }
 
 std::vector<int> entry_words(const tindral::index_table& index, tindral::index_kind kind,
