@@ -17,7 +17,8 @@ folder_lock& folder_lock::operator=(folder_lock&& o) noexcept {
     return *this;
 }
 
-bool folder_lock::hold_shared(const std::string& dir, std::chrono::milliseconds wait) {
+bool folder_lock::hold_shared(const std::string& dir, std::chrono::milliseconds wait,
+                              const std::function<void()>& waiting) {
     release();
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -32,6 +33,7 @@ bool folder_lock::hold_shared(const std::string& dir, std::chrono::milliseconds 
         }
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until)
             break;
+        if (waiting && pause == std::chrono::milliseconds(1)) waiting();
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }

@@ -3,6 +3,7 @@
 // writer holds it exclusive for a whole run, a reader shared for as long as it reads, so
 // that a reader sees the set as it was before a run or as the run left it.
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace dos {
@@ -17,9 +18,11 @@ class folder_lock {
     folder_lock& operator=(folder_lock&& o) noexcept;
 
     // Takes the shared lock of the host folder dir, waiting at most wait while another
-    // holds it exclusive. False when it cannot be had in that time, or the folder cannot be
+    // holds it exclusive; before the wait, once, waiting is called (a dialogue shows its
+    // screen then). False when it cannot be had in that time, or the folder cannot be
     // opened or locked at all; nothing is held then.
-    bool hold_shared(const std::string& dir, std::chrono::milliseconds wait);
+    bool hold_shared(const std::string& dir, std::chrono::milliseconds wait,
+                     const std::function<void()>& waiting = {});
     bool held() const { return fd_ >= 0; }
     void release();
 

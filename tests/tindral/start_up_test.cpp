@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +40,32 @@ TEST(TitleBlock, FourHighlightedRowsOnABlueScreen) {
         EXPECT_EQ(tindral::title_line(y).size(), 66u) << "line " << y;
         for (char c : tindral::title_line(y)) EXPECT_TRUE(c >= 32 && c < 127) << "line " << y;
     }
+}
+
+// While the index builder holds the data folder, the start waits with its screen shown.
+TEST(StartUp, TheScreenIsShownWhileARebuildHoldsTheSet) {
+    dialogue r;
+    test_support::write_database(r, "", test_support::sample_database());
+    const int held = open(r.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // The rebuild ends as soon as the screen is shown.
+    struct ending_view final : dos::screen_view {
+        ending_view(const dos::screen& s, int fd) : scr(s), lock(fd) {}
+        void show() override {
+            shown = scr.text();
+            if (lock >= 0) close(lock);
+            lock = -1;
+        }
+        const dos::screen& scr;
+        int lock;
+        std::string shown;
+    } view(r.scr, held);
+    r.scr.set_view(&view, &r.clk);
+    ASSERT_EQ(start(r), test_support::returned);
+    r.scr.set_view(nullptr);
+    if (view.lock >= 0) close(view.lock);
+    EXPECT_EQ(view.shown, test_support::titled_screen_text());
 }
 
 TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {

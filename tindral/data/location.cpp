@@ -63,8 +63,9 @@ std::string ini_dir(program& p) {
 }
 
 void check_data_stamps(program& p, dos::input_file& data) {
-    // Held until the set is loaded (read_input_files), so that a rebuild meanwhile waits.
-    hold_set(p.disk, p.loc);
+    // Held until the set is loaded (read_input_files), so that a rebuild meanwhile waits;
+    // while a rebuild holds it, the screen stays current.
+    hold_set(p.disk, p.loc, [&] { p.scr.show(); });
     if (const auto f = read_data_stamp(p, data)) stop_loading(p, *f);
     check_indexes(p);
 }

@@ -103,9 +103,9 @@ void name_indexes(location& loc) {
     names[static_cast<int>(index_kind::suffix)][ndx] = format::list_name(format::field::suffix);
 }
 
-void hold_set(dos::drive& disk, location& loc) {
+void hold_set(dos::drive& disk, location& loc, const std::function<void()>& waiting) {
     std::string host;
-    if (disk.resolve(loc.data_dir, host) == 0) loc.set_hold.hold_shared(host, set_wait);
+    if (disk.resolve(loc.data_dir, host) == 0) loc.set_hold.hold_shared(host, set_wait, waiting);
 }
 
 std::optional<load_fault> read_data_stamp(database& db, dos::input_file& data) {

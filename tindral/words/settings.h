@@ -8,6 +8,7 @@
 #include "tindral/words/fault.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +51,9 @@ void name_indexes(location& loc);
 // How long a reader waits for a run of the index builder that holds the data's folder.
 inline constexpr std::chrono::seconds set_wait{5};
 // Holds the folder of data_dir shared in loc.set_hold, waiting at most set_wait while the
-// index builder writes there. Where it cannot be had, the set is read all the same: as it
-// stands, checked as ever.
-void hold_set(dos::drive& disk, location& loc);
+// index builder writes there (calling waiting before it waits). Where it cannot be had,
+// the set is read all the same: as it stands, checked as ever.
+void hold_set(dos::drive& disk, location& loc, const std::function<void()>& waiting = {});
 
 // Reads the stamp of the opened data file into data_stamp (a fault of kind damaged when it
 // cannot be read) and closes it.
