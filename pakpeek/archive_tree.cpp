@@ -43,6 +43,32 @@ void archive_tree::name_all() {
         for (std::size_t i = from; i < to; ++i) nodes_[order[i]].dos = entries[i - from].dos.str();
         from = to;
     }
+    order_items();
+}
+
+// A directory of an archive is listed as one on disk is walked: its files in the byte order
+// of their DOS names, then the archives it holds, then its subdirectories, each in turn.
+void archive_tree::order_items() {
+    std::vector<std::vector<node_id>> paths(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) paths[i] = path(items_[i].node);
+    const auto rank = [&](std::size_t at, std::size_t level) {
+        if (level + 1 < paths[at].size()) return 2; // a directory on its way
+        return items_[at].inner ? 1 : 0;
+    };
+    std::vector<std::size_t> order(items_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::vector<node_id>&pa = paths[a], &pb = paths[b];
+        std::size_t level = 0;
+        while (level < pa.size() && level < pb.size() && pa[level] == pb[level]) ++level;
+        if (level == pa.size() || level == pb.size()) return false;
+        if (rank(a, level) != rank(b, level)) return rank(a, level) < rank(b, level);
+        return nodes_[pa[level]].dos < nodes_[pb[level]].dos;
+    });
+    std::vector<item> sorted;
+    sorted.reserve(items_.size());
+    for (std::size_t i : order) sorted.push_back(std::move(items_[i]));
+    items_ = std::move(sorted);
 }
 
 std::vector<archive_tree::node_id> archive_tree::path(node_id n) const {

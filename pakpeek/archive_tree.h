@@ -1,9 +1,9 @@
 #pragma once
 // The names of one archive's members as a tree of directories, from which every name gets
 // its DOS name as the entries of a directory on disk get theirs (platform/dos_names.h), and
-// what the search found in the archive, kept in the archive's order until the whole
-// archive is read: only then are the DOS names known, and a damaged archive is reported
-// whole or not at all.
+// what the search found in the archive, kept until the whole archive is read: only then are
+// the DOS names known, which order the report as a directory on disk is ordered, and a
+// damaged archive is reported whole or not at all.
 #include "pakpeek/signature.h"
 #include "platform/dos_names.h"
 
@@ -25,7 +25,8 @@ class archive_tree {
     // node of its last name, a directory's own when the member is one.
     node_id add(const std::vector<std::string_view>& names, dos::entry_type type);
 
-    // Gives every name its DOS name, a directory's names together.
+    // Gives every name its DOS name, a directory's names together, and puts the items in
+    // the order in which a walk of the same tree on disk finds them.
     void name_all();
     // The name as read (a host name) and its DOS name (after name_all).
     const std::string& host(node_id n) const { return nodes_[n].host; }
@@ -49,6 +50,7 @@ class archive_tree {
         dos::entry_type type;
     };
     node_id child_dir(node_id parent, std::string_view name);
+    void order_items();
     std::vector<node> nodes_{node{root, {}, {}, dos::entry_type::directory}};
     // The directories by their parent and name ("7/GAMES").
     std::unordered_map<std::string, node_id> dirs_;

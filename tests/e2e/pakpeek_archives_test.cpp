@@ -85,8 +85,8 @@ TEST(PakpeekArchives, TheBuiltProgramReadsUtf8NamesInTheCLocaleAndTakesABudget) 
     // The run's locale is C; the name comes through in code page 437.
     const outcome o = run_pakpeek({"--archives", "--archive-budget=1", "*.EXE"}, d.str());
     EXPECT_EQ(o.out, opening() +
-                         "C.ZIP!CAF\x82.EXE      Is an LZEXE file\r\n"
-                         "C.ZIP!CAFE.EXE      Is an LZEXE file\r\n" +
+                         "C.ZIP!CAFE.EXE      Is an LZEXE file\r\n"
+                         "C.ZIP!CAF\x82.EXE      Is an LZEXE file\r\n" +
                          summary(2));
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.status, 2);

@@ -307,6 +307,33 @@ TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
                               "!Program Files/setup.exe\tSETUP.EXE\tlzexe\t0.91\n");
 }
 
+TEST_F(ArchivesRun, MembersComeInTheOrderOfTheSameTreeOnDisk) {
+    // Stored in no order: the report lists each directory of the archive as a directory on
+    // disk is listed (its files by DOS name, then its archives, then its subdirectories).
+    const std::string inner = zip_of({{"X.EXE", executable(true)}});
+    const std::vector<member> members = {
+        {"d.exe", executable(true)},     {"SUB/C.EXE", executable(true)},
+        {"b.exe", executable(false)},    {"A.ZIP", inner},
+        {"SUB/A.EXE", executable(true)}, {"AAA/Q.EXE", executable(true)},
+    };
+    for (const member& m : members) write("D/" + m.name, m.bytes);
+    write("Z/D.ZIP", zip_of(members));
+    EXPECT_EQ(run({"--archives", "-r", "D\\*.*"}), 5);
+    std::string on_disk = out_.str();
+    EXPECT_EQ(run({"--archives", "-r", "Z\\D.ZIP\\*.*"}), 5);
+    std::string in_archive = out_.str();
+    for (std::size_t at; (at = in_archive.find("Z\\D.ZIP!")) != std::string::npos;)
+        in_archive.replace(at, 8, "D\\");
+    EXPECT_EQ(in_archive, on_disk);
+    EXPECT_EQ(on_disk, text("D\\B.EXE         Is a regular file\r\n"
+                            "D\\D.EXE         Is an LZEXE file\r\n"
+                            "D\\A.ZIP!X.EXE         Is an LZEXE file\r\n"
+                            "D\\AAA\\Q.EXE         Is an LZEXE file\r\n"
+                            "D\\SUB\\A.EXE         Is an LZEXE file\r\n"
+                            "D\\SUB\\C.EXE         Is an LZEXE file\r\n",
+                            5));
+}
+
 TEST_F(ArchivesRun, ABudgetOfUnpackedBytesEndsAnArchiveAndItsNestedOnes) {
     // Archives inside of 401 KiB each, stored, in an archive of a few kilobytes.
     const std::string inner =
@@ -352,8 +379,8 @@ TEST_F(ArchivesRun, AZipBombIsReadOnlyAsFarAsTheTestNeeds) {
                                      {"AFTER.EXE", executable(true), 1024}}));
     EXPECT_EQ(run({"--archives", "--identify", "--format=tsv", "*.EXE"}), 1);
     EXPECT_EQ(out_.str(),
-              path("BOMB.ZIP") + "!BOMB.EXE\tBOMB.EXE\tregular\t-\tnot-executable\t-\t-\n" +
-                  path("BOMB.ZIP") + "!AFTER.EXE\tAFTER.EXE\tlzexe\t0.91\tlzexe\t0.91\t-\n");
+              path("BOMB.ZIP") + "!AFTER.EXE\tAFTER.EXE\tlzexe\t0.91\tlzexe\t0.91\t-\n" +
+                  path("BOMB.ZIP") + "!BOMB.EXE\tBOMB.EXE\tregular\t-\tnot-executable\t-\t-\n");
     EXPECT_EQ(err_.str(), "pakpeek: " + path("BOMB.ZIP") +
                               "!BOMB2.ZIP: archive too large to search inside another, passed "
                               "over\n");
@@ -367,8 +394,8 @@ TEST_F(ArchivesRun, NoMemberIsLostForItsNameInAnyLocale) {
                                   {"\x82T\x82.EXE", executable(true), 1024},
                                   {"./.", executable(true), 1024}}));
     EXPECT_EQ(run({"--archives", "--summary", "--format=tsv", "*.EXE"}), 3);
-    EXPECT_EQ(out_.str(), path("C.ZIP") + "!caf\xc3\xa9.exe\tCAF\xc3\xa9.EXE\tlzexe\t0.91\n" +
-                              path("C.ZIP") + "!cafe.exe\tCAFE.EXE\tlzexe\t0.91\n" + path("C.ZIP") +
+    EXPECT_EQ(out_.str(), path("C.ZIP") + "!cafe.exe\tCAFE.EXE\tlzexe\t0.91\n" + path("C.ZIP") +
+                              "!caf\xc3\xa9.exe\tCAF\xc3\xa9.EXE\tlzexe\t0.91\n" + path("C.ZIP") +
                               "!\xc3\xa9T\xc3\xa9.EXE\t\xc3\xa9T\xc3\xa9.EXE\tlzexe\t0.91\n"
                               "summary\tfiles=3\texecutables=3\tcompressed=3\tlzexe=3\tpklite=0"
                               "\texepack=0\tdiet=0\tunreadable=0\tpassed_over=1\n");
@@ -384,9 +411,9 @@ TEST_F(ArchivesRun, LhaNamesInCodePage437AreReadAtEveryHeaderLevel) {
                                 {"AFTER.EXE", executable(true)}},
                                level));
         EXPECT_EQ(run({"--archives", "*.EXE"}), 2);
-        EXPECT_EQ(out_.str(), text("UP.LZH!PLAIN.EXE     Is a regular file\r\n"
-                                   "UP.LZH!\x9aN\x8b.EXE       Is an LZEXE file\r\n"
-                                   "UP.LZH!AFTER.EXE     Is an LZEXE file\r\n",
+        EXPECT_EQ(out_.str(), text("UP.LZH!AFTER.EXE     Is an LZEXE file\r\n"
+                                   "UP.LZH!PLAIN.EXE     Is a regular file\r\n"
+                                   "UP.LZH!\x9aN\x8b.EXE       Is an LZEXE file\r\n",
                                    2));
         EXPECT_EQ(err_.str(), "");
         EXPECT_EQ(run({"--archives", "*.EXE"}, true), 2);
