@@ -57,3 +57,25 @@ printf '  the walk alone (NONE*.EXE): nested %s ms, side by side %s ms, ratio %s
 printf '  files found: deep %s, broad %s\n' \
     "$(cd "$work/deep" && "${pk[@]}" -r '*.EXE' | grep -c 'Is a regular file')" \
     "$(cd "$work/broad" && "${pk[@]}" -r '*.EXE' | grep -c 'Is a regular file')"
+# With --archives, 5,000 deep: each folder's archives come from its own listing and handle,
+# so the walk stays as long as the plain one (no archive lies in the tree to be read).
+if [[ $folders -ge 5000 ]]; then
+    mkdir "$work/deep5k"
+    "$work/make_deep" "$work/deep5k" deep 5000
+    arc() {
+        local t0 t1
+        t0=$EPOCHREALTIME
+        (cd "$work/deep5k" && "${pk[@]}" "$@" >/dev/null 2>&1) || true
+        t1=$EPOCHREALTIME
+        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
+    }
+    plain_t=() arc_t=() ratios_a=()
+    for ((r = 0; r < runs; r++)); do
+        p=$(arc -r '*.EXE')
+        a=$(arc --archives -r '*.EXE')
+        plain_t+=("$p") arc_t+=("$a")
+        ratios_a+=("$(awk -v a="$a" -v b="$p" 'BEGIN { printf "%.3f", a / b }')")
+    done
+    printf '  5000 deep: -r %s ms, --archives -r %s ms, ratio %s\n' "$(median "${plain_t[@]}")" \
+        "$(median "${arc_t[@]}")" "$(median "${ratios_a[@]}")"
+fi

@@ -38,6 +38,8 @@ void check_patterns(run_state& state, const std::vector<std::string>& patterns) 
             }
         }
         if (!state.output_lost()) flush_patterns(state);
+        // What the jobs read goes out within the array too.
+        if (state.work) state.work->drain();
     } catch (const std::bad_alloc&) {
         if (array) state.out << dos::json_array_end(state.records);
         throw;

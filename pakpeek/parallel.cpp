@@ -93,9 +93,9 @@ void ordered_work::work() {
 }
 
 void ordered_work::run_job(slot& s, const dos::descriptor_source* handles) {
-    job_state js(run_);
-    js.handles = handles;
     try {
+        job_state js(run_);
+        js.handles = handles;
         s.fn(js);
         result& r = s.r;
         r.out = js.out.str();
@@ -147,6 +147,7 @@ void ordered_work::write(slot& s) {
 }
 
 void ordered_work::submit(job j, bool* found) {
+    if (lost_to_memory_) throw std::bad_alloc();
     auto s = std::make_shared<slot>();
     s->found = found;
     s->fn = std::move(j);
@@ -175,7 +176,17 @@ void ordered_work::submit(job j, bool* found) {
     if (wake) work_ready_.notify_one();
 }
 
+void ordered_work::settle() {
+    try {
+        drain();
+    } catch (const std::bad_alloc&) {
+        // Said when the run's own thread next drains or gives a job, outside of a stream.
+        lost_to_memory_ = true;
+    }
+}
+
 void ordered_work::drain() {
+    if (lost_to_memory_) throw std::bad_alloc();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!order_.empty()) {
         if (order_.front()->done) {
@@ -191,18 +202,18 @@ void ordered_work::drain() {
 }
 
 settle_first::int_type settle_first::overflow(int_type c) {
-    if (work_) work_->drain();
+    if (work_) work_->settle();
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     return target_->sputc(traits_type::to_char_type(c));
 }
 
 std::streamsize settle_first::xsputn(const char* s, std::streamsize n) {
-    if (work_) work_->drain();
+    if (work_) work_->settle();
     return target_->sputn(s, n);
 }
 
 int settle_first::sync() {
-    if (work_) work_->drain();
+    if (work_) work_->settle();
     return target_->pubsync();
 }
 

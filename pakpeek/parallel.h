@@ -53,6 +53,9 @@ class ordered_work {
     void submit(job j, bool* found = nullptr);
     // Writes the results of every job given; what the caller writes next follows them.
     void drain();
+    // drain() for a stream buffer, which must not throw: a job that ran out of memory is
+    // said by the next drain() or submit().
+    void settle();
     bool parallel() const { return !threads_.empty(); }
 
   private:
@@ -88,6 +91,7 @@ class ordered_work {
     std::unique_ptr<dos::descriptor_source> source_;
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0; // threads waiting for a job
+    bool lost_to_memory_ = false;
     bool stopping_ = false;
 };
 

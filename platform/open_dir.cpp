@@ -142,14 +142,32 @@ void open_dir::subdirs(const std::vector<dir_entry>& entries,
               [](const dir_entry* a, const dir_entry* b) { return a->dos < b->dos; });
 }
 
+void host_order::make(const std::vector<dir_entry>& entries) {
+    sorted_.clear();
+    sorted_.reserve(entries.size());
+    for (const dir_entry& e : entries) sorted_.push_back(&e);
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const dir_entry* a, const dir_entry* b) { return a->host < b->host; });
+    next_ = 0;
+}
+
+const dir_entry* host_order::find(std::string_view host) {
+    if (next_ < sorted_.size() && sorted_[next_]->host == host) return sorted_[next_++];
+    const auto it = std::lower_bound(
+        sorted_.begin(), sorted_.end(), host,
+        [](const dir_entry* e, std::string_view h) { return std::string_view(e->host) < h; });
+    next_ = static_cast<std::size_t>(it - sorted_.begin());
+    if (it == sorted_.end() || (*it)->host != host) return nullptr;
+    ++next_;
+    return *it;
+}
+
 const dir_entry* listing_index::exact(std::string_view host) {
     if (!hosts_made_) {
-        hosts_.reserve(entries_.size());
-        for (const dir_entry& e : entries_) hosts_.emplace(e.host, &e);
+        hosts_.make(entries_);
         hosts_made_ = true;
     }
-    const auto it = hosts_.find(host);
-    return it == hosts_.end() ? nullptr : it->second;
+    return hosts_.find(host);
 }
 
 const dir_entry* listing_index::by_dos(std::string_view up) {
@@ -186,15 +204,18 @@ int open_dir::find_file(const std::vector<dir_entry>& entries, std::string_view 
         struct stat st;
         return fstatat(fd_, e.host.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
     };
-    const std::string up = upper_case(name);
     const dir_entry *exact = nullptr, *by_dos = nullptr, *by_upper = nullptr;
     if (index) {
         exact = index->exact(name);
-        if (!exact || !regular(*exact)) {
-            by_dos = index->by_dos(up);
-            if (!by_dos) by_upper = index->by_upper(up);
+        if (exact && regular(*exact)) {
+            out = exact;
+            return 0;
         }
+        const std::string up = upper_case(name);
+        by_dos = index->by_dos(up);
+        if (!by_dos) by_upper = index->by_upper(up);
     } else {
+        const std::string up = upper_case(name);
         for (const dir_entry& e : entries) {
             if (e.host == name) exact = &e;
             if (e.dos == up && !by_dos) by_dos = &e;
@@ -243,19 +264,12 @@ int open_dir::open_listed(const std::string& host_name, entry_type type, input_f
 
 int name_list::read(const std::string& host_dir) {
     entries_.clear();
-    by_host_.clear();
     if (int e = dir_.open_host(host_dir)) return e;
     const int fd = ::openat(dir_.fd(), ".", dir_flags);
     if (fd < 0) return dos_error_from_errno(errno);
     if (int e = read_entries(fd, entries_, false)) return e;
-    by_host_.reserve(entries_.size());
-    for (const dir_entry& e : entries_) by_host_.emplace(e.host, &e);
+    by_host_.make(entries_);
     return 0;
-}
-
-const dir_entry* name_list::find(std::string_view host) const {
-    const auto it = by_host_.find(host);
-    return it == by_host_.end() ? nullptr : it->second;
 }
 
 } // namespace dos

@@ -20,6 +20,19 @@ struct subdir {
     std::string host; // its host name
 };
 
+// The entries of a listing in byte order of their host names, where a lookup starts from
+// where the last one ended: names given in order (as a shell sorts them) cost one
+// comparison each, any others a binary search.
+class host_order {
+  public:
+    void make(const std::vector<dir_entry>& entries);
+    const dir_entry* find(std::string_view host);
+
+  private:
+    std::vector<const dir_entry*> sorted_;
+    std::size_t next_ = 0;
+};
+
 // The lookups of open_dir::find_file over one listing, by hash instead of a pass over the
 // entries: made once for a directory in which many names are looked up. Each table is
 // built on its first use; the listing must outlast the index and stay unchanged.
@@ -36,7 +49,8 @@ class listing_index {
   private:
     const std::vector<dir_entry>& entries_;
     bool hosts_made_ = false, dos_made_ = false, upper_made_ = false;
-    std::unordered_map<std::string_view, const dir_entry*> hosts_, dos_;
+    host_order hosts_;
+    std::unordered_map<std::string_view, const dir_entry*> dos_;
     std::unordered_map<std::string, const dir_entry*> upper_;
 };
 
@@ -115,13 +129,13 @@ class name_list {
   public:
     int read(const std::string& host_dir);
     // The entry of that exact host name; null when none (or none when it was read).
-    const dir_entry* find(std::string_view host) const;
+    const dir_entry* find(std::string_view host) { return by_host_.find(host); }
     const open_dir& dir() const { return dir_; }
 
   private:
     open_dir dir_;
     std::vector<dir_entry> entries_;
-    std::unordered_map<std::string_view, const dir_entry*> by_host_;
+    host_order by_host_;
 };
 
 } // namespace dos
