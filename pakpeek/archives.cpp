@@ -119,6 +119,19 @@ archive_ptr new_reader(const archive_library::api& lib) {
     return a;
 }
 
+// Whether bytes are a ZIP of no member: its end record alone (with its comment), which zip
+// writers make for an empty archive and libarchive does not take for a ZIP.
+bool empty_zip(const char* bytes, std::size_t size) {
+    constexpr std::size_t end_record = 22;
+    if (size < end_record || std::string_view(bytes, 4) != std::string_view("PK\x05\x06", 4))
+        return false;
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    return u16(8) == 0 && u16(10) == 0 && u16(20) == size - end_record;
+}
+
 // A member's name as a host name: UTF-8 where its bytes are UTF-8, else code page 437, the
 // character set of the DOS programs that wrote ZIP, LHA and RAR names without a flag for
 // UTF-8. libarchive gives a ZIP's or RAR's unflagged name as its bytes, and an LHA name read
@@ -431,6 +444,7 @@ struct archive_search {
             }
             bytes.insert(bytes.end(), block.data(), block.data() + n);
         }
+        if (empty_zip(bytes.data(), bytes.size())) return read_end::whole;
         archive_ptr inner = new_reader(lib);
         if (!inner || lib.read_open_memory(inner.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
             pass_over(path, "damaged archive");
@@ -537,6 +551,7 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
             return;
         }
         if (lib.read_open_memory(a.get(), bytes.data(), have) != ARCHIVE_OK) {
+            if (empty_zip(bytes.data(), have)) return;
             s.pass_over(host, "damaged archive");
             return;
         }

@@ -266,6 +266,19 @@ TEST_F(ArchivesRun, ADamagedArchiveIsPassedOverWholeAnEncryptedMemberAlone) {
               "pakpeek: " + path("OUTER.ZIP") + "!CUT.ZIP: damaged archive, passed over\n");
 }
 
+TEST_F(ArchivesRun, AnEmptyZipHoldsNothingAndIsNotDamaged) {
+    // The end record alone, of no entries, as zip writers make for an empty archive.
+    const std::string empty = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    write("EMPTY.ZIP", empty);
+    write("OUTER.ZIP", zip_of({{"IN.ZIP", empty}, {"C.EXE", executable(true)}}));
+    EXPECT_EQ(run({"--archives", "-r", "--summary", "--format=tsv", "*.EXE"}), 1);
+    EXPECT_EQ(out_.str(), path("OUTER.ZIP") +
+                              "!C.EXE\tC.EXE\tlzexe\t0.91\n"
+                              "summary\tfiles=1\texecutables=1\tcompressed=1\tlzexe=1"
+                              "\tpklite=0\texepack=0\tdiet=0\tunreadable=0\tpassed_over=0\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
     const std::vector<member> members = {
         {"x.exe.txt", "LZ, though no executable"}, // XEXE~1.TXT: not tested
