@@ -140,7 +140,9 @@ rhyme_group group_of(asked& a, const std::string& key) {
     // is answered once.)
     std::set<std::string, std::less<>> maybe;
     for (const rhymes::rhyme_line& l : list.lines)
-        if (l.syllables == 1 && !taken.count(l.word)) maybe.insert(l.word);
+        if (l.syllables == 1 && !l.secondary && (l.listed || a.o.every_word) &&
+            !taken.count(l.word))
+            maybe.insert(l.word);
     const std::set<std::string, std::less<>> held = held_of(a.data, maybe);
     for (const rhymes::rhyme_line& l : list.lines) {
         if ((!l.listed && !a.o.every_word) || (l.secondary && !a.o.secondary)) continue;

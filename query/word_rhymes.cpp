@@ -41,13 +41,19 @@ const std::string& keys::of(tindral::index_kind kind) const {
 }
 
 keying keying_of(const tindral::word_data& words) {
-    int spelt = 0;
+    // Counted until the answer is certain either way.
+    int spelt = 0, other = 0;
     for (int n = 1; n <= words.word_count; ++n) {
         const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
         const std::string_view word = trimmed(w.col_a);
         std::size_t first = 0;
         while (first < word.size() && !rhymes::is_vowel_at(word, first)) ++first;
-        spelt += word.substr(first, tindral::format::key_width) == trimmed(w.col_c);
+        if (word.substr(first, tindral::format::key_width) == trimmed(w.col_c))
+            ++spelt;
+        else
+            ++other;
+        if (2 * spelt > words.word_count) return keying::spelling;
+        if (2 * other >= words.word_count) return keying::sound;
     }
     return 2 * spelt > words.word_count ? keying::spelling : keying::sound;
 }
