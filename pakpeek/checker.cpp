@@ -10,6 +10,7 @@
 #include "pakpeek/search.h"
 #include "pakpeek/summary.h"
 #include "platform/field_escapes.h"
+#include "platform/process_tuning.h"
 #include "platform/text_case.h"
 
 #include <memory>
@@ -93,6 +94,10 @@ int run(const std::vector<std::string>& args, const dos::drive& disk, std::ostre
     state.summary = opt.summary;
     std::unique_ptr<archive_library> archive_lib;
     if (opt.archives) {
+        // Archives grow and free the heap around every one of them: freed memory is kept.
+        // Other runs keep the heap's own thresholds, so that the room of a large folder's
+        // matches, mostly untouched, costs no memory.
+        dos::keep_freed_memory();
         archive_lib = std::make_unique<archive_library>();
         if (!archive_lib->error().empty()) {
             err << "pakpeek: --archives needs libarchive: " << printable(archive_lib->error())

@@ -32,7 +32,6 @@ int checked_run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     dos::settle_time_zone();
-    dos::keep_freed_memory();
     try {
         return checked_run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -12,7 +12,7 @@ namespace {
 
 // Jobs in flight a thread: enough that no thread waits for the next, few enough that the
 // results held stay small.
-constexpr std::size_t jobs_a_thread = 8;
+constexpr std::size_t jobs_a_thread = 3;
 
 void add_totals(run_totals& to, const run_totals& from) {
     to.files += from.files;
