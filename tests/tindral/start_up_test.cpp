@@ -25,8 +25,11 @@ using test_support::dialogue;
 using test_support::text_at;
 using test_support::trimmed;
 
+// The status the start ends with: a quit at a prompt returns for main to end with 0.
 int start(dialogue& r) {
-    return r.run([](tindral::program& p) { tindral::start_up(p); });
+    bool went_on = true;
+    const int status = r.run([&](tindral::program& p) { went_on = tindral::start_up(p); });
+    return status == test_support::returned && !went_on ? 0 : status;
 }
 
 TEST(TitleBlock, FourHighlightedRowsOnABlueScreen) {
@@ -300,6 +303,7 @@ TEST(StartUp, QuitAtEitherPromptLeavesTheSettingsAlone) {
         r.cd("HERE");
         r.kbd.type(keys);
         EXPECT_EQ(start(r), 0);
+        EXPECT_FALSE(r.thrown) << "the quit returns, as the menu's does";
         EXPECT_FALSE(r.exists("HERE/KELVORA.INI"));
         EXPECT_EQ(r.kbd.keys.pending(), 0u);
     }

@@ -30,14 +30,14 @@ void write_settings(program& p) {
 }
 
 // Asks for the drive and the directory of the data file and stores the answer in data_dir
-// and the settings file. Q at either prompt ends the program.
-void ask_location(program& p) {
+// and the settings file. False when the user quits with Q at either prompt.
+bool ask_location(program& p) {
     p.scr.go_to(6, 7);
     highlight(p, " What drive is KELVORA.DAT on? [default = this one]   \b\b\b");
     p.key_char = p.kbd.read_key();
     if (p.key_char == '\r') p.key_char = p.disk.current_dir().front();
     p.key_char = dos::upper_case(p.key_char);
-    if (p.key_char == 'Q') dos::end_program(0);
+    if (p.key_char == 'Q') return false;
 
     p.scr.go_to(6, 9);
     highlight(p, " What directory is KELVORA.DAT in?   (\"Q\" to quit) ");
@@ -46,12 +46,13 @@ void ask_location(program& p) {
     p.scr.go_to(9, 10);
     std::string answer = cut80(dos::read_line(p.scr, p.kbd));
     for (char& c : answer) c = dos::upper_case(c);
-    if (answer == "Q") dos::end_program(0);
+    if (answer == "Q") return false;
     if (!answer.empty() && answer.back() == '\\') answer.pop_back();
 
     p.loc.data_dir = cut80(std::string(1, p.key_char) + ":" + answer);
     title_screen(p);
     write_settings(p);
+    return true;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ void check_data_stamps(program& p, dos::input_file& data) {
     check_indexes(p);
 }
 
-void start_up(program& p) {
+bool start_up(program& p) {
     title_screen(p);
     name_indexes(p.loc);
     p.quit = false;
@@ -81,9 +82,9 @@ void start_up(program& p) {
     if (!p.loc.given_dir.empty()) {
         p.loc.data_dir = p.loc.given_dir;
         // Without the data file, loading the words stops with the notice of a missing one.
-        if (open_handle(p.disk, p.loc.data_dir + "KELVORA.DAT", data) != 0) return;
+        if (open_handle(p.disk, p.loc.data_dir + "KELVORA.DAT", data) != 0) return true;
         check_data_stamps(p, data);
-        return;
+        return true;
     }
     settings_dir_result settings = settings_dir(p.disk);
     if (settings.fault) stop_loading(p, *settings.fault);
@@ -101,7 +102,7 @@ void start_up(program& p) {
             p.loc.data_dir = p.loc.installed_dir;
             break;
         }
-        ask_location(p);
+        if (!ask_location(p)) return false;
         if (!ends_in_separator(p.loc.data_dir)) p.loc.data_dir = cut80(p.loc.data_dir + '\\');
     }
 
@@ -112,6 +113,7 @@ void start_up(program& p) {
     if (dir.empty() || dir.back() != '\\') dir = cut80(dir + '\\');
 
     check_data_stamps(p, data);
+    return true;
 }
 
 } // namespace tindral

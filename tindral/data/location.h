@@ -18,8 +18,9 @@ void check_data_stamps(program& p, dos::input_file& data);
 
 // Draws the title block, fills index_names, finds the data directory (asking for it and
 // writing the settings file when the data file is not where they say), reads the data
-// file's stamp and checks that every index file is fresh. Returns with saved_pos at
-// column 18 of row 6, or ends the program.
-void start_up(program& p);
+// file's stamp and checks that every index file is fresh. Returns true with saved_pos at
+// column 18 of row 6; false when the user quits at a prompt (the screen as it is, the
+// settings file unchanged), for the caller to end with status 0; or ends the program.
+bool start_up(program& p);
 
 } // namespace tindral

@@ -46,7 +46,8 @@ void menu(program& p) {
 } // namespace
 
 int run(program& p) {
-    start_up(p);
+    if (!start_up(p)) return 0; // a quit answer at the location prompts
+
     read_input_files(p);
     while (!p.quit) menu(p);
     p.scr.go_to(13, 6);
