@@ -158,16 +158,15 @@ void ordered_work::submit(job j, bool* found) {
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
+    // A full window waits for its oldest job rather than taking one: this thread's work is
+    // to keep the others fed.
     while (order_.size() >= window_) {
-        if (order_.front()->done) {
-            std::shared_ptr<slot> front = std::move(order_.front());
-            order_.pop_front();
-            lock.unlock();
-            write(*front);
-            lock.lock();
-        } else if (!run_one(lock)) {
-            job_done_.wait(lock, [this] { return order_.front()->done; });
-        }
+        job_done_.wait(lock, [this] { return order_.front()->done; });
+        std::shared_ptr<slot> front = std::move(order_.front());
+        order_.pop_front();
+        lock.unlock();
+        write(*front);
+        lock.lock();
     }
     order_.push_back(s);
     waiting_.push_back(std::move(s));
