@@ -267,6 +267,19 @@ struct archive_search {
     unpack_budget budget;
     // How many bytes at the start of each shown path the user typed (host text).
     std::size_t typed = 0;
+    // A name without wildcards that is no DOS name, in upper case: it names a member by its
+    // own name, as a file on disk is named by its Linux name.
+    std::string exact = {};
+
+    bool names_member(std::string_view host_name) const {
+        return !exact.empty() && dos::upper_case(host_name) == exact;
+    }
+    // Whether a directory of the pattern, in upper case, names a directory of the archive.
+    static bool names_dir(const std::string& typed, const std::string& dos_name,
+                          std::string_view host_name) {
+        return dos_name == typed ||
+               (lone_dos_name(typed) != typed && dos::upper_case(host_name) == typed);
+    }
 
     void pass_over(std::string_view path, std::string_view why) {
         state.err << "pakpeek: " << printable(path) << ": " << why << ", passed over\n";
@@ -348,7 +361,8 @@ struct archive_search {
         if (names.size() <= above || (!state.recursive && names.size() > above + 1))
             return read_end::whole;
         for (std::size_t i = 0; i < above; ++i)
-            if (inside[i].find('~') == std::string::npos && lone_dos_name(names[i]) != inside[i])
+            if (inside[i].find('~') == std::string::npos &&
+                !names_dir(inside[i], lone_dos_name(names[i]), names[i]))
                 return read_end::whole;
         std::string host = where.host, shown = where.shown;
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -361,8 +375,8 @@ struct archive_search {
         }
         const std::string dos_name = lone_dos_name(names.back());
         const bool nested = is_archive_name(dos_name);
-        if (!nested &&
-            (!extension_may_match(name, dos_name) || shown.find(".EXE") == std::string::npos))
+        if (!nested && ((!extension_may_match(name, dos_name) && !names_member(names.back())) ||
+                        shown.find(".EXE") == std::string::npos))
             return read_end::whole;
         if (lib.entry_is_encrypted(e)) {
             pass_over(host, "encrypted");
@@ -470,7 +484,8 @@ struct archive_search {
             const std::size_t above = depth == 1 ? inside.size() : 0;
             bool inside_named = true;
             for (std::size_t i = 0; i < above; ++i)
-                if (tree.dos(nodes[i]) != inside[i]) inside_named = false;
+                if (!names_dir(inside[i], tree.dos(nodes[i]), tree.host(nodes[i])))
+                    inside_named = false;
             if (!inside_named) continue;
             std::string host = host_top, shown = shown_top;
             std::size_t last_start = 0;
@@ -488,7 +503,8 @@ struct archive_search {
                 continue;
             }
             const std::string& dos_name = tree.dos(nodes.back());
-            if (!dos::template_matches(name, dos_name)) continue;
+            if (!dos::template_matches(name, dos_name) && !names_member(tree.host(nodes.back())))
+                continue;
             found = true;
             if (shown.find(".EXE") == std::string::npos) continue;
             found_file f;
@@ -608,9 +624,26 @@ bool check_archive_dir(archive_search& s, std::string_view dir) {
 
 } // namespace
 
+// A pattern's name in upper case when it has no wildcards and is no DOS name (a longer
+// name, or one with blanks), else empty; a template that matches no DOS name where such a
+// name makes none (it may still name a member).
+std::string exact_name(std::string_view name, std::array<char, 11>& tmpl, bool& usable) {
+    const bool wild = name.find_first_of("*?") != name.npos;
+    usable = dos::name_template(name, tmpl);
+    if (wild || name.empty()) return {};
+    if (!usable) {
+        tmpl.fill('\x01');
+        usable = true;
+    }
+    std::string upper = dos::upper_case(name);
+    return lone_dos_name(upper) == upper ? std::string() : upper;
+}
+
 bool check_archives(run_state& state, std::string_view path, std::string_view dir) {
     std::array<char, 11> name{};
-    if (!dos::name_template(path.substr(dir.size()), name)) return false;
+    bool usable = false;
+    std::string exact = exact_name(path.substr(dir.size()), name, usable);
+    if (!usable) return false;
     // libarchive turns names into text by the thread's locale: in UTF-8 it loses none.
     const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
     dos::find_record rec;
@@ -618,6 +651,7 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
     const archive_library::api& lib = state.archive_lib->calls();
     archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}, {}};
     s.typed = std::min(state.typed_dir, dir.size());
+    s.exact = std::move(exact);
     const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
     int rc = listing.find_first(all, search_attributes, rec);
     if (rc != 0 && rc != dos::err::no_more_files && !dir.empty()) {
@@ -641,7 +675,9 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
 
 bool check_archives_in(run_state& state, const walked_dir& w, std::string_view name) {
     std::array<char, 11> tmpl{};
-    if (!w.readable || !dos::name_template(name, tmpl)) return false;
+    bool usable = false;
+    std::string exact = exact_name(name, tmpl, usable);
+    if (!w.readable || !usable) return false;
     const char separator = w.shown.ends_with('/') ? '/' : '\\';
     const std::size_t typed = std::min(state.typed_dir, w.shown.size());
     // The archives among the files of the listing, as a search for "*.*" finds them: in byte
@@ -663,13 +699,14 @@ bool check_archives_in(run_state& state, const walked_dir& w, std::string_view n
         }
         std::string host = escape_bang(dos::drive::absolute(dos::host_join(w.host, e->host)));
         std::string shown = w.shown + escape_bang(e->dos.str());
-        auto job = [dir, tmpl, separator, typed, host = std::move(host), shown = std::move(shown),
-                    host_name = e->host](job_state& js) {
+        auto job = [dir, tmpl, separator, typed, exact, host = std::move(host),
+                    shown = std::move(shown), host_name = e->host](job_state& js) {
             run_state& own = js.state;
             // libarchive turns names into text by the thread's locale: in UTF-8 it loses none.
             const dos::utf8_ctype::scope names_in_utf8(own.archive_lib->names());
             archive_search s{own.archive_lib->calls(), own, tmpl, separator, false, {}, {}};
             s.typed = typed;
+            s.exact = exact;
             dos::input_file file;
             dos::open_dir local;
             if (js.usable(*dir, local).open_file(host_name, file) != 0) {

@@ -320,6 +320,25 @@ TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
                               "!Program Files/setup.exe\tSETUP.EXE\tlzexe\t0.91\n");
 }
 
+TEST_F(ArchivesRun, AMemberIsNamedByItsOwnNameAsAFileOnDiskIs) {
+    // A name without wildcards finds a member by the name the archive lists, in any case,
+    // its directories too, as it finds a file on disk by its Linux name.
+    write("Z/D.ZIP", zip_of({{"Program Files/Long Setup.exe", executable(true)},
+                             {"longname1.exe", executable(false)}}));
+    EXPECT_EQ(run({"--archives", "--format=tsv", "Z/D.ZIP/program files/LONG SETUP.EXE",
+                   "z\\d.zip\\longname1.exe"}),
+              1);
+    EXPECT_EQ(out_.str(), path("Z/D.ZIP") +
+                              "!Program Files/Long Setup.exe\tLONGSE~1.EXE\tlzexe\t0.91\n" +
+                              path("Z/D.ZIP") + "!longname1.exe\tLONGNA~1.EXE\tregular\t-\n");
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(run({"--archives", "-r", "--format=tsv", "Long Setup.exe"}), 1);
+    EXPECT_EQ(out_.str(),
+              path("Z/D.ZIP") + "!Program Files/Long Setup.exe\tLONGSE~1.EXE\tlzexe\t0.91\n");
+    EXPECT_EQ(run({"--archives", "Z/D.ZIP/longname2.exe"}), 0);
+    EXPECT_EQ(err_.str(), "pakpeek: Z/D.ZIP/longname2.exe: no such file\n");
+}
+
 TEST_F(ArchivesRun, MembersComeInTheOrderOfTheSameTreeOnDisk) {
     // Stored in no order: the report lists each directory of the archive as a directory on
     // disk is listed (its files by DOS name, then its archives, then its subdirectories).
