@@ -14,7 +14,7 @@
 set -euo pipefail
 
 programs=(make cmake g++ pkg-config libncurses-dev libarchive-dev)
-tests=(libgtest-dev libgmock-dev tmux groff-base man-db bash-completion python3)
+tests=(libgtest-dev libgmock-dev tmux groff-base man-db bash-completion python3 strace)
 ci=(git libbenchmark-dev clang-format clang-tidy dpkg-dev debhelper lintian mmdebstrap)
 
 group() {

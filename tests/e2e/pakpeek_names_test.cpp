@@ -2,12 +2,15 @@
 // characters and any case, given by the shell one by one, quoted, or as response-file lines;
 // mistyped names; control bytes in names; response lines far longer than any path.
 #include "pakpeek_process.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,6 +307,55 @@ TEST(PakpeekNames, NamesAreWrittenInTheLocalesCharacterSet) {
               opening() + typed + summary(0));
     EXPECT_EQ(run_pakpeek_entered({"--format=tsv", "*.EXE"}, in_locale("C.UTF-8")).out,
               run_pakpeek_entered({"--format=tsv", "*.EXE"}, in_locale("C")).out);
+}
+
+} // namespace
+
+namespace {
+
+// How many calls of a trace name path: strace's lines that hold it.
+int calls_naming(const std::string& trace, const std::string& path) {
+    int n = 0;
+    for (std::size_t at = trace.find(path); at != std::string::npos; at = trace.find(path, at + 1))
+        ++n;
+    return n;
+}
+
+// A file named in full is looked up once, by one stat handed on to its open (a folder
+// beside it still is a folder); many names of one folder are looked up in its listing,
+// read once, not each by a stat.
+TEST(PakpeekNames, ANameGivenInFullIsLookedUpOnce) {
+    test_support::run_options on_path;
+    on_path.search_path = true;
+    if (test_support::run_program({"strace", "-V"}, on_path).status != 0)
+        GTEST_SKIP() << "strace is not installed";
+    pakpeek_test::temp_dir d;
+    d.write("A.EXE", pakpeek_test::compressed_header());
+    d.write("SUB/B.EXE", pakpeek_test::regular_header());
+    const std::string trace = d.str() + "/trace";
+    const auto stats = [&](const std::vector<std::string>& names, int status) {
+        std::vector<std::string> argv{"strace",
+                                      "-f",
+                                      "-e",
+                                      "trace=stat,lstat,newfstatat,statx",
+                                      "-o",
+                                      trace,
+                                      TEST_BIN_DIR "/pakpeek",
+                                      "-j",
+                                      "1"};
+        argv.insert(argv.end(), names.begin(), names.end());
+        test_support::run_options o;
+        o.cwd = d.str();
+        o.search_path = true;
+        EXPECT_EQ(test_support::run_program(argv, o).status, status);
+        std::ifstream in(trace);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string t = stats({"A.EXE", "SUB"}, 1);
+    EXPECT_EQ(calls_naming(t, "A.EXE\""), 1) << t;
+    std::vector<std::string> many(200, "A.EXE");
+    t = stats(many, 200);
+    EXPECT_LT(calls_naming(t, "A.EXE\""), 70) << t;
 }
 
 } // namespace
