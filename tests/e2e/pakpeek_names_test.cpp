@@ -325,6 +325,9 @@ int calls_naming(const std::string& trace, const std::string& path) {
 // beside it still is a folder); many names of one folder are looked up in its listing,
 // read once, not each by a stat.
 TEST(PakpeekNames, ANameGivenInFullIsLookedUpOnce) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's leak check cannot trace a program that strace traces";
+#endif
     test_support::run_options on_path;
     on_path.search_path = true;
     if (test_support::run_program({"strace", "-V"}, on_path).status != 0)
