@@ -3,7 +3,7 @@
 // short host name keeps itself, and the names do not depend on the order of the listing.
 #include "fuzz_support.h"
 #include "platform/dos_names.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <map>

@@ -6,13 +6,13 @@
 #include "pakpeek/parallel.h"
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
-#include "platform/cp437.h"
-#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/dos_search.h"
-#include "platform/host_locale.h"
-#include "platform/text_case.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/dos_errors.h"
+#include "platform/text/host_locale.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 
 #include <archive.h>
 #include <archive_entry.h>

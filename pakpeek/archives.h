@@ -20,8 +20,8 @@
 // read into memory are passed over with a line on err.
 #include "pakpeek/run_state.h"
 #include "pakpeek/tree.h"
-#include "platform/host_locale.h"
 #include "platform/shared_library.h"
+#include "platform/text/host_locale.h"
 
 #include <cstddef>
 #include <memory>

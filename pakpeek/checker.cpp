@@ -9,9 +9,9 @@
 #include "pakpeek/run_state.h"
 #include "pakpeek/search.h"
 #include "pakpeek/summary.h"
-#include "platform/field_escapes.h"
 #include "platform/process_tuning.h"
-#include "platform/text_case.h"
+#include "platform/text/field_escapes.h"
+#include "platform/text/text_case.h"
 
 #include <memory>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "pakpeek/report.h"
 #include "platform/dos_names.h"
-#include "platform/field_escapes.h"
+#include "platform/text/field_escapes.h"
 
 namespace pakpeek {
 

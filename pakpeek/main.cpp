@@ -2,8 +2,8 @@
 #include "pakpeek/checker.h"
 #include "pakpeek/options.h"
 #include "platform/checked_output.h"
-#include "platform/host_locale.h"
 #include "platform/process_tuning.h"
+#include "platform/text/host_locale.h"
 
 #include <iostream>
 #include <new>

@@ -1,7 +1,7 @@
 #include "pakpeek/parallel.h"
 
-#include "platform/field_escapes.h"
 #include "platform/processors.h"
+#include "platform/text/field_escapes.h"
 
 #include <new>
 #include <system_error>

@@ -6,7 +6,7 @@
 #include "pakpeek/signature.h"
 #include "pakpeek/tree.h"
 #include "platform/dos_names.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "pakpeek/formats.h"
 #include "pakpeek/identify.h"
-#include "platform/field_escapes.h"
+#include "platform/text/field_escapes.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,7 +3,7 @@
 // file that a search found, several patterns over one directory, and the paths that climb
 // through the same ancestors must not read a directory more than once.
 #include "platform/drive.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <cerrno>

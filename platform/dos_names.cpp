@@ -1,8 +1,8 @@
 #include "platform/dos_names.h"
 
-#include "platform/cp437.h"
-#include "platform/dos_errors.h"
-#include "platform/text_case.h"
+#include "platform/text/cp437.h"
+#include "platform/text/dos_errors.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <bit>

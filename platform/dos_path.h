@@ -1,6 +1,6 @@
 #pragma once
 // DOS paths taken apart, before any host directory is looked at.
-#include "platform/dos_errors.h"
+#include "platform/text/dos_errors.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/dos_search.h"
 
 #include "platform/dos_names.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
 // DOS find-first and find-next over the 43-byte find record.
-#include "platform/dos_errors.h"
 #include "platform/drive.h"
 #include "platform/open_dir.h"
+#include "platform/text/dos_errors.h"
 
 #include <array>
 #include <cstdint>

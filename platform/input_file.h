@@ -1,8 +1,8 @@
 #pragma once
 // A host file opened for reading as DOS reads it. Every call that can fail returns a DOS
 // error number (err::), 0 on success.
-#include "platform/dos_errors.h"
 #include "platform/dos_stamp.h"
+#include "platform/text/dos_errors.h"
 
 #include <cstddef>
 #include <cstdint>

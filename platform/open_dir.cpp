@@ -1,6 +1,6 @@
 #include "platform/open_dir.h"
 
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include <algorithm>
 #include <cerrno>

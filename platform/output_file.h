@@ -1,7 +1,7 @@
 #pragma once
 // Files replaced whole or not at all, and the cleanup of unfinished ones when the program
 // ends from a signal. Every call that can fail returns a DOS error number (err::).
-#include "platform/dos_errors.h"
+#include "platform/text/dos_errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/program_end.h"
 
-#include "platform/dos_errors.h"
 #include "platform/screen.h"
+#include "platform/text/dos_errors.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "platform/screen.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/spooler.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <cerrno>
 #include <csignal>

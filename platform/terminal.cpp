@@ -5,12 +5,12 @@
 #include "platform/terminal.h"
 
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_leave.h"
+#include "platform/text/cp437.h"
 
 #include <curses.h>
 

@@ -1,8 +1,8 @@
 #include "platform/terminal_keys.h"
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace dos {
 

@@ -1,8 +1,8 @@
 #include "platform/terminal_leave.h"
 
-#include "platform/cp437.h"
 #include "platform/screen.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 #include <cerrno>
 #include <cstring>

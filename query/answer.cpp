@@ -1,7 +1,7 @@
 #include "query/answer.h"
 
-#include "platform/cp437.h"
-#include "platform/field_escapes.h"
+#include "platform/text/cp437.h"
+#include "platform/text/field_escapes.h"
 #include "tindral/format/index_files.h"
 
 #include <algorithm>

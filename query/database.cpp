@@ -1,7 +1,7 @@
 #include "query/database.h"
 
-#include "platform/cp437.h"
-#include "platform/dos_errors.h"
+#include "platform/text/cp437.h"
+#include "platform/text/dos_errors.h"
 #include "tindral/format/data_file.h"
 #include "tindral/words/load.h"
 #include "tindral/words/settings.h"

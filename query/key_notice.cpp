@@ -1,6 +1,6 @@
 #include "query/key_notice.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "query/word_rhymes.h"
 #include "tindral/format/index_files.h"
 #include "tindral/rhymes/pronunciations.h"

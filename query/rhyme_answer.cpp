@@ -1,6 +1,6 @@
 #include "query/rhyme_answer.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tindral/format/index_files.h"
 #include "tindral/rhymes/pronunciations.h"
 #include "tindral/rhymes/rhyme_list.h"

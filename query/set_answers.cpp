@@ -1,6 +1,6 @@
 #include "query/set_answers.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "query/answer.h"
 #include "query/balance.h"
 #include "query/matching.h"

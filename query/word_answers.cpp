@@ -1,6 +1,6 @@
 #include "query/word_answers.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "query/answer.h"
 #include "query/rhyme_answer.h"
 #include "query/word_rhymes.h"

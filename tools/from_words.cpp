@@ -1,8 +1,8 @@
 #include "tools/from_words.h"
 
-#include "platform/cp437.h"
 #include "platform/prefault.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "tindral/rhymes/word_set.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/dos_names.h"
 #include "platform/drive.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
-#include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/drive.h"
+#include "platform/text/cp437.h"
 
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // The escapes that keep each line of a TSV or JSON report whole and valid UTF-8, and the
 // decoder under them, which takes each character in its shortest form only.
-#include "platform/field_escapes.h"
-#include "platform/utf8.h"
+#include "platform/text/field_escapes.h"
+#include "platform/text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/file_readers.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/data/freshness.h"
 #include "tindral/data/load_stops.h"
 #include "tindral/format/index_files.h"

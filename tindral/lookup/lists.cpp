@@ -1,6 +1,6 @@
 #include "tindral/lookup/lists.h"
 
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/words/lists.h"
 

@@ -1,6 +1,6 @@
 #include "tindral/lookup/occurs.h"
 
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/count_text.h"
 

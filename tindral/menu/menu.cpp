@@ -1,7 +1,7 @@
 #include "tindral/menu/menu.h"
 
 #include "platform/program_end.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/data/location.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/lookup/find.h"

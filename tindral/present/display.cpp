@@ -1,7 +1,7 @@
 #include "tindral/present/display.h"
 
 #include "platform/keyboard.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"

@@ -1,5 +1,5 @@
 #include "platform/program_end.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"
 #include "tindral/present/word_line.h"

@@ -9,11 +9,11 @@
 //   term_demo error     the general error report (status 1)
 //   term_demo progress  steps shown one after the other, then a pause; "slow" shown and
 //                       a long task (4 s) before "done" and a key, which ends
-#include "platform/dos_errors.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "platform/text/dos_errors.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/field_escapes.h"
+#include "platform/text/field_escapes.h"
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace dos {
 

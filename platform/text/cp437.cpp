@@ -1,6 +1,6 @@
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ namespace dos {
 namespace {
 
 constexpr std::array<char32_t, 256> glyphs = {
-#include "platform/cp437_table.inc"
+#include "platform/text/cp437_table.inc"
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/host_locale.h"
+#include "platform/text/host_locale.h"
 
 #include <cstring>
 #include <initializer_list>
