@@ -6,12 +6,12 @@
 // (words and the five index files read into memory), and the whole start of the built
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
 // program's peak resident memory.
-#include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "tindral/data/location.h"
 #include "tindral/format/data_file.h"
 #include "tindral/format/index_files.h"

@@ -2,12 +2,12 @@
 // A tindral program on the scripted platform over a scratch folder that is drive C:, for the
 // fuzz targets of its readers, and the ends a reader may come to.
 #include "fuzz_support.h"
-#include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "tindral/frame/program.h"
 
 #include <functional>

@@ -20,7 +20,7 @@
 // read into memory are passed over with a line on err.
 #include "pakpeek/run_state.h"
 #include "pakpeek/tree.h"
-#include "platform/shared_library.h"
+#include "platform/system/shared_library.h"
 #include "platform/text/host_locale.h"
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include "pakpeek/run_state.h"
 #include "pakpeek/search.h"
 #include "pakpeek/summary.h"
-#include "platform/process_tuning.h"
+#include "platform/system/process_tuning.h"
 #include "platform/text/field_escapes.h"
 #include "platform/text/text_case.h"
 

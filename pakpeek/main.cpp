@@ -2,7 +2,7 @@
 #include "pakpeek/checker.h"
 #include "pakpeek/options.h"
 #include "platform/checked_output.h"
-#include "platform/process_tuning.h"
+#include "platform/system/process_tuning.h"
 #include "platform/text/host_locale.h"
 
 #include <iostream>

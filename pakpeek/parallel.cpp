@@ -1,6 +1,6 @@
 #include "pakpeek/parallel.h"
 
-#include "platform/processors.h"
+#include "platform/system/processors.h"
 #include "platform/text/field_escapes.h"
 
 #include <new>

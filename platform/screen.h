@@ -1,7 +1,7 @@
 #pragma once
 // The DOS text screen as a model: 80x25 cells of a code page 437 byte and a colour attribute,
 // a cursor, and console-style writing. The terminal backend draws it; tests read it.
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <array>
 #include <cstdint>

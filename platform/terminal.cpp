@@ -4,10 +4,10 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
-#include "platform/clock.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_leave.h"
 #include "platform/text/cp437.h"

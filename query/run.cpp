@@ -1,6 +1,6 @@
 #include "query/run.h"
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "project_version.h"
 #include "query/answer.h"
 #include "query/database.h"

@@ -3,12 +3,12 @@
 #include "support/other_user.h"
 #include "support/run_program.h"
 
-#include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "tindral/data/location.h"
 #include "tindral/frame/program.h"
 #include "tindral/lookup/indexes.h"

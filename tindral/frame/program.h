@@ -2,12 +2,12 @@
 // The state of one run of tindral: the platform services it talks to, the database it
 // loaded and the program-wide data of its dialogues, owned by one object that main (or a
 // test) creates.
-#include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "tindral/words/database.h"
 #include "tindral/words/lists.h"
 

@@ -5,12 +5,12 @@
 // filled in memory, and the screen read back as a whole, as rows and as cell colours.
 //
 // Positions are 1-based and column first everywhere, as on the screen itself.
-#include "platform/clock.h"
 #include "platform/drive.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/system/clock.h"
 #include "support/temp_dir.h"
 #include "tindral/frame/program.h"
 

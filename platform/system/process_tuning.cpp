@@ -1,4 +1,4 @@
-#include "platform/process_tuning.h"
+#include "platform/system/process_tuning.h"
 
 #include <cstdlib>
 #include <malloc.h>

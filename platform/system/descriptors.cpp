@@ -1,4 +1,4 @@
-#include "platform/descriptors.h"
+#include "platform/system/descriptors.h"
 
 #include <sched.h>
 #include <sys/syscall.h>

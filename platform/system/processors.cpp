@@ -1,4 +1,4 @@
-#include "platform/processors.h"
+#include "platform/system/processors.h"
 
 #include <sched.h>
 #include <thread>
