@@ -5,7 +5,7 @@
 // table where every word stands on two lines, as a word of two sounds does.
 #include "platform/drive.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/output/printer.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"
 #include "tindral/lookup/lists.h"

@@ -1,7 +1,7 @@
 // pakpeek: tells which .EXE files are compressed with LZEXE.
 #include "pakpeek/checker.h"
 #include "pakpeek/options.h"
-#include "platform/checked_output.h"
+#include "platform/output/checked_output.h"
 #include "platform/system/process_tuning.h"
 #include "platform/text/host_locale.h"
 

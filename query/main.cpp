@@ -1,5 +1,5 @@
 // tindral-query: answer one question about the word database and exit.
-#include "platform/checked_stdio.h"
+#include "platform/output/checked_stdio.h"
 #include "query/run.h"
 #include "tindral/rhymes/pronunciations.h"
 #include "tindral/words/frequency.h"

@@ -1,10 +1,10 @@
 // tindral: browse a database of one-syllable words by assonance, rime and suffix.
-#include "platform/checked_stdio.h"
 #include "platform/drive.h"
+#include "platform/output/checked_stdio.h"
+#include "platform/output/spooler.h"
 #include "platform/program_dir.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
-#include "platform/spooler.h"
 #include "platform/system/clock.h"
 #include "platform/terminal.h"
 #include "project_version.h"

@@ -3,7 +3,7 @@
 // tools/index_run.cpp.
 #include "tools/index_run.h"
 
-#include "platform/checked_stdio.h"
+#include "platform/output/checked_stdio.h"
 #include "platform/output_file.h"
 #include "project_version.h"
 

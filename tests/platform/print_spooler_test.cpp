@@ -1,5 +1,5 @@
 // The spooler printer against stand-in lp programs placed first on PATH.
-#include "platform/spooler.h"
+#include "platform/output/spooler.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

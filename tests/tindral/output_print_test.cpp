@@ -1,7 +1,7 @@
 // Printing a result list: the header line, the exact job, the progress line, and a printer
 // that refuses the job.
 #include "output_fixture.h"
-#include "platform/spooler.h"
+#include "platform/output/spooler.h"
 #include "tindral/present/save_print.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/drive.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/output/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"

@@ -5,7 +5,7 @@
 #include "platform/drive.h"
 #include "platform/file_readers.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/output/printer.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"
 #include "tindral/words/database.h"

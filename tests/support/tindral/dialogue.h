@@ -7,7 +7,7 @@
 // Positions are 1-based and column first everywhere, as on the screen itself.
 #include "platform/drive.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/output/printer.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"

@@ -1,4 +1,4 @@
-#include "platform/checked_stdio.h"
+#include "platform/output/checked_stdio.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Standard output that owns up to its failures: a stream buffer over a file descriptor that
 // checks every write() and keeps the first failure, so that a report lost to a full disk, a
 // closed descriptor or a file size limit is a failure of the run, not a silent success.
-#include "platform/checked_stdio.h"
+#include "platform/output/checked_stdio.h"
 #include <cstdio>
 
 #include <streambuf>

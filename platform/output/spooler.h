@@ -2,7 +2,7 @@
 // The system's print spooler as the printer device: every job is handed to `lp -s` on its
 // standard input, as plain text, for the user's default destination (lp itself reads
 // LPDEST, PRINTER and the lpoptions default). lp is started directly, never by a shell.
-#include "platform/printer.h"
+#include "platform/output/printer.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "platform/spooler.h"
+#include "platform/output/spooler.h"
 
 #include "platform/text/cp437.h"
 

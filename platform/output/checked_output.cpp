@@ -1,4 +1,4 @@
-#include "platform/checked_output.h"
+#include "platform/output/checked_output.h"
 
 #include <algorithm>
 #include <cerrno>
