@@ -1,8 +1,8 @@
 // The file layer against the bare system calls: a search of "*.EXE" over a folder of 100,000
 // files beside a readdir and stat loop over the same folder, and the resolution of a path of
 // ten components.
-#include "platform/dos_search.h"
-#include "platform/drive.h"
+#include "platform/files/dos_search.h"
+#include "platform/files/drive.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // the whole table (n out of n, up to the largest table), which takes n draws and is fitted
 // against n. Every word is spelt otherwise, so no draw is put out for its spelling; and a
 // table where every word stands on two lines, as a word of two sounds does.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/screen.h"

@@ -6,7 +6,7 @@
 // (words and the five index files read into memory), and the whole start of the built
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
 // program's peak resident memory.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/program_end.h"

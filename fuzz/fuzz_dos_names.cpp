@@ -2,7 +2,7 @@
 // directory gets a DOS name of its own that is a valid upper-case 8.3 name, an upper-case
 // short host name keeps itself, and the names do not depend on the order of the listing.
 #include "fuzz_support.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 #include "platform/text/text_case.h"
 
 #include <algorithm>

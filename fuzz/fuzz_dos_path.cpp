@@ -2,7 +2,7 @@
 // path never leads outside the drive, the files it opens are regular files, and a file
 // begun and abandoned leaves nothing behind.
 #include "fuzz_support.h"
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // arbitrary patterns and names: a template holds only what a name can hold, a name made
 // from a template matches it, and a search finds each matching entry once, in order.
 #include "fuzz_support.h"
-#include "platform/dos_names.h"
-#include "platform/dos_search.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/dos_search.h"
 
 #include <sys/stat.h>
 

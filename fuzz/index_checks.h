@@ -2,7 +2,7 @@
 // What every loaded index must satisfy, whatever its files held, and the faults the index
 // loader may return; on the core alone, a database over a scratch folder that is drive C:.
 #include "fuzz_support.h"
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "tindral/words/code_positions.h"
 #include "tindral/words/database.h"
 #include "tindral/words/fault.h"

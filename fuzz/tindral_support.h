@@ -2,7 +2,7 @@
 // A tindral program on the scripted platform over a scratch folder that is drive C:, for the
 // fuzz targets of its readers, and the ends a reader may come to.
 #include "fuzz_support.h"
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/program_end.h"

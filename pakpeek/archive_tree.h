@@ -1,11 +1,11 @@
 #pragma once
 // The names of one archive's members as a tree of directories, from which every name gets
-// its DOS name as the entries of a directory on disk get theirs (platform/dos_names.h), and
+// its DOS name as the entries of a directory on disk get theirs (platform/files/dos_names.h), and
 // what the search found in the archive, kept until the whole archive is read: only then are
 // the DOS names known, which order the report as a directory on disk is ordered, and a
 // damaged archive is reported whole or not at all.
 #include "pakpeek/signature.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // pakpeek's run: the opening lines, the command line, response files, the search, the test
 // of each .EXE file found and the summary.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include <ostream>
 #include <string>

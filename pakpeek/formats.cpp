@@ -1,7 +1,7 @@
 #include "pakpeek/formats.h"
 
 #include "pakpeek/report.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 #include "platform/text/field_escapes.h"
 
 namespace pakpeek {

@@ -5,7 +5,7 @@
 // were given, by the thread that gives them. At most a window of jobs is in flight, so the
 // memory held does not grow with the tree.
 #include "pakpeek/run_state.h"
-#include "platform/open_dir.h"
+#include "platform/files/open_dir.h"
 #include "platform/system/descriptors.h"
 
 #include <condition_variable>

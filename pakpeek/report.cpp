@@ -1,6 +1,6 @@
 #include "pakpeek/report.h"
 
-#include "platform/dos_search.h"
+#include "platform/files/dos_search.h"
 
 namespace pakpeek {
 

@@ -2,9 +2,9 @@
 // The state of one checker run: what the search, the tests and the summary share. A run
 // creates one and nothing outlives it.
 #include "pakpeek/summary.h"
-#include "platform/dos_search.h"
-#include "platform/drive.h"
-#include "platform/open_dir.h"
+#include "platform/files/dos_search.h"
+#include "platform/files/drive.h"
+#include "platform/files/open_dir.h"
 
 #include <cstdint>
 #include <memory>

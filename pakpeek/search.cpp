@@ -5,7 +5,7 @@
 #include "pakpeek/report.h"
 #include "pakpeek/signature.h"
 #include "pakpeek/tree.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 #include "platform/text/text_case.h"
 
 #include <algorithm>

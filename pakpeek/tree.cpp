@@ -1,7 +1,7 @@
 #include "pakpeek/tree.h"
 
 #include "pakpeek/report.h"
-#include "platform/open_dir.h"
+#include "platform/files/open_dir.h"
 
 #include <optional>
 #include <string>

@@ -13,7 +13,7 @@
 // once, not once a name.
 #include "pakpeek/run_state.h"
 
-#include "platform/open_dir.h"
+#include "platform/files/open_dir.h"
 
 #include <string>
 #include <string_view>

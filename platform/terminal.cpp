@@ -4,7 +4,7 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"

@@ -2,7 +2,7 @@
 // The word database as tindral loads it, for one question: found where tindral finds it,
 // in a given host directory, or in the installed one; loaded whole and checked as tindral
 // checks it, and refused in one line that names the file, says what is wrong and what to do.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "tindral/words/database.h"
 
 #include <optional>

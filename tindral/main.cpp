@@ -1,8 +1,8 @@
 // tindral: browse a database of one-syllable words by assonance, rime and suffix.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
+#include "platform/files/program_dir.h"
 #include "platform/output/checked_stdio.h"
 #include "platform/output/spooler.h"
-#include "platform/program_dir.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 #include "platform/system/clock.h"

@@ -1,6 +1,6 @@
 #include "tools/from_words.h"
 
-#include "platform/prefault.h"
+#include "platform/files/prefault.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 #include "tindral/rhymes/word_set.h"

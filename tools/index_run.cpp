@@ -11,9 +11,9 @@
 #include "tools/set_folder.h"
 #include "tools/text_lines.h"
 
-#include "platform/drive.h"
-#include "platform/file_readers.h"
-#include "platform/output_set.h"
+#include "platform/files/drive.h"
+#include "platform/files/file_readers.h"
+#include "platform/files/output_set.h"
 #include "tindral/format/set_check.h"
 
 #include <algorithm>

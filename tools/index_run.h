@@ -2,7 +2,7 @@
 // One run of tindral-index over a folder: the data file read and checked (or made from a
 // word list), its five index files built, and the set replaced as one. Messages go to
 // standard output and standard error as the program shows them.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include <string>
 

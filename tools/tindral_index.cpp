@@ -3,8 +3,8 @@
 // tools/index_run.cpp.
 #include "tools/index_run.h"
 
+#include "platform/files/output_file.h"
 #include "platform/output/checked_stdio.h"
-#include "platform/output_file.h"
 #include "project_version.h"
 
 #include <csignal>

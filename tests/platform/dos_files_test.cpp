@@ -1,5 +1,5 @@
-#include "platform/drive.h"
-#include "platform/file_readers.h"
+#include "platform/files/drive.h"
+#include "platform/files/file_readers.h"
 
 #include "support/other_user.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
-#include "platform/dos_names.h"
-#include "platform/drive.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/drive.h"
 #include "platform/text/text_case.h"
 
 #include "support/temp_dir.h"

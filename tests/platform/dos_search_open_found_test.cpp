@@ -1,5 +1,5 @@
 // Reading the files a search finds, straight from the search.
-#include "platform/dos_search.h"
+#include "platform/files/dos_search.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

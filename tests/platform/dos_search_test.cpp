@@ -1,4 +1,4 @@
-#include "platform/dos_search.h"
+#include "platform/files/dos_search.h"
 
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The shared hold on a folder that the readers of a set take: beside other readers at once,
 // after a writer within the wait, and not at all past it.
-#include "platform/folder_lock.h"
+#include "platform/files/folder_lock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

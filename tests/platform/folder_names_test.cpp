@@ -1,7 +1,7 @@
 // The folders of DOS paths: the working directory as current_dir names it leads back to
 // itself, whatever spellings and aliases its folders take, and the files of one folder
 // opened one after the other read each folder's listing once.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 

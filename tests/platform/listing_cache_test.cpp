@@ -1,8 +1,8 @@
 // The drive's listings: kept for several directories, read again only when a directory's
 // stamps change, and lookups of short names that need no listing at all, all giving the
 // names that the DOS naming of the whole directory gives.
-#include "platform/dos_search.h"
-#include "platform/drive.h"
+#include "platform/files/dos_search.h"
+#include "platform/files/drive.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

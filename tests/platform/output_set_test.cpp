@@ -1,7 +1,7 @@
 // A set of files replaced as one: a failed rename puts back the ones already renamed, and a
 // signal that comes during the renames waits until the set is complete.
-#include "platform/drive.h"
-#include "platform/output_set.h"
+#include "platform/files/drive.h"
+#include "platform/files/output_set.h"
 
 #include "support/temp_dir.h"
 

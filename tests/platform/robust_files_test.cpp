@@ -1,6 +1,6 @@
 // A program that ends from a signal handler runs no destructor: the files it was writing are
 // removed by remove_unfinished_files, and the files it had finished stay.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // Findings of the fuzz targets over DOS names and paths, kept as tests.
-#include "platform/dos_names.h"
-#include "platform/drive.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/drive.h"
 #include "platform/text/cp437.h"
 
 #include "support/temp_dir.h"

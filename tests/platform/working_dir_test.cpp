@@ -1,7 +1,7 @@
 // Relative names when the working directory cannot be named: deleted while the program
 // runs, or deeper than PATH_MAX. They resolve from the working directory itself, never from
 // the root of the drive.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

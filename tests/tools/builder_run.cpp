@@ -3,7 +3,7 @@
 #include "support/other_user.h"
 #include "support/run_program.h"
 
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/program_end.h"

@@ -1,6 +1,6 @@
 #include "tindral/data/location.h"
 
-#include "platform/file_readers.h"
+#include "platform/files/file_readers.h"
 #include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/text/text_case.h"

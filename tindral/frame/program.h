@@ -2,8 +2,8 @@
 // The state of one run of tindral: the platform services it talks to, the database it
 // loaded and the program-wide data of its dialogues, owned by one object that main (or a
 // test) creates.
-#include "platform/drive.h"
-#include "platform/file_readers.h"
+#include "platform/files/drive.h"
+#include "platform/files/file_readers.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/screen.h"

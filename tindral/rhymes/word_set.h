@@ -1,7 +1,7 @@
 #pragma once
 // A set of words, each once: their bytes one after the other in one string, found through
 // the tree's table of numbers, which grows at half full.
-#include "platform/prefault.h"
+#include "platform/files/prefault.h"
 #include "tindral/format/number_slots.h"
 
 #include <cstddef>

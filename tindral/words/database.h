@@ -1,9 +1,9 @@
 #pragma once
 // The word database as loaded: the words of the data file, where they were found, and the
 // three indexes; what the loaders fill and the lookups answer from, without a screen.
-#include "platform/drive.h"
-#include "platform/file_readers.h"
-#include "platform/folder_lock.h"
+#include "platform/files/drive.h"
+#include "platform/files/file_readers.h"
+#include "platform/files/folder_lock.h"
 #include "tindral/format/data_file.h"
 #include "tindral/words/short_text.h"
 

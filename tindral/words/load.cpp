@@ -1,7 +1,7 @@
 #include "tindral/words/load.h"
 
-#include "platform/file_readers.h"
-#include "platform/prefault.h"
+#include "platform/files/file_readers.h"
+#include "platform/files/prefault.h"
 #include "tindral/format/index_files.h"
 #include "tindral/format/set_check.h"
 #include "tindral/words/code_positions.h"

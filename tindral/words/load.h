@@ -3,7 +3,7 @@
 // each file read once in one sequential pass, and the check that the set is whole. Every
 // loader returns nothing when it loaded, else the fault that stopped it; what it shows on
 // the way is up to its caller's callbacks.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "tindral/words/database.h"
 #include "tindral/words/fault.h"
 

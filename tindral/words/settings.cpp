@@ -1,6 +1,6 @@
 #include "tindral/words/settings.h"
 
-#include "platform/file_readers.h"
+#include "platform/files/file_readers.h"
 #include "tindral/format/index_files.h"
 #include "tindral/words/code_positions.h"
 

@@ -2,8 +2,8 @@
 // Where the data are and whether the indexes are fresh: the settings file KELVORA.INI, the
 // names of the index files, the data file's date and time and the index files' against it.
 // Faults are returned; asking the user for another place is the dialogue's.
-#include "platform/drive.h"
-#include "platform/input_file.h"
+#include "platform/files/drive.h"
+#include "platform/files/input_file.h"
 #include "tindral/words/database.h"
 #include "tindral/words/fault.h"
 

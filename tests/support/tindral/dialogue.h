@@ -5,7 +5,7 @@
 // filled in memory, and the screen read back as a whole, as rows and as cell colours.
 //
 // Positions are 1-based and column first everywhere, as on the screen itself.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/keyboard.h"
 #include "platform/output/printer.h"
 #include "platform/program_end.h"

@@ -1,4 +1,4 @@
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // A directory held by its handle, for a walk down a tree: each folder is opened from its
 // parent's handle and read through its own, so no folder is found again from the root and a
 // walk costs the same at any depth.
-#include "platform/dos_names.h"
-#include "platform/drive.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/drive.h"
 #include "platform/system/descriptors.h"
 
 #include <cstdint>

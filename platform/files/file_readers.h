@@ -1,6 +1,6 @@
 #pragma once
 // Readers over an input_file: text lines as DOS writes them, and whole files.
-#include "platform/input_file.h"
+#include "platform/files/input_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/prefault.h"
+#include "platform/files/prefault.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/dos_stamp.h"
+#include "platform/files/dos_stamp.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 #include "platform/text/cp437.h"
 #include "platform/text/dos_errors.h"

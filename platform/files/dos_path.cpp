@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "platform/program_dir.h"
+#include "platform/files/program_dir.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "platform/output_set.h"
+#include "platform/files/output_set.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
-#include "platform/dos_search.h"
+#include "platform/files/dos_search.h"
 
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 #include "platform/text/text_case.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/open_dir.h"
+#include "platform/files/open_dir.h"
 
 #include "platform/text/text_case.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A host file opened for reading as DOS reads it. Every call that can fail returns a DOS
 // error number (err::), 0 on success.
-#include "platform/dos_stamp.h"
+#include "platform/files/dos_stamp.h"
 #include "platform/text/dos_errors.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // DOS find-first and find-next over the 43-byte find record.
-#include "platform/drive.h"
-#include "platform/open_dir.h"
+#include "platform/files/drive.h"
+#include "platform/files/open_dir.h"
 #include "platform/text/dos_errors.h"
 
 #include <array>

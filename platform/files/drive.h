@@ -2,10 +2,10 @@
 // The DOS view of the host file system: one drive C: over a host directory, whose DOS paths
 // and 8.3 names lead to host files. Every call that can fail returns a DOS error number
 // (err::), 0 on success.
-#include "platform/dos_names.h"
-#include "platform/dos_path.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
 #include "platform/text/dos_errors.h"
 
 #include <cstddef>

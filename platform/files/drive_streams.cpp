@@ -1,6 +1,6 @@
 // The drive's files that are no regular files: pipes read as response lists, and the names
 // of what cannot be read as a file at all.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/input_file.h"
+#include "platform/files/input_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>

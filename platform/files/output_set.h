@@ -1,6 +1,6 @@
 #pragma once
 // Several files replaced as one: all of them or none.
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/file_readers.h"
+#include "platform/files/file_readers.h"
 
-#include "platform/prefault.h"
+#include "platform/files/prefault.h"
 
 #include <algorithm>
 #include <cstring>

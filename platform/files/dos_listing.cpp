@@ -2,7 +2,7 @@
 // against their stamps on every use, and the lookups of DOS names in them. Opening every
 // file that a search found, several patterns over one directory, and the paths that climb
 // through the same ancestors must not read a directory more than once.
-#include "platform/drive.h"
+#include "platform/files/drive.h"
 #include "platform/text/text_case.h"
 
 #include <algorithm>
