@@ -4,10 +4,10 @@
 // against n. Every word is spelt otherwise, so no draw is put out for its spelling; and a
 // table where every word stands on two lines, as a word of two sounds does.
 #include "platform/files/drive.h"
-#include "platform/keyboard.h"
 #include "platform/output/printer.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen.h"
 #include "tindral/lookup/lists.h"
 
 #include <benchmark/benchmark.h>

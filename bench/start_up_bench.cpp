@@ -7,11 +7,11 @@
 // program in an 80x25 pseudo-terminal, from exec to the menu line on the screen, with the
 // program's peak resident memory.
 #include "platform/files/drive.h"
-#include "platform/keyboard.h"
 #include "platform/output/printer.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
 #include "tindral/data/location.h"
 #include "tindral/format/data_file.h"
 #include "tindral/format/index_files.h"

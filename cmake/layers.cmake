@@ -51,7 +51,7 @@ function(layer_target name)
   set_property(TARGET ${name} APPEND PROPERTY LAYER_DIRS ${ARGN})
 endfunction()
 
-# Its headers are named from the source root ("platform/screen.h"), by itself and by users.
+# Its headers are named from the source root ("platform/text/cp437.h"), by itself and users.
 function(layer_library name)
   layer_sources(srcs ${ARGN})
   add_library(${name} STATIC ${srcs})

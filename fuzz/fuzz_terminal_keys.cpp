@@ -2,7 +2,7 @@
 // the keys must not depend on where the pieces were cut, no byte may come out that was not
 // a key, and nothing may grow without bound.
 #include "fuzz_support.h"
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 // fuzz targets of its readers, and the ends a reader may come to.
 #include "fuzz_support.h"
 #include "platform/files/drive.h"
-#include "platform/keyboard.h"
 #include "platform/output/printer.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
 #include "tindral/frame/program.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/keyboard.h"
-#include "platform/line_input.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/line_input.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
 
 #include "support/case_name.h"
 

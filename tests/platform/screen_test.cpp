@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 
 #include "support/case_name.h"
 

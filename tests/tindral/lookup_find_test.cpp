@@ -2,7 +2,7 @@
 // the search.
 #include "support/tindral/dialogue.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/lookup/find.h"
 

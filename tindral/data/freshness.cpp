@@ -1,6 +1,6 @@
 #include "tindral/data/freshness.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/words/settings.h"
 

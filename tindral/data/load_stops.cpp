@@ -1,6 +1,6 @@
 #include "tindral/data/load_stops.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 #include "tindral/data/freshness.h"
 #include "tindral/format/data_file.h"
 #include "tindral/frame/conventions.h"

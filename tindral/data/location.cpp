@@ -1,8 +1,8 @@
 #include "tindral/data/location.h"
 
 #include "platform/files/file_readers.h"
-#include "platform/line_input.h"
-#include "platform/program_end.h"
+#include "platform/terminal/line_input.h"
+#include "platform/terminal/program_end.h"
 #include "platform/text/text_case.h"
 #include "tindral/data/freshness.h"
 #include "tindral/data/load_stops.h"

@@ -1,6 +1,6 @@
 #include "tindral/frame/conventions.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 
 namespace tindral {
 

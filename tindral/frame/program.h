@@ -4,10 +4,10 @@
 // test) creates.
 #include "platform/files/drive.h"
 #include "platform/files/file_readers.h"
-#include "platform/keyboard.h"
 #include "platform/output/printer.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen.h"
 #include "tindral/words/database.h"
 #include "tindral/words/lists.h"
 

@@ -7,7 +7,7 @@
 #include "tindral/lookup/occurs.h"
 #include "tindral/present/display.h"
 
-#include "platform/line_input.h"
+#include "platform/terminal/line_input.h"
 
 #include <string>
 

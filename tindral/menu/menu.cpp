@@ -1,6 +1,6 @@
 #include "tindral/menu/menu.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 #include "platform/text/text_case.h"
 #include "tindral/data/location.h"
 #include "tindral/frame/conventions.h"

@@ -1,6 +1,6 @@
 #include "tindral/present/display.h"
 
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"

@@ -1,4 +1,4 @@
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 #include "platform/text/text_case.h"
 #include "tindral/frame/conventions.h"
 #include "tindral/present/save_print.h"

@@ -9,10 +9,10 @@
 //   term_demo error     the general error report (status 1)
 //   term_demo progress  steps shown one after the other, then a pause; "slow" shown and
 //                       a long task (4 s) before "done" and a key, which ends
-#include "platform/line_input.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/terminal/line_input.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal.h"
 #include "platform/text/dos_errors.h"
 
 #include <chrono>

@@ -6,11 +6,11 @@
 //
 // Positions are 1-based and column first everywhere, as on the screen itself.
 #include "platform/files/drive.h"
-#include "platform/keyboard.h"
 #include "platform/output/printer.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
 #include "support/temp_dir.h"
 #include "tindral/frame/program.h"
 

@@ -1,7 +1,7 @@
-#include "platform/line_input.h"
+#include "platform/terminal/line_input.h"
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen.h"
 
 #include <algorithm>
 

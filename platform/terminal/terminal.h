@@ -1,8 +1,8 @@
 #pragma once
 // The real terminal: draws a screen model with curses and is the keyboard. The only code
 // that includes curses.
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen.h"
 
 #include <memory>
 

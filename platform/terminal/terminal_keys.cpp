@@ -1,6 +1,6 @@
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 

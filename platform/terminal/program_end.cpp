@@ -1,6 +1,6 @@
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 #include "platform/text/dos_errors.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/terminal_leave.h"
+#include "platform/terminal/terminal_leave.h"
 
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 

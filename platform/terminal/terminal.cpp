@@ -2,14 +2,14 @@
 // as bytes and decoded here (terminal_keys), so input is never flushed and type-ahead typed
 // before start-up is read in order.
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include "platform/files/output_file.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
 #include "platform/system/clock.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_leave.h"
+#include "platform/terminal/program_end.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_leave.h"
 #include "platform/text/cp437.h"
 
 #include <curses.h>

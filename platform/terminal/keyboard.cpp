@@ -1,6 +1,6 @@
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
-#include "platform/program_end.h"
+#include "platform/terminal/program_end.h"
 
 namespace dos {
 
