@@ -4,8 +4,8 @@
 // line's number, however the pieces cut it; its message is short and valid UTF-8.
 #include "fuzz_support.h"
 
+#include "index/text_lines.h"
 #include "platform/text/utf8.h"
-#include "tools/text_lines.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "support/other_user.h"
 #include "support/run_program.h"
 
-#include "tools/text_lines.h"
+#include "index/text_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "builder_run.h"
 #include "support/run_program.h"
 
-#include "tools/index_run.h"
+#include "index/index_run.h"
 
 #include <gtest/gtest.h>
 

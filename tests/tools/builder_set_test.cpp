@@ -3,8 +3,8 @@
 #include "builder_run.h"
 #include "support/run_program.h"
 
-#include "tools/index_run.h"
-#include "tools/set_folder.h"
+#include "index/index_run.h"
+#include "index/set_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,7 @@ const seam seams[] = {
     {"rhymes_use_no_terminal", "tindral/rhymes/a.cpp", "platform/terminal/keyboard.h", true},
     {"query_uses_no_terminal", "query/a.cpp", "platform/terminal/screen.h", true},
     {"pakpeek_uses_no_terminal", "pakpeek/a.cpp", "platform/terminal/screen.h", true},
-    {"the_index_builder_uses_no_terminal", "tools/a.cpp", "platform/terminal/screen.h", true},
+    {"the_index_builder_uses_no_terminal", "index/a.cpp", "platform/terminal/screen.h", true},
     {"terminal_uses_files", "platform/terminal/a.cpp", "platform/files/drive.h", false},
     {"files_use_text", "platform/files/a.cpp", "platform/text/cp437.h", false},
     {"query_uses_output", "query/a.cpp", "platform/output/checked_stdio.h", false},

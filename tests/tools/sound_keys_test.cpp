@@ -2,9 +2,9 @@
 // --from-words --by-sound, which keys the bundled words as the sound database has them and
 // leaves out, naming them, the words that the table does not know.
 #include "builder_run.h"
+#include "index/from_words.h"
 #include "support/temp_dir.h"
 #include "tindral/rhymes/sound_keys.h"
-#include "tools/from_words.h"
 
 #include <gtest/gtest.h>
 

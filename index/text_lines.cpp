@@ -1,4 +1,4 @@
-#include "tools/text_lines.h"
+#include "index/text_lines.h"
 
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"

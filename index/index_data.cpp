@@ -1,4 +1,4 @@
-#include "tools/index_data.h"
+#include "index/index_data.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "tools/set_folder.h"
+#include "index/set_folder.h"
 
 #include "tindral/format/index_files.h"
 

@@ -1,4 +1,4 @@
-#include "tools/from_words.h"
+#include "index/from_words.h"
 
 #include "platform/files/prefault.h"
 #include "platform/text/cp437.h"

@@ -3,13 +3,13 @@
 // otherwise than its writer meant is refused. The files are written whole and replaced as
 // one set, and they are stamped no earlier than the data file, so that tindral's freshness
 // check passes for them.
-#include "tools/index_run.h"
+#include "index/index_run.h"
 
+#include "index/from_words.h"
+#include "index/index_data.h"
+#include "index/set_folder.h"
+#include "index/text_lines.h"
 #include "tindral/rhymes/sound_keys.h"
-#include "tools/from_words.h"
-#include "tools/index_data.h"
-#include "tools/set_folder.h"
-#include "tools/text_lines.h"
 
 #include "platform/files/drive.h"
 #include "platform/files/file_readers.h"

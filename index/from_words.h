@@ -3,10 +3,10 @@
 // and repeated words ignored, case folded), each word keyed by a keying; the words that it
 // does not know, and those that cannot be written where the caller says so, are left out
 // and listed. Pure.
+#include "index/index_data.h"
 #include "tindral/rhymes/sound_keys.h"
 #include "tindral/rhymes/word_keys.h"
 #include "tindral/rhymes/word_set.h"
-#include "tools/index_data.h"
 
 #include <string>
 #include <string_view>

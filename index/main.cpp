@@ -1,7 +1,7 @@
 // tindral-index: builds the five index files of a tindral word database from its data file,
 // or the data file itself from a plain list of words. This is its command line; the run is
-// tools/index_run.cpp.
-#include "tools/index_run.h"
+// index/index_run.cpp.
+#include "index/index_run.h"
 
 #include "platform/files/output_file.h"
 #include "platform/output/checked_stdio.h"
