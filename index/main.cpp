@@ -5,6 +5,7 @@
 
 #include "platform/files/output_file.h"
 #include "platform/output/checked_stdio.h"
+#include "platform/text/long_options.h"
 #include "project_version.h"
 
 #include <csignal>
@@ -130,6 +131,11 @@ int command_line(int argc, char** argv) {
             std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name, usage_text);
             return 2;
         default: {
+            const std::string ambiguous = dos::ambiguous_option(long_options, argv[optind - 1]);
+            if (!ambiguous.empty()) {
+                std::fprintf(stderr, "%s: %s\n%s", program_name, ambiguous.c_str(), usage_text);
+                return 2;
+            }
             // A short option is one letter of its word; a long one is its whole word.
             const std::string shown =
                 optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];

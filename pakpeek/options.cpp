@@ -1,6 +1,7 @@
 #include "pakpeek/options.h"
 
 #include "pakpeek/report.h"
+#include "platform/text/long_options.h"
 #include "project_version.h"
 
 #include <cstdint>
@@ -176,6 +177,12 @@ run_options parse_options(const std::vector<std::string>& args) {
             return opt;
         default: {
             const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);
+            const std::string ambiguous =
+                dos::ambiguous_option(long_options, argv[static_cast<std::size_t>(optind) - 1]);
+            if (!ambiguous.empty()) {
+                opt.refusal = "pakpeek: " + ambiguous + "\n";
+                return opt;
+            }
             // A long option given a value it does not take names itself in optopt.
             if (optopt == 'r' || optopt >= opt_format) {
                 opt.refusal = "pakpeek: " + passed + " takes no value\n";

@@ -1,5 +1,6 @@
 #include "query/options.h"
 
+#include "platform/text/long_options.h"
 #include "tindral/format/data_file.h"
 
 #include <algorithm>
@@ -358,6 +359,8 @@ parsed parse_command_line(const std::vector<std::string>& args) {
             return p;
         }
         if (c == '?') {
+            p.error = dos::ambiguous_option(long_options, given);
+            if (!p.error.empty()) return p;
             p.error = ::optopt >= help ? given.substr(0, given.find('=')) + " takes no value"
                       : ::optopt       ? "unknown option '-" + std::string(1, char(::optopt)) + "'"
                                        : "unknown option '" + given + "'";

@@ -7,6 +7,7 @@
 #include "platform/terminal/program_end.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal.h"
+#include "platform/text/long_options.h"
 #include "project_version.h"
 #include "tindral/menu/menu.h"
 #include "tindral/words/code_positions.h"
@@ -100,6 +101,8 @@ command_line parse(int argc, char** argv) {
         case ':':
             return refuse("a value is missing after", argv[optind - 1]);
         default: {
+            const std::string ambiguous = dos::ambiguous_option(options, argv[optind - 1]);
+            if (!ambiguous.empty()) return refuse(ambiguous.c_str(), nullptr);
             const char letter[] = {'-', static_cast<char>(optopt), 0};
             return refuse("unknown option", optopt ? letter : argv[optind - 1]);
         }

@@ -59,6 +59,7 @@ const plain_case plain_cases[] = {
     {"help_after_an_option", {"--db", "sound", "--help"}, 0, "Usage: tindral", ""},
     {"unknown_option", {"--frobnicate"}, 2, "", "tindral: unknown option '--frobnicate'\n"},
     {"unknown_letter", {"-x"}, 2, "", "tindral: unknown option '-x'\n"},
+    {"ambiguous_option", {"--d", "x"}, 2, "", "tindral: option '--d' is ambiguous: --data, --db\n"},
     {"missing_value", {"--data"}, 2, "", "tindral: a value is missing after '--data'\n"},
     {"unknown_database",
      {"--db=words"},

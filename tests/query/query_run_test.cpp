@@ -342,6 +342,16 @@ TEST_F(query_run, a_data_file_here_that_may_not_be_read_is_said) {
     EXPECT_NE(r.err.find("/KELVORA.DAT: not readable;"), std::string::npos) << r.err;
 }
 
+// An abbreviation of several options is named as such, with what it may mean.
+TEST_F(query_run, an_ambiguous_option_names_its_candidates) {
+    const result r = query({"--by", "--word", "light"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(
+        r.err.rfind("tindral-query: option '--by' is ambiguous: --by-sound, --by-spelling\n", 0),
+        0u)
+        << r.err;
+}
+
 struct usage_case {
     const char* what;
     std::vector<std::string> args;
