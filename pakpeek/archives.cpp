@@ -132,6 +132,14 @@ bool empty_zip(const char* bytes, std::size_t size) {
     return u16(8) == 0 && u16(10) == 0 && u16(20) == size - end_record;
 }
 
+// Whether bytes are an archive of no member: an empty ZIP, or an LHA archive of its end mark
+// alone (one 0 byte where a header's size would stand), which libarchive takes for neither.
+bool empty_archive(const char* bytes, std::size_t size, std::string_view path) {
+    if (empty_zip(bytes, size)) return true;
+    const std::string ext = dos::upper_case(path.substr(path.size() < 4 ? 0 : path.size() - 4));
+    return size == 1 && bytes[0] == '\0' && (ext == ".LZH" || ext == ".LHA");
+}
+
 // A member's name as a host name: UTF-8 where its bytes are UTF-8, else code page 437, the
 // character set of the DOS programs that wrote ZIP, LHA and RAR names without a flag for
 // UTF-8. libarchive gives a ZIP's or RAR's unflagged name as its bytes, and an LHA name read
@@ -458,7 +466,7 @@ struct archive_search {
             }
             bytes.insert(bytes.end(), block.data(), block.data() + n);
         }
-        if (empty_zip(bytes.data(), bytes.size())) return read_end::whole;
+        if (empty_archive(bytes.data(), bytes.size(), path)) return read_end::whole;
         archive_ptr inner = new_reader(lib);
         if (!inner || lib.read_open_memory(inner.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
             pass_over(path, "damaged archive");
@@ -567,7 +575,7 @@ void search_file(archive_search& s, dos::input_file& file, const std::string& ho
             return;
         }
         if (lib.read_open_memory(a.get(), bytes.data(), have) != ARCHIVE_OK) {
-            if (empty_zip(bytes.data(), have)) return;
+            if (empty_archive(bytes.data(), have, host)) return;
             s.pass_over(host, "damaged archive");
             return;
         }

@@ -266,17 +266,31 @@ TEST_F(ArchivesRun, ADamagedArchiveIsPassedOverWholeAnEncryptedMemberAlone) {
               "pakpeek: " + path("OUTER.ZIP") + "!CUT.ZIP: damaged archive, passed over\n");
 }
 
-TEST_F(ArchivesRun, AnEmptyZipHoldsNothingAndIsNotDamaged) {
-    // The end record alone, of no entries, as zip writers make for an empty archive.
-    const std::string empty = std::string("PK\x05\x06", 4) + std::string(18, '\0');
-    write("EMPTY.ZIP", empty);
-    write("OUTER.ZIP", zip_of({{"IN.ZIP", empty}, {"C.EXE", executable(true)}}));
+TEST_F(ArchivesRun, AnEmptyArchiveHoldsNothingAndIsNotDamaged) {
+    // The end record alone, of no entries, as zip writers make for an empty archive; an LHA
+    // archive's end mark alone.
+    const std::string empty_zip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    const std::string empty_lzh(1, '\0');
+    write("EMPTY.ZIP", empty_zip);
+    write("EMPTY.LZH", empty_lzh);
+    write("OUTER.ZIP",
+          zip_of({{"IN.ZIP", empty_zip}, {"IN.LZH", empty_lzh}, {"C.EXE", executable(true)}}));
     EXPECT_EQ(run({"--archives", "-r", "--summary", "--format=tsv", "*.EXE"}), 1);
     EXPECT_EQ(out_.str(), path("OUTER.ZIP") +
                               "!C.EXE\tC.EXE\tlzexe\t0.91\n"
                               "summary\tfiles=1\texecutables=1\tcompressed=1\tlzexe=1"
                               "\tpklite=0\texepack=0\tdiet=0\tunreadable=0\tpassed_over=0\n");
     EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ArchivesRun, BytesBehindAnEmptyZipOrAZeroByteNotOfAnLhaAreDamage) {
+    write("JUNK.ZIP", std::string("PK\x05\x06", 4) + std::string(18, '\0') + "junk");
+    write("ZERO.ZIP", std::string(1, '\0'));
+    write("TWO.LZH", std::string(2, '\0'));
+    EXPECT_EQ(run({"--archives", "*.EXE"}), 0);
+    EXPECT_EQ(err_.str(), "pakpeek: " + path("JUNK.ZIP") + ": damaged archive, passed over\n" +
+                              "pakpeek: " + path("TWO.LZH") + ": damaged archive, passed over\n" +
+                              "pakpeek: " + path("ZERO.ZIP") + ": damaged archive, passed over\n");
 }
 
 TEST_F(ArchivesRun, MembersHaveDosNamesAndTheExeRuleOfFilesOnDisk) {
