@@ -33,6 +33,9 @@ class archive_tree {
     const std::string& dos(node_id n) const { return nodes_[n].dos; }
     // The nodes from the top down to n.
     std::vector<node_id> path(node_id n) const;
+    // How many nodes there are, the root's included, and what a node is.
+    std::size_t size() const { return nodes_.size(); }
+    dos::entry_type type(node_id n) const { return nodes_[n].type; }
 
     // A member that the search tested, or an archive inside that it searched.
     struct item {

@@ -278,6 +278,12 @@ struct archive_search {
     // A name without wildcards that is no DOS name, in upper case: it names a member by its
     // own name, as a file on disk is named by its Linux name.
     std::string exact = {};
+    // A name without wildcards in upper case, which may name a directory below the pattern's
+    // directories inside the archive; once the archive is read, whether it does.
+    std::string folder = {};
+    bool folder_named = false;
+    // A pattern that ends in a separator: found when its directories are there.
+    bool whole_dir = false;
 
     bool names_member(std::string_view host_name) const {
         return !exact.empty() && dos::upper_case(host_name) == exact;
@@ -308,7 +314,27 @@ struct archive_search {
                       << " MiB unpacked, the rest of the archive passed over\n";
             ++state.totals.passed_over;
         }
+        if (!folder.empty()) {
+            std::vector<std::string> dirs = inside;
+            dirs.push_back(folder);
+            folder_named = names_dirs(tree, dirs);
+        }
         report(tree, host + '!', shown + '!', 1);
+        if (whole_dir) found = found || inside.empty() || names_dirs(tree, inside);
+    }
+
+    // Whether directories typed in upper case, from the top, name a directory of the tree.
+    static bool names_dirs(const archive_tree& tree, const std::vector<std::string>& dirs) {
+        for (archive_tree::node_id n = 1; n < tree.size(); ++n) {
+            if (tree.type(n) != dos::entry_type::directory) continue;
+            const std::vector<archive_tree::node_id> nodes = tree.path(n);
+            if (nodes.size() != dirs.size()) continue;
+            bool named = true;
+            for (std::size_t i = 0; i < nodes.size() && named; ++i)
+                named = names_dir(dirs[i], tree.dos(nodes[i]), tree.host(nodes[i]));
+            if (named) return true;
+        }
+        return false;
     }
 
     // Reads all of an open archive's headers into tree, testing the members that the
@@ -620,8 +646,20 @@ bool check_archive_dir(archive_search& s, std::string_view dir) {
                 if (cut != 0) s.inside.push_back(dos::upper_case(rest.substr(0, cut)));
                 rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
             }
-            search_file(s, file, escape_bang(dos::drive::absolute(host)),
-                        escape_bang(archive_path));
+            const std::string host_shown = escape_bang(dos::drive::absolute(host));
+            search_file(s, file, host_shown, escape_bang(archive_path));
+            if (s.found || !s.folder_named) return true;
+            // A directory of the archive named in full stands for its .EXE members, as a
+            // folder on disk does; found, though it may hold none.
+            std::array<char, 11> exe{};
+            dos::name_template("*.EXE", exe);
+            archive_search in{s.lib, s.state, exe, s.separator, false, s.inside, {}};
+            in.inside.push_back(s.folder);
+            in.typed = s.typed;
+            dos::input_file again;
+            if (s.state.disk.open_read(archive_path, again) == 0)
+                search_file(in, again, host_shown, escape_bang(archive_path));
+            s.found = true;
             return true;
         }
         if (before == dir.npos) break;
@@ -650,7 +688,10 @@ std::string exact_name(std::string_view name, std::array<char, 11>& tmpl, bool& 
 bool check_archives(run_state& state, std::string_view path, std::string_view dir) {
     std::array<char, 11> name{};
     bool usable = false;
-    std::string exact = exact_name(path.substr(dir.size()), name, usable);
+    // A pattern that ends in a separator stands for the .EXE files of its directory.
+    const std::string_view name_text = path.substr(dir.size());
+    const bool whole_dir = name_text.empty() && !dir.empty();
+    std::string exact = exact_name(whole_dir ? "*.EXE" : name_text, name, usable);
     if (!usable) return false;
     // libarchive turns names into text by the thread's locale: in UTF-8 it loses none.
     const dos::utf8_ctype::scope names_in_utf8(state.archive_lib->names());
@@ -660,6 +701,8 @@ bool check_archives(run_state& state, std::string_view path, std::string_view di
     archive_search s{lib, state, name, dir.ends_with('/') ? '/' : '\\', false, {}, {}};
     s.typed = std::min(state.typed_dir, dir.size());
     s.exact = std::move(exact);
+    s.whole_dir = whole_dir;
+    if (name_text.find_first_of("*?") == name_text.npos) s.folder = dos::upper_case(name_text);
     const std::string all = std::string(path.substr(0, dir.size())) + "*.*";
     int rc = listing.find_first(all, search_attributes, rec);
     if (rc != 0 && rc != dos::err::no_more_files && !dir.empty()) {

@@ -12,7 +12,8 @@
 //
 // A pattern may also name a directory inside an archive ("GAMES\DOOM.ZIP\BIN\*.EXE"): the
 // longest leading part of its directory that names an archive file is searched below the
-// directories behind it (not into an archive inside that one).
+// directories behind it (not into an archive inside that one). Named in full, an archive
+// or a directory inside it stands for its .EXE members, as a directory on disk does.
 //
 // In a recursive run an archive is searched through all its directories, and so is every
 // archive it holds; in other runs only the names at the top of each archive are searched.

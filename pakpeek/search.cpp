@@ -346,6 +346,25 @@ void flush_patterns(run_state& state) {
             say_not_found(state, state.walk_given_dir + p.given_name);
 }
 
+namespace {
+
+// A folder, or an archive, stands for its .EXE files, joined by the separator it already
+// ends in, else by the last one it uses (a backslash when it has none).
+void check_as_folder(run_state& state, std::string_view path_text, std::string_view as_given) {
+    const std::string_view given = as_given.substr(0, as_given.find('\0'));
+    const std::size_t last = path_text.find_last_of(":\\/");
+    const bool ends_in_one = last != std::string_view::npos && last + 1 == path_text.size();
+    const char sep = last != std::string_view::npos && path_text[last] == '/' ? '/' : '\\';
+    std::string all(path_text), all_given(given);
+    for (std::string* p : {&all, &all_given}) {
+        if (!ends_in_one) p->push_back(sep);
+        p->append("*.EXE");
+    }
+    check_pattern(state, all, all_given);
+}
+
+} // namespace
+
 void check_pattern(run_state& state, std::string_view pattern, std::string_view as_given) {
     const std::string_view path_text = pattern.substr(0, pattern.find('\0'));
     const bool wild = has_wildcards(path_text);
@@ -355,29 +374,22 @@ void check_pattern(run_state& state, std::string_view pattern, std::string_view 
     const bool exact = !wild && look_up_exact(state, path_text, hit);
     const bool is_folder = exact ? hit.is_folder() : !wild && state.disk.names_directory(path_text);
     if (is_folder) {
-        // A folder stands for its .EXE files, joined by the separator it already ends in,
-        // else by the last one it uses (a backslash when it has none).
-        const std::string_view given = as_given.substr(0, as_given.find('\0'));
-        const std::size_t last = path_text.find_last_of(":\\/");
-        const bool ends_in_one = last != std::string_view::npos && last + 1 == path_text.size();
-        const char sep = last != std::string_view::npos && path_text[last] == '/' ? '/' : '\\';
-        std::string all(path_text), all_given(given);
-        for (std::string* p : {&all, &all_given}) {
-            if (!ends_in_one) p->push_back(sep);
-            p->append("*.EXE");
-        }
-        check_pattern(state, all, all_given);
+        check_as_folder(state, path_text, as_given);
         return;
     }
+    // With --archives an archive named in full is checked as the file it is, and then
+    // searched for its .EXE members as a folder of its name would be.
+    const bool archive =
+        state.archives && exact && hit.is_file() && is_archive_name(dos::upper_case(hit.host_name));
     if (state.recursive) {
         queue_walk(state, path_text, as_given);
-        return;
+    } else {
+        const bool same = as_given.substr(0, as_given.find('\0')) == path_text;
+        const bool regular = exact && hit.is_file() && same;
+        const bool found = check_in_dir_as(state, pattern, as_given, regular ? &hit : nullptr);
+        if (!found && !wild) say_not_found(state, as_given);
     }
-    const bool same = as_given.substr(0, as_given.find('\0')) == path_text;
-    const bool regular = exact && hit.is_file() && same;
-    const bool found = check_in_dir_as(state, pattern, as_given, regular ? &hit : nullptr);
-    if (found || wild) return;
-    say_not_found(state, as_given);
+    if (archive) check_as_folder(state, path_text, as_given);
 }
 
 } // namespace pakpeek

@@ -218,6 +218,45 @@ TEST_F(ArchivesRun, AnArchiveIsSearchedAsADirectoryByTheSamePattern) {
     EXPECT_EQ(err_.str(), "pakpeek: NOSUCH.EXE: no such file\n");
 }
 
+TEST_F(ArchivesRun, AnArchiveOrADirectoryInsideNamedInFullStandsForItsExeFiles) {
+    write("GAMES.ZIP", zip_of({{"DOOM.EXE", executable(true)},
+                               {"README.TXT", "LZ"},
+                               {"BIN/TOOL.EXE", executable(true)},
+                               {"BIN/DEEP/X.EXE", executable(false)},
+                               {"DOCS/A.TXT", "LZ"},
+                               {"Long Folder/Y.EXE", executable(true)}}));
+    const std::string at = path("GAMES.ZIP") + "!";
+    const std::string doom = at + "DOOM.EXE\tDOOM.EXE\tlzexe\t0.91\n",
+                      tool = at + "BIN/TOOL.EXE\tTOOL.EXE\tlzexe\t0.91\n",
+                      x = at + "BIN/DEEP/X.EXE\tX.EXE\tregular\t-\n",
+                      y = at + "Long Folder/Y.EXE\tY.EXE\tlzexe\t0.91\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    } cases[] = {
+        {{"GAMES.ZIP"}, doom, "", 1},
+        {{"games.zip\\"}, doom, "", 1},
+        {{"-r", "GAMES.ZIP"}, doom + tool + x + y, "", 3},
+        {{"GAMES.ZIP\\BIN"}, tool, "", 1},
+        {{"games.zip/bin/"}, tool, "", 1},
+        {{"-r", "GAMES.ZIP\\BIN"}, tool + x, "", 1},
+        {{"GAMES.ZIP\\Long Folder"}, y, "", 1},
+        {{"GAMES.ZIP\\LONGFO~1"}, y, "", 1},
+        // A directory of no .EXE file is found all the same; a name of none is not.
+        {{"GAMES.ZIP\\DOCS"}, "", "", 0},
+        {{"GAMES.ZIP\\NOSUCH"}, "", "pakpeek: GAMES.ZIP\\NOSUCH: no such file\n", 0},
+        {{"GAMES.ZIP\\NOSUCH\\"}, "", "pakpeek: GAMES.ZIP\\NOSUCH\\: no such file\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--archives", "--format=tsv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(run(args), c.status) << c.args.back();
+        EXPECT_EQ(out_.str(), c.out) << c.args.back();
+        EXPECT_EQ(err_.str(), c.err) << c.args.back();
+    }
+}
+
 TEST_F(ArchivesRun, NestedArchivesToABoundedDepth) {
     std::string inner = zip_of({{"DOOM.EXE", executable(true)}});
     write("CD.ZIP", zip_of({{"DOOM.ZIP", inner}}));
