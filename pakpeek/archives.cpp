@@ -558,14 +558,14 @@ struct archive_search {
 
 } // namespace
 
-archive_library::archive_library() : lib_("libarchive.so.13"), api_(std::make_unique<api>()) {
+archive_library::archive_library() : lib_(PAKPEEK_ARCHIVE_SONAME), api_(std::make_unique<api>()) {
     if (!lib_.is_open()) {
         error_ = lib_.error();
         return;
     }
 #define PAKPEEK_ARCHIVE_FIND(name)                                                                 \
     api_->name = reinterpret_cast<decltype(api_->name)>(lib_.symbol("archive_" #name));            \
-    if (api_->name == nullptr) error_ = "libarchive.so.13 lacks archive_" #name;
+    if (api_->name == nullptr) error_ = PAKPEEK_ARCHIVE_SONAME " lacks archive_" #name;
     PAKPEEK_ARCHIVE_CALLS(PAKPEEK_ARCHIVE_FIND)
 #undef PAKPEEK_ARCHIVE_FIND
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -28,6 +29,30 @@ TEST(PakpeekArchives, TheBuiltProgramReadsArchivesThroughTheLibraryItOpens) {
     EXPECT_EQ(o.status, 1);
     // Without the option the archive is a file like any other, and passed over.
     EXPECT_EQ(run_pakpeek({"-r", "*.EXE"}, d.str()).out, opening() + summary(0));
+}
+
+// The library is opened by the name the build found it under, and one that cannot be used
+// ends the run before anything is searched: a stand-in that lacks a call, and a file of
+// that name that is no library at all, each found first through LD_LIBRARY_PATH.
+TEST(PakpeekArchives, ALibraryThatCannotBeUsedEndsTheRunWithTheReason) {
+    temp_dir d;
+    d.write("GAMES/DOOM.ZIP", test_support::stored_zip({{"DOOM.EXE", compressed_header()}}));
+    d.write("NONE/" ARCHIVE_SONAME, "");
+    const struct {
+        std::string library_dir, err;
+    } cases[] = {
+        {ARCHIVE_STUB_DIR, ARCHIVE_SONAME " lacks archive_read_next_header"},
+        {d.file("NONE"), d.file("NONE") + "/" ARCHIVE_SONAME ": "},
+    };
+    for (const auto& c : cases) {
+        const outcome o = run_pakpeek_entered({"--archives", "-r", "*.EXE"}, [&] {
+            return setenv("LD_LIBRARY_PATH", c.library_dir.c_str(), 1) == 0 &&
+                   chdir(d.str().c_str()) == 0;
+        });
+        EXPECT_EQ(o.err.rfind("pakpeek: --archives needs libarchive: " + c.err, 0), 0) << o.err;
+        EXPECT_EQ(o.err.find("DOOM"), std::string::npos) << o.err;
+        EXPECT_EQ(o.status, 255) << c.library_dir;
+    }
 }
 
 // Made and taken down through handles, one folder at a time, since no path of the whole
