@@ -142,9 +142,42 @@ TEST(RobustTerminal, HangUpWhileAKeyOrALineIsAwaited) {
     }
 }
 
+// The temporary file of a list being saved under the name AT-R.TXT, if there is one in dir.
+bool unfinished_list_in(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name != "AT-R.TXT" && name.find("AT-R") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Waits until every thread of process pid is stopped: a SIGSTOP takes effect a little after
+// kill() returns.
+bool wait_stopped(pid_t pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool all = true;
+        std::error_code e;
+        for (const auto& task : fs::directory_iterator(tasks, e)) {
+            const std::string stat = read_file(task.path() / "stat");
+            const auto paren = stat.rfind(')');
+            if (paren == std::string::npos || paren + 2 >= stat.size() || stat[paren + 2] != 'T')
+                all = false;
+        }
+        if (all && !e) return true;
+        std::this_thread::sleep_for(1ms); // polling interval
+    }
+    return false;
+}
+
 // SIGTERM, or SIGQUIT as Ctrl-\ sends it, while a list of 6000 words is being written over
 // an earlier saved list: the earlier file stays as it was and no partial file is left
-// behind. The signal is sent the moment the new file's bytes begin to go out.
+// behind. The program is stopped the moment the new file appears and the signal comes
+// while it is stopped, so that it is handled where the program was then; whether the
+// program was still writing is seen from its temporary file, and decides what must be on
+// the disk afterwards. On a busy machine the program can finish before it is stopped: the
+// run is then repeated, with the program at the lowest priority, where it is slowest.
 TEST(RobustTerminal, EndingSignalWhileAListIsBeingSaved) {
     data_folder data(6000);
     const fs::path saved = data.path() / "AT-R.TXT";
@@ -152,7 +185,7 @@ TEST(RobustTerminal, EndingSignalWhileAListIsBeingSaved) {
     for (auto [sig, status] : {std::pair{SIGTERM, 128 + SIGTERM}, std::pair{SIGQUIT, 130}}) {
         SCOPED_TRACE(sig);
         int caught_in_the_act = 0;
-        for (int attempt = 0; attempt < 5 && caught_in_the_act == 0; ++attempt) {
+        for (int attempt = 0; attempt < 20 && caught_in_the_act == 0; ++attempt) {
             std::ofstream(saved, std::ios::binary) << earlier;
             test_support::tty t({tindral}, test_support::tty_options().at(data.path().string()));
             ASSERT_TRUE(t.wait_for(menu)) << t.text();
@@ -169,25 +202,29 @@ TEST(RobustTerminal, EndingSignalWhileAListIsBeingSaved) {
             ASSERT_GE(watch, 0);
             ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_CREATE), 0);
             const pid_t program = t.pid();
+            setpriority(PRIO_PROCESS, static_cast<id_t>(program), 19);
             t.send("f");
             pollfd p{watch, POLLIN, 0};
-            ASSERT_EQ(poll(&p, 1, 10000), 1) << "no file was created";
-            ::kill(program, sig);
+            ASSERT_EQ(poll(&p, 1, 30000), 1) << "no file was created";
+            ::kill(program, SIGSTOP);
             close(watch);
+            ASSERT_TRUE(wait_stopped(program)) << "the program did not stop";
+            // Stopped: the signal is handled once it runs again, before anything else.
+            const bool writing = unfinished_list_in(data.path());
+            ::kill(program, sig);
+            ::kill(program, SIGCONT);
             EXPECT_EQ(t.wait_exit(), status) << t.text();
 
             const std::string now = read_file(saved);
-            if (now == earlier)
+            if (writing) {
                 ++caught_in_the_act;
-            else
+                EXPECT_EQ(now, earlier) << "the earlier list was replaced";
+            } else {
                 EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 6002) << "a partial list";
-            for (const auto& e : fs::directory_iterator(data.path())) {
-                const std::string name = e.path().filename().string();
-                EXPECT_TRUE(name == "AT-R.TXT" || name.find("AT-R") == std::string::npos)
-                    << "left behind: " << name;
             }
+            EXPECT_FALSE(unfinished_list_in(data.path())) << "a temporary file was left behind";
         }
-        EXPECT_GT(caught_in_the_act, 0) << "the signal never came before the list was complete";
+        EXPECT_GT(caught_in_the_act, 0) << "the program never was stopped while it wrote";
     }
 }
 
