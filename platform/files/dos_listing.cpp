@@ -144,7 +144,13 @@ int drive::load_listing(const std::string& host_dir, bool fresh, listing_cache*&
     }
 
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    if (listing_clock_) {
+        const std::uint64_t ns = listing_clock_->now_ns();
+        now.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        now.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    } else {
+        clock_gettime(CLOCK_REALTIME, &now);
+    }
     auto c = std::make_shared<listing_cache>();
     ++store_->reads;
     if (int e = read_listing(host_dir, c->entries, false)) return e;

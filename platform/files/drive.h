@@ -6,6 +6,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
+#include "platform/system/clock.h"
 #include "platform/text/dos_errors.h"
 
 #include <cstddef>
@@ -135,6 +136,10 @@ class drive {
     }
     // Files opened or created from here on meet these failures (tests only).
     void set_faults(const fault_plan& plan) { faults_ = plan; }
+    // The clock that tells whether a directory's stamps are old enough for its listing to
+    // be kept (nanoseconds since the epoch; the real time unless a test sets one). Copies
+    // share it; it must outlive them.
+    void set_listing_clock(clock& c) { listing_clock_ = &c; }
 
   private:
     friend class dir_search;
@@ -167,6 +172,7 @@ class drive {
 
     std::string root_;
     fault_plan faults_;
+    clock* listing_clock_ = nullptr;
     mutable std::shared_ptr<listing_store> store_; // shared by copies; checked on every use
     // The folders found, both ways, kept for the run and shared by copies: the host
     // directory that a DOS path of a directory leads to, and a host folder's DOS name.

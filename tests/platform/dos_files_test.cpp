@@ -1,16 +1,15 @@
 #include "platform/files/drive.h"
 #include "platform/files/file_readers.h"
+#include "platform/moving_clock.h"
 
 #include "support/other_user.h"
 #include "support/temp_dir.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -149,26 +148,31 @@ TEST(DosPath, ResolvesByExactNameDosNameAndCase) {
 TEST(DosPath, NamesFollowChangesOfTheDirectory) {
     temp_dir t;
     t.write("long name b.txt", "b");
-    const dos::drive d(t.str());
+    test_support::moving_clock clock;
+    dos::drive d(t.str());
+    d.set_listing_clock(clock);
     auto found = [&](const char* dos_name) {
         std::string host;
         const int e = d.resolve(std::string("\\") + dos_name, host);
         return e ? std::to_string(e) : fs::path(host).filename().string();
     };
-    // A listing read right after a change is not kept; these waits let the folder's stamps
-    // age so that the kept listing is what the lookups below meet.
-    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    // A listing read right after a change is not kept; moving the drive's clock on lets the
+    // folder's stamps age so that the kept listing is what the lookups below meet.
+    const auto settle = [&] { clock.let_stamps_settle(); };
     settle();
     EXPECT_EQ(found("LONGNA~1.TXT"), "long name b.txt");
     t.write("long name a.txt", "a");
+    clock.mark_changed(t.str());
     EXPECT_EQ(found("LONGNA~1.TXT"), "long name a.txt");
     EXPECT_EQ(found("longna~2.txt"), "long name b.txt");
     settle();
     EXPECT_EQ(found("LONGNA~2.TXT"), "long name b.txt");
     fs::remove(t / "long name a.txt");
+    clock.mark_changed(t.str());
     EXPECT_EQ(found("LONGNA~2.TXT"), "2");
     EXPECT_EQ(found("LONGNA~1.TXT"), "long name b.txt");
     t.write("new.txt");
+    clock.mark_changed(t.str());
     EXPECT_EQ(found("NEW.TXT"), "new.txt");
 }
 

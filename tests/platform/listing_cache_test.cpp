@@ -3,23 +3,21 @@
 // names that the DOS naming of the whole directory gives.
 #include "platform/files/dos_search.h"
 #include "platform/files/drive.h"
+#include "platform/moving_clock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
+using test_support::moving_clock;
 using test_support::temp_dir;
 
 // A directory changed within the last tick of its clock may change again unseen, so the
-// drive keeps only listings of directories whose stamps are older than that.
-void let_stamps_settle() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-}
+// drive keeps only listings of directories whose stamps are older than that: the tests
+// move the drive's clock on past them.
 
 int count_found(const dos::drive& d, const std::string& pattern) {
     dos::dir_search s(d);
@@ -33,14 +31,17 @@ TEST(ListingCache, PatternsOverOneFolderReadItOnceUntilItChanges) {
     temp_dir t;
     for (int i = 0; i < 30; ++i) t.write("SUB/F" + std::to_string(i) + ".EXE");
     t.write("SUB/long name.exe");
-    let_stamps_settle();
-    const dos::drive d(t.str());
+    moving_clock clock;
+    dos::drive d(t.str());
+    d.set_listing_clock(clock);
+    clock.let_stamps_settle();
     int found = 0;
     for (int i = 0; i < 100; ++i) found += count_found(d, i % 2 ? "\\SUB\\F1*.EXE" : "\\SUB\\*.*");
     EXPECT_EQ(found, 50 * 11 + 50 * 31);
     EXPECT_EQ(d.listings_read(), 1u);
 
     t.write("SUB/F99.EXE");
+    clock.mark_changed((t / "SUB").string());
     EXPECT_EQ(count_found(d, "\\SUB\\F9*.EXE"), 2);
     EXPECT_EQ(d.listings_read(), 2u);
 }
@@ -51,8 +52,10 @@ TEST(ListingCache, SeveralDirectoriesAreKeptAtOnce) {
         t.write(std::string(dir) + "/long file name.txt", dir);
         t.write(std::string(dir) + "/other long name.txt");
     }
-    let_stamps_settle();
-    const dos::drive d(t.str());
+    moving_clock clock;
+    dos::drive d(t.str());
+    d.set_listing_clock(clock);
+    clock.let_stamps_settle();
     for (int round = 0; round < 10; ++round)
         for (const std::string dir : {"ALPHA", "BETA", "GAMMA"}) {
             std::string host;
