@@ -286,10 +286,13 @@ TEST(terminal_e2e, fatal_stop_and_error_report_stay_readable) {
 // Shows in quick succession reach the terminal by the next show or key wait at the latest,
 // and a show after a pause at once, while the program works on.
 TEST(terminal_e2e, progress_shows_keep_the_terminal_current) {
-    tty t({demo, "progress"});
+    temp_dir words; // the demo's pause and long task last until a file here ends each
+    tty t({demo, "progress", words.str()});
+    words.write("slow");
     ASSERT_TRUE(t.wait_for("slow")) << t.text();
     EXPECT_EQ(t.row(1), "step 20") << "shown by the show after the pause";
     EXPECT_EQ(t.text().find("done"), std::string::npos) << "the long task is still at work";
+    words.write("done");
     ASSERT_TRUE(t.wait_for("done")) << t.text();
     t.send("x");
     EXPECT_EQ(t.wait_exit(), 0);

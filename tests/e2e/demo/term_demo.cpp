@@ -20,12 +20,22 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 void normal(dos::screen& s) {
     s.text_background(dos::blue);
     s.text_color(dos::cyan);
+}
+
+// Waits until the test leaves a file of the given name in the folder it named, and at least
+// the given time has passed: the test says when each step of a long task is over.
+void wait_for_word(const std::string& dir, const char* name, std::chrono::nanoseconds at_least) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = dir + "/" + name;
+    while (access(path.c_str(), F_OK) != 0 || std::chrono::steady_clock::now() - start < at_least)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the interval of polling
 }
 
 void highlight(dos::screen& s, const char* text) {
@@ -35,7 +45,8 @@ void highlight(dos::screen& s, const char* text) {
     normal(s);
 }
 
-[[noreturn]] void run(dos::screen& s, dos::terminal& t, const std::string& mode, int arg) {
+[[noreturn]] void run(dos::screen& s, dos::terminal& t, const std::string& mode, int arg,
+                      const std::string& word) {
     normal(s);
     s.clr_scr();
     if (mode == "keys") {
@@ -88,10 +99,12 @@ void highlight(dos::screen& s, const char* text) {
             s.write_int(step);
             s.show_progress();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // A pause of at least a frame, so that the show after it is not put off; then a
+        // long task, over when the test says.
+        wait_for_word(word, "slow", std::chrono::nanoseconds(dos::screen::show_frame_ns));
         s.write("\r\nslow");
         s.show_progress();
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        wait_for_word(word, "done", std::chrono::nanoseconds(0));
         s.write("\r\ndone");
         t.read_key();
         dos::end_program(0);
@@ -114,12 +127,13 @@ void highlight(dos::screen& s, const char* text) {
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "keys";
     int arg = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::string word = argc > 2 ? argv[2] : "";
     dos::screen s;
     std::unique_ptr<dos::terminal> t;
     int status = 0;
     try {
         t = dos::terminal::open(s);
-        run(s, *t, mode, arg);
+        run(s, *t, mode, arg, word);
     } catch (const dos::program_exit& e) {
         status = e.status;
     }
