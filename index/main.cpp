@@ -6,6 +6,7 @@
 #include "platform/files/output_file.h"
 #include "platform/output/checked_stdio.h"
 #include "platform/text/long_options.h"
+#include "platform/text/option_table.h"
 #include "project_version.h"
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,34 +31,56 @@ const char* const usage_text =
     "Usage: tindral-index [--check] [--regroup] [DIR]\n"
     "       tindral-index [--check] --from-words FILE [--by-sound] [--skip-bad] [DIR]\n";
 
-const char* const help_text =
-    "Usage: tindral-index [--check] [--regroup] [DIR]\n"
-    "       tindral-index [--check] --from-words FILE [--by-sound] [--skip-bad] [DIR]\n"
-    "Build the index files of the tindral word database in DIR (default: the current\n"
-    "directory): ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX, from KELVORA.DAT.\n"
-    "\n"
-    "  --check            say what would be refused or written, and whether the index\n"
-    "                     files there belong to the data file; change nothing\n"
-    "  --regroup          if the words of an assonance are not on consecutive lines,\n"
-    "                     rewrite KELVORA.DAT with its lines grouped by assonance (in the\n"
-    "                     order of each group's first line), keeping the old file as\n"
-    "                     KELVORA.BAK\n"
-    "  --from-words FILE  write KELVORA.DAT from FILE, a list of words one a line, each\n"
-    "                     keyed by its spelling, then its indexes; an old KELVORA.DAT is\n"
-    "                     kept as KELVORA.BAK\n"
-    "  --by-sound         with --from-words: key each word by its pronunciation instead,\n"
-    "                     as the bundled sound database is; words that the pronunciation\n"
-    "                     table does not know, or whose keys are too long, are named on\n"
-    "                     standard error and left out\n"
-    "  --skip-bad         with --from-words: leave out, each named on standard error,\n"
-    "                     the words that cannot be keyed or written, instead of refusing\n"
-    "                     the list\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the files are written (or --check finds nothing to refuse), 1 when\n"
-    "the data are refused or a file cannot be read or written (nothing is replaced then), 2\n"
-    "for a usage error.\n";
+enum : int { check = 1, regroup, from_words, by_sound, skip_bad, help, version_opt };
+
+using dos::completion;
+constexpr dos::option_spec option_table[] = {
+    {"check", check, nullptr,
+     "say what would be refused or written, and whether the index\n"
+     "files there belong to the data file; change nothing\n"},
+    {"regroup", regroup, nullptr,
+     "if the words of an assonance are not on consecutive lines,\n"
+     "rewrite KELVORA.DAT with its lines grouped by assonance (in the\n"
+     "order of each group's first line), keeping the old file as\n"
+     "KELVORA.BAK\n"},
+    {"from-words", from_words, "FILE",
+     "write KELVORA.DAT from FILE, a list of words one a line, each\n"
+     "keyed by its spelling, then its indexes; an old KELVORA.DAT is\n"
+     "kept as KELVORA.BAK\n",
+     completion::file},
+    {"by-sound", by_sound, nullptr,
+     "with --from-words: key each word by its pronunciation instead,\n"
+     "as the bundled sound database is; words that the pronunciation\n"
+     "table does not know, or whose keys are too long, are named on\n"
+     "standard error and left out\n"},
+    {"skip-bad", skip_bad, nullptr,
+     "with --from-words: leave out, each named on standard error,\n"
+     "the words that cannot be keyed or written, instead of refusing\n"
+     "the list\n"},
+    {"help", help, nullptr, "show this help and exit\n"},
+    {"version", version_opt, nullptr, "show the version and exit\n"},
+};
+
+std::string help_text() {
+    return std::string(usage_text) +
+           "Build the index files of the tindral word database in DIR (default: the current\n"
+           "directory): ASSON.NDX, RIME.NDI, RIME.NDX, SUFFIX.NDI and SUFFIX.NDX, from "
+           "KELVORA.DAT.\n"
+           "\n" +
+           dos::option_help(option_table, {.column = 19}) +
+           "\n"
+           "Exit status: 0 when the files are written (or --check finds nothing to refuse), 1 "
+           "when\n"
+           "the data are refused or a file cannot be read or written (nothing is replaced "
+           "then), 2\n"
+           "for a usage error.\n";
+}
+
+// Says why the command line is refused, with the usage, and gives the status of that.
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage_text);
+    return 2;
+}
 
 extern "C" void remove_unfinished_and_die(int sig) {
     dos::remove_unfinished_files();
@@ -86,22 +110,12 @@ int command_line(int argc, char** argv) {
     run_options opt;
     // Long options only, in any order with DIR; "--" ends them, so that a folder whose name
     // starts with "-" can be named. Messages are our own, with the usage.
-    enum : int { check = 1, regroup, from_words, by_sound, skip_bad, help, version_opt };
-    static const option long_options[] = {
-        {"check", no_argument, nullptr, check},
-        {"regroup", no_argument, nullptr, regroup},
-        {"from-words", required_argument, nullptr, from_words},
-        {"by-sound", no_argument, nullptr, by_sound},
-        {"skip-bad", no_argument, nullptr, skip_bad},
-        {"help", no_argument, nullptr, help},
-        {"version", no_argument, nullptr, version_opt},
-        {nullptr, 0, nullptr, 0},
-    };
+    static const std::vector<option> long_options = dos::getopt_table(option_table);
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":", long_options.data(), nullptr)) != -1;) {
         switch (c) {
         case help:
-            std::fputs(help_text, stdout);
+            std::fputs(help_text().c_str(), stdout);
             return 0;
         case version_opt:
             std::printf("%s %s\n", program_name, version);
@@ -114,9 +128,7 @@ int command_line(int argc, char** argv) {
             break;
         case from_words:
             if (opt.from_words) {
-                std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name,
-                             usage_text);
-                return 2;
+                return refuse("--from-words needs one FILE");
             }
             opt.from_words = true;
             opt.words = optarg;
@@ -128,45 +140,31 @@ int command_line(int argc, char** argv) {
             opt.skip_bad = true;
             break;
         case ':': // the one option with a value is the last word
-            std::fprintf(stderr, "%s: --from-words needs one FILE\n%s", program_name, usage_text);
-            return 2;
+            return refuse("--from-words needs one FILE");
         default: {
-            const std::string ambiguous = dos::ambiguous_option(long_options, argv[optind - 1]);
-            if (!ambiguous.empty()) {
-                std::fprintf(stderr, "%s: %s\n%s", program_name, ambiguous.c_str(), usage_text);
-                return 2;
-            }
+            const std::string ambiguous =
+                dos::ambiguous_option(long_options.data(), argv[optind - 1]);
+            if (!ambiguous.empty()) return refuse(ambiguous);
             // A short option is one letter of its word; a long one is its whole word.
             const std::string shown =
                 optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-            std::fprintf(stderr, "%s: unknown option %s\n%s", program_name, shown.c_str(),
-                         usage_text);
-            return 2;
+            return refuse("unknown option " + shown);
         }
         }
     }
     if (argc - optind > 1) {
-        std::fprintf(stderr, "%s: more than one directory given\n%s", program_name, usage_text);
-        return 2;
+        return refuse("more than one directory given");
     }
     if (optind < argc && argv[optind][0] != '\0') opt.dir = argv[optind];
     if (opt.skip_bad && !opt.from_words) {
-        std::fprintf(stderr,
-                     "%s: --skip-bad leaves out words of a list: it needs --from-words FILE\n%s",
-                     program_name, usage_text);
-        return 2;
+        return refuse("--skip-bad leaves out words of a list: it needs --from-words FILE");
     }
     if (opt.by_sound && !opt.from_words) {
-        std::fprintf(stderr, "%s: --by-sound keys a word list: it needs --from-words FILE\n%s",
-                     program_name, usage_text);
-        return 2;
+        return refuse("--by-sound keys a word list: it needs --from-words FILE");
     }
     opt.program_dir = program_folder(argv[0]);
     if (opt.from_words && opt.regroup) {
-        std::fprintf(stderr,
-                     "%s: --from-words writes the data grouped; --regroup is not for it\n%s",
-                     program_name, usage_text);
-        return 2;
+        return refuse("--from-words writes the data grouped; --regroup is not for it");
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, remove_unfinished_and_die);
     // A write past the file size limit fails with its error, which leaves the old files and

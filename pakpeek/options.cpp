@@ -2,6 +2,7 @@
 
 #include "pakpeek/report.h"
 #include "platform/text/long_options.h"
+#include "platform/text/option_table.h"
 #include "project_version.h"
 
 #include <cstdint>
@@ -28,40 +29,33 @@ enum long_only : int {
     opt_archive_budget
 };
 
-// "+" stops at the first argument that is no option, so the options come before the
-// patterns; ":" makes a missing value its own answer.
-constexpr const char* short_options = "+:rj:";
-
-const option long_options[] = {
-    {"recursive", no_argument, nullptr, 'r'},
-    {"jobs", required_argument, nullptr, 'j'},
-    {"format", required_argument, nullptr, opt_format},
-    {"help", no_argument, nullptr, opt_help},
-    {"version", no_argument, nullptr, opt_version},
-    {"identify", no_argument, nullptr, opt_identify},
-    {"summary", no_argument, nullptr, opt_summary},
-    {"archives", no_argument, nullptr, opt_archives},
-    {"archive-budget", required_argument, nullptr, opt_archive_budget},
-    {nullptr, 0, nullptr, 0},
+using dos::completion;
+constexpr dos::option_spec option_table[] = {
+    {"recursive", 'r', nullptr, "check each pattern in its directory and in every one below\n"},
+    {"format", opt_format, "FORMAT", "one line a file: host path, DOS name, verdict, version\n",
+     completion::choice, "    --format=tsv"},
+    {nullptr, 0, nullptr, "one JSON array: an object a file with the same fields\n",
+     completion::none, "    --format=json"},
+    {nullptr, 0, nullptr, "the same objects, one a line (JSON Lines)\n", completion::none,
+     "    --format=jsonl"},
+    {"identify", opt_identify, nullptr, "name the packer of each file, or say it is none\n"},
+    {"summary", opt_summary, nullptr, "end the report with the run's totals\n"},
+    {"archives", opt_archives, nullptr,
+     "search ZIP, LHA and RAR archives as if they were directories\n"},
+    {"archive-budget", opt_archive_budget, "MIB",
+     "unpack at most MIB MiB from one archive (default 64)\n"},
+    {"jobs", 'j', "N", "read files and archives on N threads (default: the processors)\n"},
+    {"help", opt_help, nullptr, "show this text and exit\n"},
+    {"version", opt_version, nullptr, "show the version and exit\n"},
+    {nullptr, 0, nullptr, "end the options: every argument after it is a pattern\n",
+     completion::none, "    --"},
 };
 
-constexpr std::string_view usage_lines[] = {
-    "Usage: pakpeek [OPTION]... PATTERN...",
-    "Options, given before the first pattern:",
-    "  -r, --recursive    check each pattern in its directory and in every one below",
-    "      --format=tsv   one line a file: host path, DOS name, verdict, version",
-    "      --format=json  one JSON array: an object a file with the same fields",
-    "      --format=jsonl the same objects, one a line (JSON Lines)",
-    "      --identify     name the packer of each file, or say it is none",
-    "      --summary      end the report with the run's totals",
-    "      --archives     search ZIP, LHA and RAR archives as if they were directories",
-    "      --archive-budget=MIB  unpack at most MIB MiB from one archive (default 64)",
-    "  -j, --jobs=N       read files and archives on N threads (default: the processors)",
-    "      --help         show this text and exit",
-    "      --version      show the version and exit",
-    "      --             end the options: every argument after it is a pattern",
-    "The exit status is the number of compressed files found, at most 255.",
-};
+constexpr dos::help_layout help_layout{.column = 19,
+                                       .short_column = true,
+                                       .arg_joint = '=',
+                                       .long_label_alone = false,
+                                       .line_end = "\r\n"};
 
 constexpr std::string_view dash_hint =
     "pakpeek: put \"--\" before a pattern that starts with \"-\": pakpeek -- -x.exe\n";
@@ -117,8 +111,13 @@ run_options parse_options(const std::vector<std::string>& args) {
     // getopt keeps its place between calls; 0 starts it afresh for this command line.
     optind = 0;
     opterr = 0;
+    // "+" stops at the first argument that is no option, so the options come before the
+    // patterns; ":" makes a missing value its own answer.
+    static const std::string short_options = dos::short_options(option_table, "+:");
+    static const std::vector<option> long_options = dos::getopt_table(option_table);
     for (;;) {
-        const int c = getopt_long(argc, argv.data(), short_options, long_options, nullptr);
+        const int c =
+            getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), nullptr);
         if (c == -1) break;
         switch (c) {
         case 'r':
@@ -177,8 +176,8 @@ run_options parse_options(const std::vector<std::string>& args) {
             return opt;
         default: {
             const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);
-            const std::string ambiguous =
-                dos::ambiguous_option(long_options, argv[static_cast<std::size_t>(optind) - 1]);
+            const std::string ambiguous = dos::ambiguous_option(
+                long_options.data(), argv[static_cast<std::size_t>(optind) - 1]);
             if (!ambiguous.empty()) {
                 opt.refusal = "pakpeek: " + ambiguous + "\n";
                 return opt;
@@ -203,7 +202,10 @@ run_options parse_options(const std::vector<std::string>& args) {
 }
 
 void write_usage(std::ostream& out) {
-    for (std::string_view line : usage_lines) out << line << "\r\n";
+    out << "Usage: pakpeek [OPTION]... PATTERN...\r\n"
+           "Options, given before the first pattern:\r\n"
+        << dos::option_help(option_table, help_layout)
+        << "The exit status is the number of compressed files found, at most 255.\r\n";
 }
 
 void write_version(std::ostream& out) {

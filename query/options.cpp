@@ -1,6 +1,7 @@
 #include "query/options.h"
 
 #include "platform/text/long_options.h"
+#include "platform/text/option_table.h"
 #include "tindral/format/data_file.h"
 
 #include <algorithm>
@@ -18,74 +19,121 @@ const char* const usage_text =
     "       tindral-query [OPTION]... --count | --all\n"
     "Try 'tindral-query --help' for more information.\n";
 
-const char* const help_text =
-    "Usage: tindral-query [OPTION]... KIND KEY\n"
-    "       tindral-query [OPTION]... --word WORD [KIND]\n"
-    "       tindral-query [OPTION]... --random N [KIND KEY]\n"
-    "       tindral-query [OPTION]... --random N|all --match VARS KIND KEY\n"
-    "       tindral-query [OPTION]... --keys KIND\n"
-    "       tindral-query [OPTION]... --count | --all\n"
-    "Answer one question about the tindral word database and exit.\n"
-    "\n"
-    "KIND is rime (or rhyme), assonance or suffix (or r, a, s). KEY is taken as tindral\n"
-    "takes it: its first 6 characters, case folded, trailing blanks ignored; a single blank\n"
-    "or 0 is the zero key. The words of the key are printed one a line.\n"
-    "\n"
-    "  --word WORD        print the words that share WORD's key of KIND (rime if none), WORD\n"
-    "                     left out. Its rhymes by sound are every word that sounds the same\n"
-    "                     from its last stressed vowel on, of any length, grouped by their\n"
-    "                     syllables, the most common first; on a database keyed by spelling\n"
-    "                     they are the words that share its spelling, and the answer says so\n"
-    "  --near             with --word: after the rhymes, the words of the same vowels ranked\n"
-    "                     by how far their consonants are, then those of the same ending\n"
-    "  --secondary        with --word: also the rhymes from a secondary stress after the\n"
-    "                     last primary one (sunshine and mine)\n"
-    "  --syllables N, --syllables MIN-MAX\n"
-    "                     with --word: only the rhymes of so many syllables\n"
-    "  --every-word       with --word: rhymes from every word of the pronunciation table,\n"
-    "                     names and rare words too, not only those of a spelling dictionary\n"
-    "  --order ORDER      with --word: common (the most common words first, the default) or\n"
-    "                     alpha (alphabetical)\n"
-    "  --by-sound, --by-spelling\n"
-    "                     key a word not in the data so, whatever the data look like\n"
-    "  --pronunciations FILE\n"
-    "                     the table of every word's rhyme keys (RIMES.TXT); the list of the\n"
-    "                     words by their keys (RHYMES.TXT) is read beside it\n"
-    "  --count            print the number of words (of the key, of the keys listed, of a\n"
-    "                     random set, or without a key of the whole database)\n"
-    "  --random N         print N different words drawn from the whole database (after a\n"
-    "                     KIND KEY, which must occur: a random equivalent set)\n"
-    "  --outside          with --random and KIND KEY: draw from the words outside the key\n"
-    "  --inside           with --random and KIND KEY: draw the sets from the key's own words\n"
-    "  --sets K           with --random: K sets of N words that share no word\n"
-    "  --match VARS       with --random N KIND KEY: draw N of the key's words (all of them\n"
-    "                     with --random all) and for each a partner from outside the key\n"
-    "                     (inside it with --inside) in each of the K sets, within the\n"
-    "                     tolerance on every variable of VARS (a comma list of zipf, letters,\n"
-    "                     phonemes, syllables; e.g. zipf,letters); then the balance of the sets\n"
-    "  --tolerance T      with --match: how far a partner may differ, e.g. zipf=0.2,letters=0\n"
-    "                     (those are the defaults; phonemes and syllables 0; 0 means equal)\n"
-    "  --balance FILE     with --match: write the balance table to FILE as csv\n"
-    "  --seed S           draw the random set from seed S (a number), the same set every time\n"
-    "  --keys KIND        print every key of KIND with its number of words\n"
-    "  --all              print every word with its three keys\n"
-    "  --format FORMAT    text (default), tsv, csv, json or jsonl; tsv and csv have a header\n"
-    "                     line, json is one array of objects, jsonl one object a line; word\n"
-    "                     lists carry each word's freq (per million words), zipf, letters,\n"
-    "                     phonemes and syllables\n"
-    "  --data DIR         read the database in DIR\n"
-    "  --db NAME          read the installed database NAME: spelling or sound\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Without --data or --db the database is found as tindral finds it (KELVORA.INI in the\n"
-    "current directory, then in the root, else the current directory); when there is no\n"
-    "KELVORA.INI and no KELVORA.DAT here, the installed spelling database is read (for\n"
-    "--word the installed sound database).\n"
-    "\n"
-    "Exit status: 0 when there is an answer, 1 when the key or word has no words or the\n"
-    "data are refused, 2 for a usage error, a random set larger than the words to draw\n"
-    "from, or --match finding too few partners.\n";
+namespace {
+
+enum : int {
+    help = 256,
+    version,
+    count,
+    near,
+    outside,
+    all,
+    by_sound,
+    by_spelling,
+    inside,
+    every_word,
+    secondary,
+    valued // the options from here on take a value
+};
+
+using dos::completion;
+constexpr dos::option_spec option_table[] = {
+    {"word", valued, "WORD",
+     "print the words that share WORD's key of KIND (rime if none), WORD\n"
+     "left out. Its rhymes by sound are every word that sounds the same\n"
+     "from its last stressed vowel on, of any length, grouped by their\n"
+     "syllables, the most common first; on a database keyed by spelling\n"
+     "they are the words that share its spelling, and the answer says so\n"},
+    {"near", near, nullptr,
+     "with --word: after the rhymes, the words of the same vowels ranked\n"
+     "by how far their consonants are, then those of the same ending\n"},
+    {"secondary", secondary, nullptr,
+     "with --word: also the rhymes from a secondary stress after the\n"
+     "last primary one (sunshine and mine)\n"},
+    {"syllables", valued, "N", "with --word: only the rhymes of so many syllables\n",
+     completion::none, "--syllables N, --syllables MIN-MAX"},
+    {"every-word", every_word, nullptr,
+     "with --word: rhymes from every word of the pronunciation table,\n"
+     "names and rare words too, not only those of a spelling dictionary\n"},
+    {"order", valued, "ORDER",
+     "with --word: common (the most common words first, the default) or\n"
+     "alpha (alphabetical)\n",
+     completion::choice},
+    {"by-sound", by_sound, nullptr, "key a word not in the data so, whatever the data look like\n",
+     completion::none, "--by-sound, --by-spelling"},
+    {"by-spelling", by_spelling, nullptr, nullptr},
+    {"pronunciations", valued, "FILE",
+     "the table of every word's rhyme keys (RIMES.TXT); the list of the\n"
+     "words by their keys (RHYMES.TXT) is read beside it\n",
+     completion::file},
+    {"count", count, nullptr,
+     "print the number of words (of the key, of the keys listed, of a\n"
+     "random set, or without a key of the whole database)\n"},
+    {"random", valued, "N",
+     "print N different words drawn from the whole database (after a\n"
+     "KIND KEY, which must occur: a random equivalent set)\n"},
+    {"outside", outside, nullptr,
+     "with --random and KIND KEY: draw from the words outside the key\n"},
+    {"inside", inside, nullptr,
+     "with --random and KIND KEY: draw the sets from the key's own words\n"},
+    {"sets", valued, "K", "with --random: K sets of N words that share no word\n"},
+    {"match", valued, "VARS",
+     "with --random N KIND KEY: draw N of the key's words (all of them\n"
+     "with --random all) and for each a partner from outside the key\n"
+     "(inside it with --inside) in each of the K sets, within the\n"
+     "tolerance on every variable of VARS (a comma list of zipf, letters,\n"
+     "phonemes, syllables; e.g. zipf,letters); then the balance of the sets\n",
+     completion::choice},
+    {"tolerance", valued, "T",
+     "with --match: how far a partner may differ, e.g. zipf=0.2,letters=0\n"
+     "(those are the defaults; phonemes and syllables 0; 0 means equal)\n"},
+    {"balance", valued, "FILE", "with --match: write the balance table to FILE as csv\n",
+     completion::file},
+    {"seed", valued, "S", "draw the random set from seed S (a number), the same set every time\n"},
+    {"keys", valued, "KIND", "print every key of KIND with its number of words\n",
+     completion::choice},
+    {"all", all, nullptr, "print every word with its three keys\n"},
+    {"format", valued, "FORMAT",
+     "text (default), tsv, csv, json or jsonl; tsv and csv have a header\n"
+     "line, json is one array of objects, jsonl one object a line; word\n"
+     "lists carry each word's freq (per million words), zipf, letters,\n"
+     "phonemes and syllables\n",
+     completion::choice},
+    {"data", valued, "DIR", "read the database in DIR\n", completion::directory},
+    {"db", valued, "NAME", "read the installed database NAME: spelling or sound\n",
+     completion::choice},
+    {"help", help, nullptr, "show this help and exit\n"},
+    {"version", version, nullptr, "show the version and exit\n"},
+};
+
+} // namespace
+
+std::string help_text() {
+    return std::string("Usage: tindral-query [OPTION]... KIND KEY\n"
+                       "       tindral-query [OPTION]... --word WORD [KIND]\n"
+                       "       tindral-query [OPTION]... --random N [KIND KEY]\n"
+                       "       tindral-query [OPTION]... --random N|all --match VARS KIND KEY\n"
+                       "       tindral-query [OPTION]... --keys KIND\n"
+                       "       tindral-query [OPTION]... --count | --all\n"
+                       "Answer one question about the tindral word database and exit.\n"
+                       "\n"
+                       "KIND is rime (or rhyme), assonance or suffix (or r, a, s). KEY is taken as "
+                       "tindral\n"
+                       "takes it: its first 6 characters, case folded, trailing blanks ignored; a "
+                       "single blank\n"
+                       "or 0 is the zero key. The words of the key are printed one a line.\n"
+                       "\n") +
+           dos::option_help(option_table, {.column = 19}) +
+           "\n"
+           "Without --data or --db the database is found as tindral finds it (KELVORA.INI in the\n"
+           "current directory, then in the root, else the current directory); when there is no\n"
+           "KELVORA.INI and no KELVORA.DAT here, the installed spelling database is read (for\n"
+           "--word the installed sound database).\n"
+           "\n"
+           "Exit status: 0 when there is an answer, 1 when the key or word has no words or the\n"
+           "data are refused, 2 for a usage error, a random set larger than the words to draw\n"
+           "from, or --match finding too few partners.\n";
+}
 
 std::optional<tindral::index_kind> kind_named(const std::string& name) {
     using tindral::index_kind;
@@ -297,48 +345,7 @@ std::string check_question(options& o, const std::vector<std::string>& rest) {
 } // namespace
 
 parsed parse_command_line(const std::vector<std::string>& args) {
-    enum : int {
-        help = 256,
-        version,
-        count,
-        near,
-        outside,
-        all,
-        by_sound,
-        by_spelling,
-        inside,
-        every_word,
-        secondary,
-        valued // the options from here on take a value
-    };
-    static const ::option long_options[] = {
-        {"help", no_argument, nullptr, help},
-        {"version", no_argument, nullptr, version},
-        {"count", no_argument, nullptr, count},
-        {"near", no_argument, nullptr, near},
-        {"outside", no_argument, nullptr, outside},
-        {"all", no_argument, nullptr, all},
-        {"by-sound", no_argument, nullptr, by_sound},
-        {"by-spelling", no_argument, nullptr, by_spelling},
-        {"inside", no_argument, nullptr, inside},
-        {"every-word", no_argument, nullptr, every_word},
-        {"secondary", no_argument, nullptr, secondary},
-        {"order", required_argument, nullptr, valued},
-        {"syllables", required_argument, nullptr, valued},
-        {"random", required_argument, nullptr, valued},
-        {"seed", required_argument, nullptr, valued},
-        {"keys", required_argument, nullptr, valued},
-        {"format", required_argument, nullptr, valued},
-        {"data", required_argument, nullptr, valued},
-        {"word", required_argument, nullptr, valued},
-        {"sets", required_argument, nullptr, valued},
-        {"db", required_argument, nullptr, valued},
-        {"pronunciations", required_argument, nullptr, valued},
-        {"match", required_argument, nullptr, valued},
-        {"tolerance", required_argument, nullptr, valued},
-        {"balance", required_argument, nullptr, valued},
-        {nullptr, 0, nullptr, 0},
-    };
+    static const std::vector<::option> long_options = dos::getopt_table(option_table);
     parsed p;
     options& o = p.opts;
     // getopt_long moves the arguments that are no options behind the options, so it works
@@ -351,15 +358,15 @@ parsed parse_command_line(const std::vector<std::string>& args) {
     // Its messages are ours to write, and optind 0 starts it afresh for every parse.
     ::opterr = 0;
     ::optind = 0;
-    for (int c, at = -1; (c = ::getopt_long(argc, argv.data(), ":", long_options, &at)) != -1;
-         at = -1) {
+    for (int c, at = -1;
+         (c = ::getopt_long(argc, argv.data(), ":", long_options.data(), &at)) != -1; at = -1) {
         const std::string given = argv[static_cast<std::size_t>(::optind - 1)];
         if (c == ':') {
             p.error = given.substr(0, given.find('=')) + " needs a value";
             return p;
         }
         if (c == '?') {
-            p.error = dos::ambiguous_option(long_options, given);
+            p.error = dos::ambiguous_option(long_options.data(), given);
             if (!p.error.empty()) return p;
             p.error = ::optopt >= help ? given.substr(0, given.find('=')) + " takes no value"
                       : ::optopt       ? "unknown option '-" + std::string(1, char(::optopt)) + "'"

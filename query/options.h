@@ -54,6 +54,7 @@ parsed parse_command_line(const std::vector<std::string>& args);
 std::optional<tindral::index_kind> kind_named(const std::string& name);
 
 extern const char* const usage_text;
-extern const char* const help_text;
+// The text of --help.
+std::string help_text();
 
 } // namespace query

@@ -103,7 +103,7 @@ outcome answer(const options& o, database& db, const installed_files& installed)
 outcome run(const std::vector<std::string>& args, const installed_files& installed) {
     const parsed cmd = parse_command_line(args);
     if (!cmd.error.empty()) return usage_error(cmd.error);
-    if (cmd.opts.help) return {help_text, {}, 0};
+    if (cmd.opts.help) return {help_text(), {}, 0};
     if (cmd.opts.version) return {version_text, {}, 0};
 
     database db;

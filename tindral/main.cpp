@@ -8,6 +8,7 @@
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal.h"
 #include "platform/text/long_options.h"
+#include "platform/text/option_table.h"
 #include "project_version.h"
 #include "tindral/menu/menu.h"
 #include "tindral/words/code_positions.h"
@@ -19,6 +20,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // The installed databases: from the program's own folder as installed, so that a copy
 // installed under any prefix finds its own, else under the prefix configured.
@@ -34,40 +36,51 @@ namespace {
 const char* const usage_text = "Usage: tindral [--data DIR | --db spelling|sound]\n"
                                "Try 'tindral --help' for more information.\n";
 
-const char* const help_text =
-    "Usage: tindral [--data DIR | --db spelling|sound]\n"
-    "Browse a database of one-syllable words by assonance, rime and suffix, in an 80x25\n"
-    "terminal.\n"
-    "\n"
-    "  --data DIR     read the database in DIR; no KELVORA.INI is read or written and\n"
-    "                 nothing is asked\n"
-    "  --db NAME      read the installed database NAME: spelling (keyed by spelling) or\n"
-    "                 sound (keyed by sound)\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "Without an option the data directory is the one that KELVORA.INI names, in the current\n"
-    "directory or else in the root; without a settings file, the current directory when it\n"
-    "holds KELVORA.DAT, else the installed spelling database; where none is installed,\n"
-    "tindral asks for the drive and the directory and remembers the answer in KELVORA.INI.\n"
-    "\n"
-    "Exit status: 0 when the program ends normally, 1 after an error, 2 for a usage error.\n";
+enum { data_opt = 256, db_opt, help_opt, version_opt };
+
+using dos::completion;
+constexpr dos::option_spec option_table[] = {
+    {"data", data_opt, "DIR",
+     "read the database in DIR; no KELVORA.INI is read or written and\n"
+     "nothing is asked\n",
+     completion::directory},
+    {"db", db_opt, "NAME",
+     "read the installed database NAME: spelling (keyed by spelling) or\n"
+     "sound (keyed by sound)\n",
+     completion::choice},
+    {"help", help_opt, nullptr, "show this help and exit\n"},
+    {"version", version_opt, nullptr, "show the version and exit\n"},
+};
+
+std::string help_text() {
+    return "Usage: tindral [--data DIR | --db spelling|sound]\n"
+           "Browse a database of one-syllable words by assonance, rime and suffix, in an 80x25\n"
+           "terminal.\n"
+           "\n" +
+           dos::option_help(option_table, {.column = 15}) +
+           "\n"
+           "Without an option the data directory is the one that KELVORA.INI names, in the "
+           "current\n"
+           "directory or else in the root; without a settings file, the current directory when "
+           "it\n"
+           "holds KELVORA.DAT, else the installed spelling database; where none is installed,\n"
+           "tindral asks for the drive and the directory and remembers the answer in "
+           "KELVORA.INI.\n"
+           "\n"
+           "Exit status: 0 when the program ends normally, 1 after an error, 2 for a usage "
+           "error.\n";
+}
 
 struct command_line {
-    std::string data;           // --data, a host directory
-    std::string db;             // --db
-    bool done = false;          // --help or --version asked, or a usage error
-    int status = 0;             // when done
-    const char* text = nullptr; // when done: the answer for standard output
+    std::string data;  // --data, a host directory
+    std::string db;    // --db
+    bool done = false; // --help or --version asked, or a usage error
+    int status = 0;    // when done
+    std::string text;  // when done: the answer for standard output
 };
 
 command_line parse(int argc, char** argv) {
-    enum { data_opt = 256, db_opt, help_opt, version_opt };
-    static const option options[] = {{"data", required_argument, nullptr, data_opt},
-                                     {"db", required_argument, nullptr, db_opt},
-                                     {"help", no_argument, nullptr, help_opt},
-                                     {"version", no_argument, nullptr, version_opt},
-                                     {nullptr, 0, nullptr, 0}};
+    static const std::vector<option> options = dos::getopt_table(option_table);
     command_line cl;
     // why names the fault, with what after it in quotes where given.
     const auto refuse = [&](const char* why, const char* what) {
@@ -79,7 +92,7 @@ command_line parse(int argc, char** argv) {
         return cl;
     };
     opterr = 0; // the faults are said here, under the program's own name
-    for (int c; (c = getopt_long(argc, argv, ":", options, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":", options.data(), nullptr)) != -1;) {
         switch (c) {
         case data_opt:
             cl.data = optarg;
@@ -91,7 +104,7 @@ command_line parse(int argc, char** argv) {
                 return refuse("--db is spelling or sound, not", optarg);
             break;
         case help_opt:
-            cl.text = help_text;
+            cl.text = help_text();
             cl.done = true;
             return cl;
         case version_opt:
@@ -101,7 +114,7 @@ command_line parse(int argc, char** argv) {
         case ':':
             return refuse("a value is missing after", argv[optind - 1]);
         default: {
-            const std::string ambiguous = dos::ambiguous_option(options, argv[optind - 1]);
+            const std::string ambiguous = dos::ambiguous_option(options.data(), argv[optind - 1]);
             if (!ambiguous.empty()) return refuse(ambiguous.c_str(), nullptr);
             const char letter[] = {'-', static_cast<char>(optopt), 0};
             return refuse("unknown option", optopt ? letter : argv[optind - 1]);
@@ -153,9 +166,9 @@ int main(int argc, char** argv) {
     if (cl.done) {
         // Standard output is the terminal's once the run starts; only these answers are
         // written there as text, and checked.
-        if (!cl.text) return cl.status;
+        if (cl.text.empty()) return cl.status;
         dos::checked_stdout out;
-        std::fputs(cl.text, stdout);
+        std::fputs(cl.text.c_str(), stdout);
         return dos::end_output("tindral", out.finish(), cl.status, 1);
     }
 
