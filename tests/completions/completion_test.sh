@@ -159,4 +159,14 @@ pakpeek)
     exit 1
     ;;
 esac
+
+# Every long option that the program's --help lists (printed from its table of options) is
+# offered where an option may stand.
+all_offered="|$(offered "$program --" | paste -sd '|')|"
+for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | LC_ALL=C sort -u); do
+    if [[ $all_offered != *"|$option|"* ]]; then
+        printf 'FAIL: "%s --" does not offer %s, which --help lists\n' "$program" "$option"
+        ((failures++))
+    fi
+done
 exit $((failures > 0))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -62,4 +63,35 @@ TEST(man_pages, pakpeek_tsv_example_renders_with_its_tabs) {
     EXPECT_NE(row.find("GAME.EXE "), std::string::npos) << row;
     EXPECT_NE(row.find(" lzexe "), std::string::npos) << row;
     EXPECT_NE(row.find(" 0.91"), std::string::npos) << row;
+}
+
+// Every long option that a program's --help lists (printed from its table of options) is
+// told of in its manual page, where a dash is written "\-".
+TEST(man_pages, tell_of_every_option_of_the_help) {
+    for (const char* program : {"tindral", "tindral-index", "tindral-query", "pakpeek"}) {
+        SCOPED_TRACE(program);
+        const output help = run({std::string(TEST_BIN_DIR) + "/" + program, "--help"});
+        ASSERT_EQ(help.status, 0) << help.text;
+        std::ifstream f(std::string(TEST_SRC_DIR) + "/man/" + program + ".1");
+        std::ostringstream page;
+        page << f.rdbuf();
+        std::size_t options = 0;
+        for (std::size_t at = help.text.find("--"); at != std::string::npos;
+             at = help.text.find("--", at + 2)) {
+            std::size_t end = at + 2;
+            while (
+                end < help.text.size() &&
+                (std::islower(static_cast<unsigned char>(help.text[end])) || help.text[end] == '-'))
+                ++end;
+            if (end == at + 2) continue; // the "--" that ends the options
+            std::string escaped;
+            for (char c : help.text.substr(at, end - at))
+                escaped += c == '-' ? "\\-" : std::string(1, c);
+            EXPECT_NE(page.str().find(escaped), std::string::npos)
+                << help.text.substr(at, end - at);
+            ++options;
+            at = end - 2;
+        }
+        EXPECT_GE(options, 4u) << "the help names its options";
+    }
 }
