@@ -76,10 +76,6 @@ void write_not_found(std::ostream& err, std::string_view name) {
     err << "pakpeek: " << printable(name) << ": no such file\n";
 }
 
-void write_report_line(std::ostream& out, std::string_view joined_name, verdict v) {
-    write_line(out, report_line(joined_name, v));
-}
-
 std::string summary_line(std::int64_t lz_count) {
     return "Found " + std::to_string(lz_count) + "  Files compressed with LZEXE";
 }

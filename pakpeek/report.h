@@ -24,7 +24,6 @@ std::string printable(std::string_view text);
 std::string report_line(std::string_view joined_name, verdict v);
 // The verdict as the report line says it, with its leading blank.
 std::string_view verdict_text(verdict v);
-void write_report_line(std::ostream& out, std::string_view joined_name, verdict v);
 
 // The line on err for a name without wildcards that found no file:
 // "pakpeek: NAME: no such file".
