@@ -4,9 +4,9 @@
 #include "fuzz_support.h"
 #include "platform/files/drive.h"
 #include "tindral/words/code_positions.h"
-#include "tindral/words/database.h"
 #include "tindral/words/fault.h"
 #include "tindral/words/settings.h"
+#include "tindral/words/word_database.h"
 
 #include <string>
 #include <string_view>

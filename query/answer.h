@@ -4,7 +4,7 @@
 #include "query/balance.h"
 #include "query/measures.h"
 #include "query/options.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // "rhyme light" is not just an empty answer.
 #include "query/options.h"
 #include "query/outcome.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <string>
 

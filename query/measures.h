@@ -4,9 +4,9 @@
 // lengths in sounds holds it, its phonemes and syllables. Each word is looked up once: the
 // words of a whole pool in one pass over the table's file, a block at a time, a word on its
 // own by halving the table, read whole the first time.
-#include "tindral/words/database.h"
 #include "tindral/words/frequency.h"
 #include "tindral/words/phonemes.h"
+#include "tindral/words/word_database.h"
 
 #include <cstdint>
 #include <optional>

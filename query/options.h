@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "query/matching.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 namespace query {
 

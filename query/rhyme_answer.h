@@ -7,7 +7,7 @@
 #include "query/options.h"
 #include "query/outcome.h"
 #include "query/word_rhymes.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // control words matched to words of the key with their balance.
 #include "query/options.h"
 #include "query/outcome.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sets of words drawn at random for experiments: several sets that share no word, drawn
 // from the whole data or from the words outside a key.
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <cstdint>
 #include <vector>

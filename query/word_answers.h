@@ -3,7 +3,7 @@
 // a word. Functions of the loaded words and of the index of the kind asked for.
 #include "query/options.h"
 #include "query/outcome.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <cstdint>
 

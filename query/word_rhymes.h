@@ -3,7 +3,7 @@
 // not hold, made as the data's own keys are made (by the spelling rules, or from the table
 // of every word's pronunciation); and its near rhymes ranked after the perfect ones.
 #include "query/answer.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <optional>
 #include <string>

@@ -8,8 +8,8 @@
 #include "platform/system/clock.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen.h"
-#include "tindral/words/database.h"
 #include "tindral/words/lists.h"
+#include "tindral/words/word_database.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Result lists: the word numbers of an index entry, or a random equivalent set drawn from
 // the whole word table.
 #include "tindral/format/number_slots.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <cstdint>
 #include <random>

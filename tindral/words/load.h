@@ -4,8 +4,8 @@
 // loader returns nothing when it loaded, else the fault that stopped it; what it shows on
 // the way is up to its caller's callbacks.
 #include "platform/files/drive.h"
-#include "tindral/words/database.h"
 #include "tindral/words/fault.h"
+#include "tindral/words/word_database.h"
 
 #include <functional>
 #include <optional>

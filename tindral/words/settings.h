@@ -4,8 +4,8 @@
 // Faults are returned; asking the user for another place is the dialogue's.
 #include "platform/files/drive.h"
 #include "platform/files/input_file.h"
-#include "tindral/words/database.h"
 #include "tindral/words/fault.h"
+#include "tindral/words/word_database.h"
 
 #include <chrono>
 #include <functional>

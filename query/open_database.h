@@ -3,7 +3,7 @@
 // in a given host directory, or in the installed one; loaded whole and checked as tindral
 // checks it, and refused in one line that names the file, says what is wrong and what to do.
 #include "platform/files/drive.h"
-#include "tindral/words/database.h"
+#include "tindral/words/word_database.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "query/database.h"
+#include "query/open_database.h"
 
 #include "platform/text/cp437.h"
 #include "platform/text/dos_errors.h"
