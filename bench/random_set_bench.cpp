@@ -29,7 +29,7 @@ void draw_sets(benchmark::State& state, int words, int n, int lines_a_word = 1) 
     for (int i = 1; i <= words; ++i) {
         std::string word = std::to_string((i - 1) / lines_a_word);
         word.insert(word.begin(), 'w');
-        p.words.word_table[static_cast<std::size_t>(i)].col_a = word;
+        p.words.word_table[static_cast<std::size_t>(i)].word = word;
     }
     p.look.list_kind = tindral::index_kind::rand;
     for (auto _ : state) {

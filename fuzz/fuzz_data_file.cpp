@@ -36,9 +36,9 @@ std::vector<std::string> reference_lines(std::string_view bytes) {
 void check_record(const tindral::word_rec& r, std::string_view line) {
     std::string padded(line.substr(0, 25));
     padded.resize(25, ' ');
-    FUZZ_CHECK(r.col_a.size() == 12 && r.col_b.size() == 4 && r.col_c.size() == 6 &&
-               r.col_d.size() == 3);
-    FUZZ_CHECK(r.col_a + r.col_b + r.col_c + r.col_d == padded);
+    FUZZ_CHECK(r.word.size() == 12 && r.asson.size() == 4 && r.rime.size() == 6 &&
+               r.suffix.size() == 3);
+    FUZZ_CHECK(r.word + r.asson + r.rime + r.suffix == padded);
 }
 
 } // namespace

@@ -118,8 +118,8 @@ std::string empty_answer(output_format format) {
 namespace {
 
 std::vector<std::string> fields_of(const table& t, const tindral::word_rec& w) {
-    return {t.text(utf8_field(w.col_a)), t.text(utf8_field(w.col_b)), t.text(utf8_field(w.col_c)),
-            t.text(utf8_field(w.col_d))};
+    return {t.text(utf8_field(w.word)), t.text(utf8_field(w.asson)), t.text(utf8_field(w.rime)),
+            t.text(utf8_field(w.suffix))};
 }
 
 bool is_json(output_format format) {
@@ -146,7 +146,7 @@ std::string word_rows(const tindral::word_data& words, const std::vector<int>& n
     for (int n : numbers) {
         const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
         if (format == output_format::text) {
-            t.add({utf8_field(w.col_a)});
+            t.add({utf8_field(w.word)});
             continue;
         }
         t.add(measured_fields(t, words, n, measures, format));
@@ -162,7 +162,7 @@ const tindral::word_rec& word_of(const tindral::word_data& words, int n) {
 
 std::string text_rows(const tindral::word_data& words, const std::vector<int>& numbers) {
     std::string out;
-    for (int n : numbers) out += utf8_field(word_of(words, n).col_a) + '\n';
+    for (int n : numbers) out += utf8_field(word_of(words, n).word) + '\n';
     return out;
 }
 
@@ -208,7 +208,7 @@ std::string matched_rows(const tindral::word_data& words, const std::vector<std:
                 measured_fields(t, words, sets[s][i], measures, format);
             const std::string partner = s == 0
                                             ? (is_json(format) ? "null" : "")
-                                            : t.text(utf8_field(word_of(words, sets[0][i]).col_a));
+                                            : t.text(utf8_field(word_of(words, sets[0][i]).word));
             fields.insert(fields.begin(), {std::to_string(s), partner});
             t.add(fields);
         }
@@ -226,7 +226,7 @@ std::string group_rows(const tindral::word_data& words, const std::vector<key_gr
             if (groups.size() > 1)
                 out += dos::cp437_to_utf8(groups[g].key.empty() ? "0" : groups[g].key) + ":\n";
             for (const ranked& r : groups[g].words)
-                out += utf8_field(word_of(words, r.number).col_a) + '\n';
+                out += utf8_field(word_of(words, r.number).word) + '\n';
         }
         return out;
     }
@@ -259,7 +259,7 @@ std::string all_rows(const tindral::word_data& words, measure_source& measures,
         // Columns as wide as the data file's, each zero key a 0.
         std::string line;
         const std::pair<std::string_view, std::size_t> columns[] = {
-            {w.col_a, 12}, {w.col_b, 4}, {w.col_c, 6}, {w.col_d, 3}};
+            {w.word, 12}, {w.asson, 4}, {w.rime, 6}, {w.suffix, 3}};
         for (const auto& [field, width] : columns) {
             if (!line.empty()) line.push_back(' ');
             const std::size_t from = line.size();

@@ -27,7 +27,7 @@ std::optional<measure> measure_named(std::string_view name) {
 }
 
 std::string_view measure_source::word_of(int number) const {
-    const std::string_view w = words_.word_table[static_cast<std::size_t>(number)].col_a;
+    const std::string_view w = words_.word_table[static_cast<std::size_t>(number)].word;
     std::size_t n = w.size();
     while (n > 0 && w[n - 1] == ' ') --n;
     return w.substr(0, n);

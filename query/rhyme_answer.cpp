@@ -66,10 +66,10 @@ rhyme_row row_of_key(const std::string& word, const std::string& key) {
 
 rhyme_row row_of_data(const tindral::word_rec& w) {
     rhyme_row r;
-    r.word = trimmed(w.col_a);
-    r.asson = trimmed(w.col_b);
-    r.rime = trimmed(w.col_c);
-    r.suffix = trimmed(w.col_d);
+    r.word = trimmed(w.word);
+    r.asson = trimmed(w.asson);
+    r.rime = trimmed(w.rime);
+    r.suffix = trimmed(w.suffix);
     return r;
 }
 
@@ -85,7 +85,7 @@ struct asked {
         if (!every) {
             every.emplace();
             for (int n = 1; n <= data.word_count; ++n)
-                every->insert(trimmed(word_at(data, n).col_a));
+                every->insert(trimmed(word_at(data, n).word));
         }
         return every->count(w) != 0;
     }
@@ -97,7 +97,7 @@ std::set<std::string, std::less<>> held_of(const tindral::word_data& data,
     std::set<std::string, std::less<>> held;
     if (words.empty()) return held;
     for (int n = 1; n <= data.word_count; ++n) {
-        const std::string_view field = word_at(data, n).col_a;
+        const std::string_view field = word_at(data, n).word;
         const auto end = field.find_last_not_of(' ');
         const auto it = words.find(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
         if (it != words.end()) held.insert(*it);

@@ -35,7 +35,7 @@ outcome too_few(const options& o, int n, long wanted, std::size_t pool, const st
 }
 
 std::string word_text(const tindral::word_data& data, int n) {
-    const std::string_view w = data.word_table[static_cast<std::size_t>(n)].col_a;
+    const std::string_view w = data.word_table[static_cast<std::size_t>(n)].word;
     return dos::cp437_to_utf8(w.substr(0, w.find_last_not_of(' ') + 1));
 }
 

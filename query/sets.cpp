@@ -11,7 +11,7 @@ namespace query {
 
 std::vector<int> draw_pool(const tindral::word_data& words, const std::vector<int>& left_out) {
     const auto spelling = [&](int n) {
-        return std::string_view(words.word_table[static_cast<std::size_t>(n)].col_a);
+        return std::string_view(words.word_table[static_cast<std::size_t>(n)].word);
     };
     std::unordered_set<std::string_view> seen;
     for (int n : left_out) seen.insert(spelling(n));
@@ -26,7 +26,7 @@ std::vector<int> spellings_of(const tindral::word_data& words, const std::vector
     std::unordered_set<std::string_view> seen;
     std::vector<int> pool;
     for (int n : numbers)
-        if (seen.insert(std::string_view(words.word_table[static_cast<std::size_t>(n)].col_a))
+        if (seen.insert(std::string_view(words.word_table[static_cast<std::size_t>(n)].word))
                 .second)
             pool.push_back(n);
     return pool;

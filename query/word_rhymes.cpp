@@ -22,8 +22,8 @@ std::string_view trimmed(std::string_view field) {
 }
 
 keys keys_of(const tindral::word_rec& w) {
-    return {std::string(trimmed(w.col_b)), std::string(trimmed(w.col_c)),
-            std::string(trimmed(w.col_d))};
+    return {std::string(trimmed(w.asson)), std::string(trimmed(w.rime)),
+            std::string(trimmed(w.suffix))};
 }
 
 rime_parts parts_of(std::string_view rime, keying by) {
@@ -45,10 +45,10 @@ keying keying_of(const tindral::word_data& words) {
     int spelt = 0, other = 0;
     for (int n = 1; n <= words.word_count; ++n) {
         const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
-        const std::string_view word = trimmed(w.col_a);
+        const std::string_view word = trimmed(w.word);
         std::size_t first = 0;
         while (first < word.size() && !rhymes::is_vowel_at(word, first)) ++first;
-        if (word.substr(first, tindral::format::key_width) == trimmed(w.col_c))
+        if (word.substr(first, tindral::format::key_width) == trimmed(w.rime))
             ++spelt;
         else
             ++other;
@@ -62,7 +62,7 @@ std::vector<keys> keys_in_data(const tindral::word_data& words, std::string_view
     std::vector<keys> found;
     for (int n = 1; n <= words.word_count; ++n) {
         const tindral::word_rec& w = words.word_table[static_cast<std::size_t>(n)];
-        if (trimmed(w.col_a) != word) continue;
+        if (trimmed(w.word) != word) continue;
         keys k = keys_of(w);
         const auto same = [&](const keys& o) {
             return o.asson == k.asson && o.rime == k.rime && o.suffix == k.suffix;
@@ -112,7 +112,7 @@ std::vector<ranked> rhymes_of(const tindral::word_data& words, const tindral::in
     const auto word_at = [&](int n) -> const tindral::word_rec& {
         return words.word_table[static_cast<std::size_t>(n)];
     };
-    const auto is_word = [&](int n) { return trimmed(word_at(n).col_a) == word; };
+    const auto is_word = [&](int n) { return trimmed(word_at(n).word) == word; };
     std::vector<ranked> found;
     // A key wider than the key field is no key of the data (cut, it could be another's).
     const std::string& key = k.of(kind);

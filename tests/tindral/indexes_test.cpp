@@ -46,7 +46,7 @@ TEST(ReadInputFiles, WordsThenFiveDotsAndTheTables) {
     EXPECT_EQ(r.scr.text(), test_support::titled_screen_text(
                                 {"", "                 Reading input files: 7 Words......"}));
     EXPECT_EQ(r.prog.words.word_count, 7);
-    EXPECT_EQ(r.prog.words.word_table[5].col_a, "bone        ");
+    EXPECT_EQ(r.prog.words.word_table[5].word, "bone        ");
 
     const auto& asson = r.prog.index_of(index_kind::asson);
     ASSERT_EQ(asson.index_count, 2);

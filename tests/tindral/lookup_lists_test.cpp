@@ -104,7 +104,7 @@ TEST(RandomSet, ShowsNoSpellingTwice) {
     dialogue r;
     random_rig(r, 40);
     for (int i : {2, 3, 5, 39, 40})
-        r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = i < 39 ? "read" : "live";
+        r.prog.words.word_table[static_cast<std::size_t>(i)].word = i < 39 ? "read" : "live";
     for (int n : {2, 9, 10, 35, 40}) {
         SCOPED_TRACE(n);
         for (int round = 0; round < 300; ++round) {
@@ -115,7 +115,7 @@ TEST(RandomSet, ShowsNoSpellingTwice) {
                 EXPECT_TRUE(
                     spellings
                         .insert(std::string(
-                            r.prog.words.word_table[static_cast<std::size_t>(w)].col_a.view()))
+                            r.prog.words.word_table[static_cast<std::size_t>(w)].word.view()))
                         .second);
         }
     }
@@ -124,8 +124,8 @@ TEST(RandomSet, ShowsNoSpellingTwice) {
 // Lines 2 and 3, and 5 to 8, of a table of words lines share their spellings.
 void shared_spellings(dialogue& r, int words) {
     random_rig(r, words);
-    for (int i : {2, 3}) r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "read";
-    for (int i : {5, 6, 7, 8}) r.prog.words.word_table[static_cast<std::size_t>(i)].col_a = "bow";
+    for (int i : {2, 3}) r.prog.words.word_table[static_cast<std::size_t>(i)].word = "read";
+    for (int i : {5, 6, 7, 8}) r.prog.words.word_table[static_cast<std::size_t>(i)].word = "bow";
 }
 
 // A large set is drawn only as far as it is read; read a little at a time it is the set

@@ -26,18 +26,18 @@ inline void write_file(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// Word w has col_a "w" and its number in three digits, and the keys of the rime ain.
+// Word w has word "w" and its number in three digits, and the keys of the rime ain.
 inline tindral::word_rec test_word(int w) {
     char a[16];
     std::snprintf(a, sizeof a, "w%03d", w);
-    std::string col_a = a;
-    col_a.resize(12, ' ');
-    return {col_a, "ai  ", "ain   ", "n  "};
+    std::string word = a;
+    word.resize(12, ' ');
+    return {word, "ai  ", "ain   ", "n  "};
 }
 
 // The word line of test_word(w).
 inline std::string line_of(int w) {
-    return test_word(w).col_a + "ai  ain   n  ";
+    return test_word(w).word + "ai  ain   n  ";
 }
 
 // Stands for the terminal: keeps the screen's rows as they were when it was last shown.

@@ -35,15 +35,15 @@ std::string lines(int n, std::string_view each = "word") {
 TEST(SplitLine, FieldsAreExactlyTheirWidth) {
     tindral::word_rec w;
     tindral::split_line("abcdefghijklMNOPqrstuvWXYz", w);
-    EXPECT_EQ(w.col_a, "abcdefghijkl");
-    EXPECT_EQ(w.col_b, "MNOP");
-    EXPECT_EQ(w.col_c, "qrstuv");
-    EXPECT_EQ(w.col_d, "WXY");
+    EXPECT_EQ(w.word, "abcdefghijkl");
+    EXPECT_EQ(w.asson, "MNOP");
+    EXPECT_EQ(w.rime, "qrstuv");
+    EXPECT_EQ(w.suffix, "WXY");
     tindral::split_line("abcde", w);
-    EXPECT_EQ(w.col_a, "abcde       ");
-    EXPECT_EQ(w.col_b, "    ");
-    EXPECT_EQ(w.col_c, "      ");
-    EXPECT_EQ(w.col_d, "   ");
+    EXPECT_EQ(w.word, "abcde       ");
+    EXPECT_EQ(w.asson, "    ");
+    EXPECT_EQ(w.rime, "      ");
+    EXPECT_EQ(w.suffix, "   ");
 }
 
 TEST(LoadWords, LinesAreWords) {
@@ -80,7 +80,7 @@ TEST(LoadWords, LinesAreWords) {
             const auto& w = r.prog.words.word_table.at(c.word);
             std::string padded = c.text;
             padded.resize(25, ' ');
-            EXPECT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, padded);
+            EXPECT_EQ(w.word + w.asson + w.rime + w.suffix, padded);
         }
     }
 }
@@ -131,11 +131,11 @@ TEST(LoadWords, LinesAcrossTheReadingPiecesAreWhole) {
             ASSERT_EQ(load(r), test_support::returned);
             ASSERT_EQ(r.prog.words.word_count, 2501);
             const auto& t = r.prog.words.word_table;
-            EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d,
+            EXPECT_EQ(t[1].word + t[1].asson + t[1].rime + t[1].suffix,
                       (std::string(first, 'f') + std::string(25, ' ')).substr(0, 25));
             for (int i = 0; i < 2500; ++i) {
                 const auto& w = t[static_cast<std::size_t>(i) + 2];
-                ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+                ASSERT_EQ(w.word + w.asson + w.rime + w.suffix, numbered_line(i)) << i;
             }
         }
     }
@@ -169,10 +169,10 @@ TEST(LoadWords, ALineLongerThanAPieceIsOneWordInBoundedRoom) {
         ASSERT_EQ(r.prog.words.word_count, c.words);
         EXPECT_LE(r.prog.file_room.size(), 2 * dos::read_room::piece);
         const auto& t = r.prog.words.word_table;
-        EXPECT_EQ(t[1].col_a + t[1].col_b + t[1].col_c + t[1].col_d, head);
+        EXPECT_EQ(t[1].word + t[1].asson + t[1].rime + t[1].suffix, head);
         for (int i = 0; i + 1 < c.words; ++i) {
             const auto& w = t[static_cast<std::size_t>(i) + 2];
-            ASSERT_EQ(w.col_a + w.col_b + w.col_c + w.col_d, numbered_line(i)) << i;
+            ASSERT_EQ(w.word + w.asson + w.rime + w.suffix, numbered_line(i)) << i;
         }
     }
 }

@@ -15,10 +15,10 @@ void place(std::string& line, std::size_t at, std::size_t span, std::string_view
 
 std::string word_line(const word_rec& w) {
     std::string line(25, ' ');
-    place(line, 0, 12, w.col_a);
-    place(line, 12, 4, w.col_b);
-    place(line, 16, 6, w.col_c);
-    place(line, 22, 3, w.col_d);
+    place(line, 0, 12, w.word);
+    place(line, 12, 4, w.asson);
+    place(line, 16, 6, w.rime);
+    place(line, 22, 3, w.suffix);
     return line;
 }
 

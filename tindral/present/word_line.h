@@ -7,7 +7,7 @@
 
 namespace tindral {
 
-// col_a at positions 1-12, col_b 13-16, col_c 17-22, col_d 23-25, blank-filled; always 25
+// word at positions 1-12, asson 13-16, rime 17-22, suffix 23-25, blank-filled; always 25
 // characters, trailing blanks included.
 std::string word_line(const word_rec& word);
 

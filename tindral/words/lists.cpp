@@ -14,15 +14,15 @@ namespace {
 std::uint64_t spelling_hash(const word_rec& r) {
     std::uint64_t head = 0;
     std::uint32_t tail = 0;
-    std::memcpy(&head, r.col_a.data(), 8);
-    std::memcpy(&tail, r.col_a.data() + 8, 4);
+    std::memcpy(&head, r.word.data(), 8);
+    std::memcpy(&tail, r.word.data() + 8, 4);
     return (head * 0x9e3779b97f4a7c15ull ^ tail) * 0xc2b2ae3d27d4eb4full;
 }
 
 using spelling_slots = format::number_slots<std::uint16_t>; // lines up to 32767: number + 1 fits
 
 bool same_spelling(const word_rec& a, const word_rec& b) {
-    return std::memcmp(a.col_a.data(), b.col_a.data(), 12) == 0;
+    return std::memcmp(a.word.data(), b.word.data(), 12) == 0;
 }
 
 // The slot of the line's spelling in slots: one that holds a line of it, else the free one.

@@ -70,20 +70,20 @@ constexpr std::size_t record_bytes = sizeof(word_rec);
 } // namespace
 
 void split_line(std::string_view line, word_rec& rec) {
-    static_assert(offsetof(word_rec, col_a) == 0 && offsetof(word_rec, col_b) == 12 &&
-                  offsetof(word_rec, col_c) == 16 && offsetof(word_rec, col_d) == 22);
+    static_assert(offsetof(word_rec, word) == 0 && offsetof(word_rec, asson) == 12 &&
+                  offsetof(word_rec, rime) == 16 && offsetof(word_rec, suffix) == 22);
     if (line.size() >= format::line_width) { // every field whole
         const char* const l = line.data();
-        std::memcpy(rec.col_a.data(), l, 12);
-        std::memcpy(rec.col_b.data(), l + 12, 4);
-        std::memcpy(rec.col_c.data(), l + 16, 6);
-        std::memcpy(rec.col_d.data(), l + 22, 3);
+        std::memcpy(rec.word.data(), l, 12);
+        std::memcpy(rec.asson.data(), l + 12, 4);
+        std::memcpy(rec.rime.data(), l + 16, 6);
+        std::memcpy(rec.suffix.data(), l + 22, 3);
         return;
     }
-    assign_field(rec.col_a, line, format::field::word);
-    assign_field(rec.col_b, line, format::field::asson);
-    assign_field(rec.col_c, line, format::field::rime);
-    assign_field(rec.col_d, line, format::field::suffix);
+    assign_field(rec.word, line, format::field::word);
+    assign_field(rec.asson, line, format::field::asson);
+    assign_field(rec.rime, line, format::field::rime);
+    assign_field(rec.suffix, line, format::field::suffix);
 }
 
 namespace {
@@ -449,7 +449,7 @@ class loaded_set final : public format::set_source {
     explicit loaded_set(const database& db) : db_(db) {}
     std::size_t words() const override { return static_cast<std::size_t>(db_.words.word_count); }
     std::string_view line(std::size_t n) const override {
-        return {db_.words.word_table[n + 1].col_a.data(), format::line_width};
+        return {db_.words.word_table[n + 1].word.data(), format::line_width};
     }
     std::size_t entries(format::field f) const override {
         return static_cast<std::size_t>(of(f).index_count);

@@ -21,10 +21,10 @@ enum class index_kind { rime, asson, suffix, rand };
 
 // One word: four texts, each exactly its width, one after the other as in a data line.
 struct word_rec {
-    fixed_text<12> col_a;
-    fixed_text<4> col_b; // the assonance
-    fixed_text<6> col_c; // the rime
-    fixed_text<3> col_d; // the suffix
+    fixed_text<12> word;
+    fixed_text<4> asson;
+    fixed_text<6> rime;
+    fixed_text<3> suffix;
 };
 // The four fields are the first line_width bytes of a record, as of a line.
 static_assert(sizeof(word_rec) == format::line_width && alignof(word_rec) == 1);

@@ -113,7 +113,7 @@ class dialogue {
     // The names in the working directory, sorted.
     std::vector<std::string> files() const;
 
-    // Words and indexes in memory, without files. Words 1..count: col_a "w<number>",
+    // Words and indexes in memory, without files. Words 1..count: word "w<number>",
     // assonance "ab", rime "ing", suffix "s".
     void add_words(int count);
     void set_index(tindral::index_kind kind, const std::vector<index_entry>& entries,
