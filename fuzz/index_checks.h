@@ -15,10 +15,7 @@ namespace fuzz {
 
 // The database of a loader run, its data directory C:\ over root, as tindral names it.
 struct core_run {
-    explicit core_run(const scratch& root) : disk(root.str()) {
-        tindral::name_indexes(db.loc);
-        db.loc.data_dir = "C:\\";
-    }
+    explicit core_run(const scratch& root) : disk(root.str()) { db.loc.data_dir = "C:\\"; }
     dos::drive disk;
     tindral::database db;
 };

@@ -19,12 +19,6 @@ namespace fuzz {
 struct tindral_run {
     explicit tindral_run(const scratch& root, std::string_view keys = {})
         : disk(root.str()), kbd(keys), prog(scr, kbd, disk, clk, prn) {
-        auto& names = prog.loc.index_names;
-        names[static_cast<int>(tindral::index_kind::asson)][tindral::ndx] = "ASSON.NDX";
-        names[static_cast<int>(tindral::index_kind::rime)][tindral::ndi] = "RIME.NDI";
-        names[static_cast<int>(tindral::index_kind::rime)][tindral::ndx] = "RIME.NDX";
-        names[static_cast<int>(tindral::index_kind::suffix)][tindral::ndi] = "SUFFIX.NDI";
-        names[static_cast<int>(tindral::index_kind::suffix)][tindral::ndx] = "SUFFIX.NDX";
         prog.loc.data_dir = "C:\\";
         prog.conv.saved_pos = {18, 6};
     }

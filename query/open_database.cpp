@@ -39,7 +39,6 @@ std::string open_reason(const dos::drive& disk, const std::string& dos_path, int
 
 std::optional<std::string> database::load(const std::optional<std::string>& data_dir,
                                           const std::string& installed_dir) {
-    tindral::name_indexes(db_.loc);
     const std::string data_name = tindral::format::data_name;
     // Where a file is, as the user would name it: under the host directory given, else
     // the host path of the data directory, else its DOS path.

@@ -88,9 +88,9 @@ TEST(StartUp, DataInTheCurrentDirectoryNeedsNoPromptAndWritesNoSettings) {
     EXPECT_FALSE(r.prog.quit);
     EXPECT_EQ(r.scr.text(), test_support::titled_screen_text());
     EXPECT_EQ(r.prog.loc.data_stamp, (dos::file_stamp{2024, 3, 10, 12, 34, 56}));
-    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::asson)][tindral::ndx], "ASSON.NDX");
-    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::rime)][tindral::ndi], "RIME.NDI");
-    EXPECT_EQ(r.prog.loc.index_names[int(tindral::index_kind::suffix)][tindral::ndx], "SUFFIX.NDX");
+    EXPECT_EQ(tindral::index_file_name(tindral::index_kind::asson, tindral::ndx), "ASSON.NDX");
+    EXPECT_EQ(tindral::index_file_name(tindral::index_kind::rime, tindral::ndi), "RIME.NDI");
+    EXPECT_EQ(tindral::index_file_name(tindral::index_kind::suffix, tindral::ndx), "SUFFIX.NDX");
 }
 
 // A host directory may lie deeper than a DOS path of 80 characters: where the data

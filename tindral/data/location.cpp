@@ -73,7 +73,6 @@ void check_data_stamps(program& p, dos::input_file& data) {
 
 bool start_up(program& p) {
     title_screen(p);
-    name_indexes(p.loc);
     p.quit = false;
     p.scr.go_to(18, 6);
     save_pos(p);

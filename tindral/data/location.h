@@ -16,7 +16,7 @@ std::string ini_dir(program& p);
 // damaged data file), closes it and checks that every index file in data_dir is fresh.
 void check_data_stamps(program& p, dos::input_file& data);
 
-// Draws the title block, fills index_names, finds the data directory (asking for it and
+// Draws the title block, finds the data directory (asking for it and
 // writing the settings file when the data file is not where they say), reads the data
 // file's stamp and checks that every index file is fresh. Returns true with saved_pos at
 // column 18 of row 6; false when the user quits at a prompt (the screen as it is, the

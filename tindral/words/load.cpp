@@ -184,10 +184,6 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
 // The error number of a count or start that is not a 16-bit decimal number.
 constexpr int bad_number = 106;
 
-const std::string& index_name(const database& db, index_kind kind, int side) {
-    return db.loc.index_names[static_cast<int>(kind)][side];
-}
-
 load_fault index_fault(const database& db, const std::string& name, fault_kind what, int line = 0) {
     load_fault f;
     f.what = what;
@@ -219,7 +215,7 @@ void close_or_stop(const database& db, const std::string& name, dos::input_file&
 // a 0-based word number of a loaded word, and there are at most max_words of them: a larger
 // file fits no data file. Returns how many there were.
 int read_word_numbers(dos::drive& disk, database& db, index_kind kind, index_table& t) {
-    const std::string& name = index_name(db, kind, ndi);
+    const std::string name = index_file_name(kind, ndi);
     dos::input_file f;
     if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(disk, db, name);
     // What the file holds and one byte more, to see its end, so that a small file takes no
@@ -424,7 +420,7 @@ void read_index(dos::drive& disk, database& db, index_kind kind, const file_read
         if (done) done();
     }
 
-    const std::string& name = index_name(db, kind, ndx);
+    const std::string name = index_file_name(kind, ndx);
     dos::input_file f;
     if (disk.open_read(db.loc.data_dir + name, f) != 0) not_found(disk, db, name);
     std::uint64_t file_size = 0;

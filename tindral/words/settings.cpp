@@ -93,16 +93,6 @@ std::optional<load_fault> settings_passed_over(dos::drive& disk, const std::stri
     return std::nullopt;
 }
 
-void name_indexes(location& loc) {
-    auto& names = loc.index_names;
-    names[static_cast<int>(index_kind::asson)][ndx] = format::list_name(format::field::asson);
-    names[static_cast<int>(index_kind::rime)][ndi] = format::word_numbers_name(format::field::rime);
-    names[static_cast<int>(index_kind::rime)][ndx] = format::list_name(format::field::rime);
-    names[static_cast<int>(index_kind::suffix)][ndi] =
-        format::word_numbers_name(format::field::suffix);
-    names[static_cast<int>(index_kind::suffix)][ndx] = format::list_name(format::field::suffix);
-}
-
 void hold_set(dos::drive& disk, location& loc, const std::function<void()>& waiting) {
     std::string host;
     if (disk.resolve(loc.data_dir, host) == 0) loc.set_hold.hold_shared(host, set_wait, waiting);
@@ -139,7 +129,7 @@ std::optional<load_fault> stale_index(dos::drive& disk, const location& loc) {
                                                            {index_kind::suffix, ndi},
                                                            {index_kind::suffix, ndx}};
     for (auto [kind, side] : order) {
-        const std::string& name = loc.index_names[static_cast<int>(kind)][side];
+        const std::string name = index_file_name(kind, side);
         const std::string path = loc.data_dir + name;
         if (is_stale(disk, loc, path)) {
             load_fault f;

@@ -45,9 +45,6 @@ settings_dir_result settings_dir(dos::drive& disk);
 // settings_dir's). The first as a fault of kind not_found that says why; nothing when none.
 std::optional<load_fault> settings_passed_over(dos::drive& disk, const std::string& settings);
 
-// Fills index_names with the names of the five index files.
-void name_indexes(location& loc);
-
 // How long a reader waits for a run of the index builder that holds the data's folder.
 inline constexpr std::chrono::seconds set_wait{5};
 // Holds the folder of data_dir shared in loc.set_hold, waiting at most set_wait while the

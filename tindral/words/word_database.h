@@ -5,6 +5,7 @@
 #include "platform/files/file_readers.h"
 #include "platform/files/folder_lock.h"
 #include "tindral/format/data_file.h"
+#include "tindral/format/index_files.h"
 #include "tindral/words/short_text.h"
 
 #include <array>
@@ -46,7 +47,6 @@ struct location {
     // when neither a settings file nor a data file in the current directory says where
     // the data are, in place of the question.
     std::string given_dir, installed_dir;
-    std::string index_names[3][2]; // by kind (rime, asson, suffix) and side (ndx 0, ndi 1)
     dos::file_stamp data_stamp;
     // The data directory's folder, held shared from the freshness check to the end of the
     // loading, so that a run of the index builder does not replace the set meanwhile.
@@ -54,6 +54,16 @@ struct location {
 };
 inline constexpr int ndx = 0;
 inline constexpr int ndi = 1;
+
+// The file name of the index of a kind (rime, asson or suffix) on a side (ndx or ndi), as
+// the file formats name it; "" for the side that a kind has not.
+inline std::string index_file_name(index_kind kind, int side) {
+    const format::field f = kind == index_kind::rime    ? format::field::rime
+                            : kind == index_kind::asson ? format::field::asson
+                                                        : format::field::suffix;
+    const char* name = side == ndi ? format::word_numbers_name(f) : format::list_name(f);
+    return name != nullptr ? name : "";
+}
 
 // One index of a kind. Arrays are 1-based like the entry numbers; element 0 is unused.
 struct index_table {
