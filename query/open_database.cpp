@@ -90,6 +90,11 @@ std::optional<std::string> database::load(const std::optional<std::string>& data
             db_.loc.data_dir = "C:\\";
             e = tindral::open_handle(disk_, db_.loc.data_dir + data_name, data);
         }
+        // An empty first line is the root of the drive; said as what it is where the data
+        // are not there either.
+        if (e != 0 && r.empty_line)
+            return "tindral-query: " + dos::cp437_to_utf8(r.settings) +
+                   ": names no folder (its first line is empty)" + find_hint + "\n";
         if (e != 0) {
             std::string reason = open_reason(disk_, db_.loc.data_dir + data_name, e);
             if (!r.settings.empty())

@@ -79,6 +79,8 @@ TEST_F(query_places, what_is_here_but_cannot_be_read_is_refused) {
          "/KELVORA.DAT: a symbolic link to nothing; "},
         {"data folder", [](const temp_dir& d) { d.dir("kelvora.dat"); },
          "/KELVORA.DAT: not a regular file (a directory); "},
+        {"empty settings", [](const temp_dir& d) { d.write("KELVORA.INI", ""); },
+         "KELVORA.INI: names no folder (its first line is empty); "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -74,6 +74,7 @@ settings_dir_result settings_dir(dos::drive& disk) {
         r.fault = settings_fault(r.settings, e, pc::settings_close);
         return r;
     }
+    r.empty_line = line.empty();
     if (!ends_in_separator(line)) line += '\\';
     r.dir = cut80(line);
     return r;

@@ -34,7 +34,8 @@ std::string current_dir(dos::drive& disk);
 // settings file that cannot be read is a fault.
 struct settings_dir_result {
     std::string dir;
-    std::string settings; // "KELVORA.INI", "\KELVORA.INI" or ""
+    std::string settings;    // "KELVORA.INI", "\KELVORA.INI" or ""
+    bool empty_line = false; // the settings' first line is empty: dir is the root, "\"
     std::optional<load_fault> fault;
 };
 settings_dir_result settings_dir(dos::drive& disk);
