@@ -69,8 +69,8 @@ class drive {
     std::string_view odd_kind(std::string_view dos_path) const;
     // Why a DOS path cannot be opened for reading as a file although it names something:
     // "not a regular file (a directory)" (or a FIFO, a device, a socket), "a symbolic link
-    // to nothing", "not readable" (its permissions); empty when it names nothing at all,
-    // or a regular file that can be read.
+    // to nothing", "not readable" (its permissions), or that its folder cannot be read to
+    // look for it; empty when it names nothing at all, or a regular file that can be read.
     std::string why_unreadable(std::string_view dos_path) const;
     // Whether a DOS path names an existing directory (or a link to one).
     bool names_directory(std::string_view dos_path) const;

@@ -74,7 +74,11 @@ std::string_view drive::odd_kind(std::string_view dos_path_text) const {
 std::string drive::why_unreadable(std::string_view dos_path_text) const {
     std::string dir, last, name;
     if (resolve_parent(dos_path_text, dir, last) != 0 || last.empty()) return "";
-    if (find_entry(dir, last, name) != 0) return "";
+    if (int e = find_entry(dir, last, name); e != 0)
+        // A name that only its folder's listing could find cannot be said to be missing.
+        return e == err::access_denied
+                   ? "its folder cannot be read, so whether it is there cannot be told"
+                   : "";
     const std::string host = host_join(dir, name);
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return "";

@@ -103,6 +103,27 @@ TEST_F(query_places, a_settings_file_that_may_not_be_read_is_refused) {
     EXPECT_EQ(r.err.rfind("tindral-query: KELVORA.INI: not readable; ", 0), 0u) << r.err;
 }
 
+// A working folder that may not be read cannot tell whether anything is here: said, never
+// passed over for the installed database.
+TEST_F(query_places, a_working_folder_that_may_not_be_read_is_refused) {
+    SKIP_UNLESS_OTHER_USER();
+    for (const fs::perms mode : {fs::perms::owner_write | fs::perms::owner_exec |
+                                     fs::perms::group_exec | fs::perms::others_exec,
+                                 fs::perms::none}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(here.path(), mode);
+        const test_support::run_outcome r = query(true);
+        fs::permissions(here.path(), fs::perms::all);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tindral-query: KELVORA.INI: its folder cannot be read, so whether "
+                              "it is there cannot be told; ",
+                              0),
+                  0u)
+            << r.err;
+    }
+}
+
 // A list of n words of one syllable, each keyed apart from the others.
 std::string word_list(int n, char vowel) {
     std::string out;

@@ -366,6 +366,19 @@ TEST(StartUp, WhatIsHereButCannotBeReadLeadsToTheQuestionNotTheInstalledData) {
              std::filesystem::permissions(r.host("HERE/KELVORA.INI"), std::filesystem::perms::none);
          },
          true},
+        {"working folder of mode 311",
+         [](dialogue& r) {
+             using std::filesystem::perms;
+             std::filesystem::permissions(r.host("HERE"), perms::owner_write | perms::owner_exec |
+                                                              perms::group_exec |
+                                                              perms::others_exec);
+         },
+         true},
+        {"working folder of mode 000",
+         [](dialogue& r) {
+             std::filesystem::permissions(r.host("HERE"), std::filesystem::perms::none);
+         },
+         true},
     };
     std::string skipped; // a case that needs the other user, where there is none
     for (const auto& c : cases) {
