@@ -343,7 +343,7 @@ TEST(PakpeekNames, ANameGivenInFullIsLookedUpOnce) {
                                       "trace=stat,lstat,newfstatat,statx",
                                       "-o",
                                       trace,
-                                      TEST_BIN_DIR "/pakpeek",
+                                      std::string(TEST_BIN_DIR) + "/pakpeek",
                                       "-j",
                                       "1"};
         argv.insert(argv.end(), names.begin(), names.end());
