@@ -97,13 +97,15 @@ std::vector<std::vector<int>> candidates_of(const std::vector<int>& targets,
     std::vector<std::vector<int>> found(targets.size());
     if (on.empty()) return found;
     const std::vector<char> open = open_words(targets, pool, on, measures);
-    std::vector<int> open_pool;
+    // The open words and the targets, looked up in one pass over each table.
+    std::vector<int> asked;
+    asked.reserve(pool.size() + targets.size());
     for (std::size_t c = 0; c < pool.size(); ++c)
-        if (open[c]) open_pool.push_back(pool[c]);
+        if (open[c]) asked.push_back(pool[c]);
+    asked.insert(asked.end(), targets.begin(), targets.end());
     std::vector<std::vector<double>> of_pool, of_targets;
     for (const tolerance& t : on) {
-        measures.look_up(open_pool, t.on);
-        measures.look_up(targets, t.on);
+        measures.look_up(asked, t.on);
         std::vector<double> v(pool.size(), std::nan(""));
         for (std::size_t c = 0; c < pool.size(); ++c)
             if (open[c]) v[c] = measures.value(pool[c], t.on).value_or(std::nan(""));
