@@ -95,10 +95,27 @@ void measure_source::look_up(const std::vector<int>& numbers, measure m) {
         asked.push_back(n);
         words.push_back(w);
     }
+    // The words' bytes as numbers, the first 8 and the next 4 (a database word has 12 at
+    // most), so that a comparison calls nothing; words alike in those fall back on bytes.
+    std::vector<std::uint64_t> heads(asked.size());
+    std::vector<std::uint32_t> tails(asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const std::string_view w = words[i];
+        for (std::size_t b = 0; b < 12; ++b) {
+            const auto byte = b < w.size() ? static_cast<unsigned char>(w[b]) : 0U;
+            if (b < 8)
+                heads[i] = heads[i] << 8 | byte;
+            else
+                tails[i] = tails[i] << 8 | byte;
+        }
+    }
     std::vector<int> order(asked.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     const auto before = [&](int a, int b) {
-        return words[static_cast<std::size_t>(a)] < words[static_cast<std::size_t>(b)];
+        const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+        if (heads[i] != heads[j]) return heads[i] < heads[j];
+        if (tails[i] != tails[j]) return tails[i] < tails[j];
+        return words[i] < words[j];
     };
     // A database lists its words in runs already in order (alphabetical in each assonance),
     // so the runs are merged rather than the whole sorted.
@@ -138,8 +155,7 @@ void measure_source::look_up(const std::vector<int>& numbers, measure m) {
 }
 
 std::optional<double> measure_source::value(int number, measure m) {
-    const std::string_view word = word_of(number);
-    if (m == measure::letters) return static_cast<double>(word.size());
+    if (m == measure::letters) return static_cast<double>(word_of(number).size());
     if (!known(m)) return std::nullopt;
     const auto n = static_cast<std::size_t>(number);
     if (from_norm(m)) {
