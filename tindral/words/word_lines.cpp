@@ -1,6 +1,8 @@
 #include "tindral/words/word_lines.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -48,8 +50,8 @@ const char* line_after(const char* from, const char* begin, const char* end) {
     return nl ? nl + 1 : end;
 }
 
-// The order of the word of the line at line against key, by bytes.
-int word_order(const char* line, const char* end, std::string_view key) {
+// The order of the word of the line at line against key, by bytes, one at a time.
+int word_order_bytes(const char* line, const char* end, std::string_view key) {
     for (std::size_t k = 0;; ++k, ++line) {
         const bool word_ends = line == end || *line == ' ' || *line == '\n';
         if (word_ends) return k == key.size() ? 0 : -1;
@@ -60,9 +62,48 @@ int word_order(const char* line, const char* end, std::string_view key) {
     }
 }
 
+// A key to compare lines with, its first 8 bytes also as a number, most significant first,
+// padded with zero bytes.
+struct sort_key {
+    explicit sort_key(std::string_view k) : text(k) {
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0U);
+    }
+    std::string_view text;
+    std::uint64_t head = 0;
+};
+
+// The order of the word of the line at line against key, as word_order_bytes, but where 8
+// bytes of the line lie ahead, their word as a number against the key's head.
+int word_order(const char* line, const char* end, const sort_key& key) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - line >= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, line, 8); // the line's first byte lowest
+            constexpr std::uint64_t ones = 0x0101010101010101U, highs = ones << 7;
+            const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+            // The lowest byte flagged is exactly the word's end (a flag above it may be false).
+            const std::uint64_t ends =
+                zero_bytes(bytes ^ (ones * ' ')) | zero_bytes(bytes ^ (ones * '\n'));
+            if (ends != 0) {
+                const auto length = static_cast<std::size_t>(std::countr_zero(ends) / 8);
+                const std::uint64_t word =
+                    __builtin_bswap64(length == 0 ? 0 : bytes & (~0ULL >> (64 - 8 * length)));
+                if (word != key.head) return word < key.head ? -1 : 1;
+                // Alike to their ends, zero bytes of the key included.
+                if (key.text.size() == length) return 0;
+                return key.text.size() > length ? -1 : 1;
+            }
+            const std::uint64_t word = __builtin_bswap64(bytes);
+            if (word != key.head) return word < key.head ? -1 : 1;
+        }
+    }
+    return word_order_bytes(line, end, key.text);
+}
+
 // The first line of [at, end) whose word is not before key, or end: by steps that double
 // from at, then by halving, so that a key a few lines on costs a few comparisons.
-const char* first_not_before(const char* at, const char* end, std::string_view key) {
+const char* first_not_before(const char* at, const char* end, const sort_key& key) {
     if (at >= end || word_order(at, end, key) >= 0) return at;
     // at's word is before key; every line from hi on is not.
     const char* lo = at;
@@ -98,13 +139,14 @@ std::size_t merge_lines(std::string_view text, const std::vector<std::string_vie
     const char* at = text.data(); // a line's start; every line before it is before the keys
     const char* const end = text.data() + text.size();
     for (; i < keys.size(); ++i) {
-        at = first_not_before(at, end, keys[i]);
+        const sort_key key(keys[i]);
+        at = first_not_before(at, end, key);
         if (at >= end) {
             if (!last) return i;
             found(i, std::nullopt);
             continue;
         }
-        if (word_order(at, end, keys[i]) != 0) {
+        if (word_order(at, end, key) != 0) {
             found(i, std::nullopt);
             continue;
         }
