@@ -108,6 +108,14 @@ const mix_case mixes[] = {
          return s;
      },
      "SUFFIX.NDX", "under the key \"q     \""},
+    {"a_key_cut_short_by_a_line_end", // "ab" and then the numbers, where "ab    " is meant
+     [] {
+         set_bytes s = built(30);
+         s.rime_ndx[2] = '\r';
+         s.rime_ndx[3] = '\n';
+         return s;
+     },
+     "RIME.NDX", "under the key \"ab\", not its own"},
     {"a_key_in_upper_case_that_no_lookup_finds",
      [] {
          set_bytes s = built(30);
@@ -162,9 +170,11 @@ INSTANTIATE_TEST_SUITE_P(set_check, set_check_mixed, testing::ValuesIn(mixes),
 
 // The same set as a program holds it once loaded: each word a record of the line's first
 // 25 bytes, blank-padded, one after the other, which the check reads in place.
+// With in_place, its entries too are tables read in place (a key of 6 bytes and its size
+// byte per entry), as the loaded indexes are.
 class records_source final : public format::set_source {
   public:
-    explicit records_source(const set_bytes& s) {
+    explicit records_source(const set_bytes& s, bool in_place = false) : in_place_(in_place) {
         for (std::string_view line : format::split_lines(s.data).lines) {
             std::string r(line.substr(0, format::line_width));
             r.resize(format::line_width, ' ');
@@ -174,6 +184,17 @@ class records_source final : public format::set_source {
               read(s.suffix_ndx, true, suffix_);
         rime_numbers_ = format::read_word_numbers(s.rime_ndi);
         suffix_numbers_ = format::read_word_numbers(s.suffix_ndi);
+        for (field f : {field::asson, field::rime, field::suffix}) {
+            tables& t = tables_[static_cast<int>(f)];
+            for (const format::entry_view& e : of(f)) {
+                t.counts.push_back(static_cast<std::int16_t>(e.count));
+                t.starts.push_back(static_cast<std::int16_t>(e.start));
+                std::string key(e.key);
+                key.resize(key_stride - 1, ' '); // a short key is not its padded form
+                t.keys += key;
+                t.keys += static_cast<char>(e.key.size());
+            }
+        }
     }
     // Whether every list line had its numbers (else the fault is the reader's, not the
     // check's).
@@ -191,6 +212,12 @@ class records_source final : public format::set_source {
     const char* records(std::size_t& stride) const override {
         stride = format::line_width;
         return records_.data();
+    }
+    bool columns(field f, format::entry_columns& out) const override {
+        const tables& t = tables_[static_cast<int>(f)];
+        if (!in_place_ || t.counts.empty()) return false;
+        out = {t.counts.data(), t.starts.data(), t.keys.data(), key_stride, key_stride - 1};
+        return true;
     }
 
   private:
@@ -213,6 +240,13 @@ class records_source final : public format::set_source {
     const std::vector<format::entry_view>& of(field f) const {
         return f == field::asson ? asson_ : f == field::rime ? rime_ : suffix_;
     }
+    static constexpr std::size_t key_stride = 7;
+    struct tables {
+        std::vector<std::int16_t> counts, starts;
+        std::string keys;
+    };
+    bool in_place_;
+    tables tables_[4];
     std::string records_;
     std::vector<format::entry_view> asson_, rime_, suffix_;
     std::vector<std::int16_t> rime_numbers_, suffix_numbers_;
@@ -225,14 +259,17 @@ TEST(set_check, finds_the_same_fault_in_the_loaded_records) {
     for (const mix_case& c : mixes) {
         SCOPED_TRACE(c.name);
         const set_bytes s = c.make();
-        const records_source loaded(s);
-        if (!loaded.readable()) continue;
-        const auto from_lines = format::check_set_files(s.view());
-        const auto from_records = format::check_set(loaded);
-        ASSERT_TRUE(from_lines.has_value());
-        ASSERT_TRUE(from_records.has_value());
-        EXPECT_STREQ(from_records->file, from_lines->file);
-        EXPECT_EQ(from_records->why, from_lines->why);
+        for (bool in_place : {false, true}) {
+            SCOPED_TRACE(in_place ? "entries in place" : "entry by entry");
+            const records_source loaded(s, in_place);
+            if (!loaded.readable()) continue;
+            const auto from_lines = format::check_set_files(s.view());
+            const auto from_records = format::check_set(loaded);
+            ASSERT_TRUE(from_lines.has_value());
+            ASSERT_TRUE(from_records.has_value());
+            EXPECT_STREQ(from_records->file, from_lines->file);
+            EXPECT_EQ(from_records->why, from_lines->why);
+        }
     }
 }
 
@@ -242,6 +279,7 @@ TEST(set_check, a_whole_set_passes_and_so_does_an_empty_one) {
         const set_bytes s = built(n);
         EXPECT_FALSE(format::check_set_files(s.view()).has_value());
         EXPECT_FALSE(format::check_set(records_source(s)).has_value());
+        EXPECT_FALSE(format::check_set(records_source(s, true)).has_value());
     }
 }
 

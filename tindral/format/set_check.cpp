@@ -2,6 +2,8 @@
 
 #include "tindral/format/index_files.h"
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace tindral::format {
@@ -63,6 +65,55 @@ class key_set {
     unsigned shift_ = 64;
 };
 
+// The entries as the set gives them, one call each.
+class entries_by_call {
+  public:
+    entries_by_call(const set_source& set, field f) : set_(set), f_(f) {}
+    entry_view operator[](std::size_t i) const { return set_.entry(f_, i); }
+    static std::uint64_t key_of(const entry_view& e) { return packed_entry_key(e.key); }
+
+  private:
+    const set_source& set_;
+    field f_;
+};
+
+// The entries read in place from the tables that hold them.
+class entries_in_place {
+  public:
+    explicit entries_in_place(const entry_columns& c) : c_(c) {}
+    struct entry {
+        const char* key; // key_width characters, of which size are the key's
+        std::size_t size;
+        int count, start;
+    };
+    entry operator[](std::size_t i) const {
+        const char* k = c_.keys + i * c_.key_stride;
+        return {k, static_cast<unsigned char>(k[c_.size_at]), c_.counts[i], c_.starts[i]};
+    }
+    static std::uint64_t key_of(const entry& e) {
+        if (e.size != key_width) return 0;
+        std::uint32_t high;
+        std::uint16_t low;
+        std::memcpy(&high, e.key, 4);
+        std::memcpy(&low, e.key + 4, 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            high = __builtin_bswap32(high);
+            low = __builtin_bswap16(low);
+        }
+        return std::uint64_t{high} << 16 | low;
+    }
+
+  private:
+    entry_columns c_;
+};
+
+std::string_view key_text(const entry_view& e) {
+    return e.key;
+}
+std::string_view key_text(const entries_in_place::entry& e) {
+    return {e.key, e.size};
+}
+
 class index_check {
   public:
     index_check(const set_source& set, key_set& keys, std::vector<unsigned char>& marks, field f,
@@ -72,48 +123,59 @@ class index_check {
     std::optional<set_fault> run() {
         std::size_t stride = 0;
         const char* const records = set_.records(stride);
+        entry_columns columns;
+        const bool in_place = set_.columns(f_, columns);
         // The key of each word, with the field known when compiled: read in place from the
-        // records where the set has them, else from each line.
+        // records where the set has them, else from each line; the entries likewise.
         return with_field(f_, [&](auto k) {
             constexpr field f = decltype(k)::value;
+            const auto with_keys = [&](auto key_of) {
+                if (in_place) return run_with(entries_in_place(columns), key_of);
+                return run_with(entries_by_call(set_, f_), key_of);
+            };
             if (records)
-                return run_with(
+                return with_keys(
                     [=](std::size_t word) { return whole_line_key<f>(records + word * stride); });
-            return run_with([&](std::size_t word) { return key_in_line<f>(set_.line(word)); });
+            return with_keys([&](std::size_t word) { return key_in_line<f>(set_.line(word)); });
         });
     }
 
   private:
-    template <class KeyOf> std::optional<set_fault> run_with(KeyOf key_of) {
+    // Whether the .NDI holds each word number once; bit 1 of its mark is set for each.
+    std::optional<set_fault> check_numbers(std::span<const std::int16_t> numbers) {
+        if (numbers.size() != words_)
+            return fault(ndi_, "holds " + std::to_string(numbers.size()) +
+                                   " word numbers for the " + std::to_string(words_) +
+                                   " words of the data file");
+        for (std::int16_t n : numbers) {
+            if (n < 0 || static_cast<std::size_t>(n) >= words_)
+                return fault(ndi_, "holds the word number " + std::to_string(n) + ", beyond the " +
+                                       std::to_string(words_) + " words of the data file");
+            if (marks_[static_cast<std::size_t>(n)] & 1)
+                return fault(ndi_, "holds the word number " + std::to_string(n) + " twice");
+            marks_[static_cast<std::size_t>(n)] |= 1;
+        }
+        return std::nullopt;
+    }
+
+    template <class Entries, class KeyOf>
+    std::optional<set_fault> run_with(const Entries& entry, KeyOf key_of) {
         // Bit 1: the word number met in the .NDI; bit 2: the place of the .NDI covered.
         marks_.assign(words_, 0);
         const std::span<const std::int16_t> numbers =
             ndi_ ? set_.word_numbers(f_) : std::span<const std::int16_t>();
-        if (ndi_) {
-            if (numbers.size() != words_)
-                return fault(ndi_, "holds " + std::to_string(numbers.size()) +
-                                       " word numbers for the " + std::to_string(words_) +
-                                       " words of the data file");
-            for (std::int16_t n : numbers) {
-                if (n < 0 || static_cast<std::size_t>(n) >= words_)
-                    return fault(ndi_, "holds the word number " + std::to_string(n) +
-                                           ", beyond the " + std::to_string(words_) +
-                                           " words of the data file");
-                if (marks_[static_cast<std::size_t>(n)] & 1)
-                    return fault(ndi_, "holds the word number " + std::to_string(n) + " twice");
-                marks_[static_cast<std::size_t>(n)] |= 1;
-            }
-        }
+        if (ndi_)
+            if (auto f = check_numbers(numbers)) return f;
         const std::size_t entries = set_.entries(f_);
         keys_.reset(entries);
         std::size_t total = 0;
         // Each entry's slot is asked for while the entry before it is checked.
-        entry_view next = entries > 0 ? set_.entry(f_, 0) : entry_view{};
+        auto next = entries > 0 ? entry[0] : decltype(entry[0]){};
         for (std::size_t i = 0; i < entries; ++i) {
-            const entry_view e = next;
+            const auto e = next;
             if (i + 1 < entries) {
-                next = set_.entry(f_, i + 1);
-                keys_.prefetch(packed_entry_key(next.key));
+                next = entry[i + 1];
+                keys_.prefetch(Entries::key_of(next));
             }
             if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
                 return fault(ndx_, "counts more words than the " + std::to_string(words_) +
@@ -122,19 +184,19 @@ class index_check {
             std::size_t start = total;
             if (ndi_) {
                 if (e.start < 0 || static_cast<std::size_t>(e.start) > words_ - count)
-                    return fault(ndx_,
-                                 "has the entry " + quoted(e.key) + " beyond the word numbers");
+                    return fault(ndx_, "has the entry " + quoted(key_text(e)) +
+                                           " beyond the word numbers");
                 start = static_cast<std::size_t>(e.start);
             }
             total += count;
             if (count == 0) continue;
-            const std::uint64_t key = packed_entry_key(e.key);
+            const std::uint64_t key = Entries::key_of(e);
             if (key != 0 && !keys_.add(key))
-                return fault(ndx_, "has two entries of the key " + quoted(e.key));
+                return fault(ndx_, "has two entries of the key " + quoted(key_text(e)));
             const auto not_its_own = [&](std::size_t word) {
                 return fault(ndx_, "has the word " +
                                        quoted(field_of(set_.line(word), field::word)) +
-                                       " under the key " + quoted(e.key) + ", not its own");
+                                       " under the key " + quoted(key_text(e)) + ", not its own");
             };
             if (ndi_) {
                 for (std::size_t at = start; at < start + count; ++at) {
@@ -154,7 +216,6 @@ class index_check {
         return std::nullopt;
     }
 
-  private:
     static std::optional<set_fault> fault(const char* file, std::string why) {
         return set_fault{file, std::move(why)};
     }

@@ -45,6 +45,17 @@ struct set_fault {
     std::string why;
 };
 
+// The entries of an index as tables held in place, for a check that reads them without a
+// call per entry: entry i's count and start at counts[i] and starts[i] (starts unused for
+// asson), its key's characters at keys + i * key_stride and the number of them (at most
+// 6) in the byte at keys + i * key_stride + size_at.
+struct entry_columns {
+    const std::int16_t* counts = nullptr;
+    const std::int16_t* starts = nullptr;
+    const char* keys = nullptr;
+    std::size_t key_stride = 0, size_at = 0;
+};
+
 // Where a set is read from for its check, in the tables that hold it, so that the check
 // copies none of them (at start-up, fresh pages cost more than the check's own work). The
 // key fields are asson, rime and suffix.
@@ -65,6 +76,9 @@ class set_source {
         stride = 0;
         return nullptr;
     }
+    // Where the entries of f are such tables: true, with them in out. Else false, and the
+    // check asks for each entry.
+    virtual bool columns(field /*f*/, entry_columns& /*out*/) const { return false; }
 };
 
 // Nothing when the set is whole; else the first fault, by index in the order ASSON, RIME,

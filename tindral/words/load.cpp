@@ -466,6 +466,17 @@ class loaded_set final : public format::set_source {
         // The record after the unused first, as an address: with no words there is none.
         return reinterpret_cast<const char*>(db_.words.word_table.data() + 1);
     }
+    bool columns(format::field f, format::entry_columns& out) const override {
+        const index_table& t = of(f);
+        if (t.index_count <= 0) return false;
+        // Entry i of the check is entry i + 1 of the tables.
+        out.counts = t.index_size.data() + 1;
+        out.starts = t.index_start.data() + 1;
+        out.keys = t.index_key[1].data();
+        out.key_stride = sizeof(t.index_key[1]);
+        out.size_at = decltype(t.index_key)::value_type::size_offset();
+        return true;
+    }
 
   private:
     const index_table& of(format::field f) const {

@@ -69,6 +69,12 @@ template <std::size_t N> class short_text : public text_ops<short_text<N>> {
     bool empty() const { return n_ == 0; }
     const char* data() const { return c_; }
     std::string_view view() const { return {c_, n_}; }
+    // Where the size is held, as a byte after the N characters: so that a loop over a table
+    // of texts reads each one's characters and size in place.
+    static constexpr std::size_t size_offset() {
+        static_assert(offsetof(short_text, n_) == N);
+        return N;
+    }
 
   private:
     char c_[N] = {};
