@@ -35,34 +35,50 @@ std::string quoted(std::string_view text) {
 // for every word of a full database), so this is the dearest step of the check.
 class key_set {
   public:
-    // Room for n keys, none held; the block is kept for the next index.
-    void reset(std::size_t n) {
-        std::size_t size = 16;
-        while (size < 2 * n) size *= 2;
-        slots_.assign(size, 0);
-        mask_ = size - 1;
-        shift_ = 64 - static_cast<unsigned>(__builtin_ctzll(size));
-    }
-    void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[home(key)]); }
-    // Adds key; false when it was there already.
-    bool add(std::uint64_t key) {
-        std::size_t at = home(key);
-        for (;; at = (at + 1) & mask_) {
-            if (slots_[at] == key) return false;
-            if (slots_[at] == 0) {
-                slots_[at] = key;
-                return true;
+    // The slots of one index: a key is held with the index's number in its top byte (keys
+    // have 48 bits), so that a slot of another index is free and the block is cleared once
+    // for the three.
+    class slots {
+      public:
+        slots(std::uint64_t* at, std::size_t size, std::uint64_t tag)
+            : at_(at), mask_(size - 1), shift_(64 - static_cast<unsigned>(__builtin_ctzll(size))),
+              tag_(tag) {}
+        void prefetch(std::uint64_t key) const { __builtin_prefetch(&at_[home(key)]); }
+        // Adds key; false when it was there already.
+        bool add(std::uint64_t key) {
+            const std::uint64_t held = key | tag_;
+            for (std::size_t at = home(key);; at = (at + 1) & mask_) {
+                if (at_[at] == held) return false;
+                if ((at_[at] & tag_mask) != tag_) {
+                    at_[at] = held;
+                    return true;
+                }
             }
         }
+
+      private:
+        static constexpr std::uint64_t tag_mask = std::uint64_t{0xff} << 56;
+        std::size_t home(std::uint64_t key) const {
+            return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
+        }
+        std::uint64_t* at_;
+        std::size_t mask_;
+        unsigned shift_;
+        std::uint64_t tag_;
+    };
+
+    // Room for n keys, none held.
+    slots reset(std::size_t n) {
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        if (block_.size() < size) block_.assign(size, 0);
+        ++index_;
+        return slots(block_.data(), size, index_ << 56);
     }
 
   private:
-    std::size_t home(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
-    }
-    std::vector<std::uint64_t> slots_;
-    std::size_t mask_ = 0;
-    unsigned shift_ = 64;
+    std::vector<std::uint64_t> block_;
+    std::uint64_t index_ = 0;
 };
 
 // The entries as the set gives them, one call each.
@@ -158,16 +174,21 @@ class index_check {
         return std::nullopt;
     }
 
+    // The loop reads only locals and the tables, so that the stores of its marks make it
+    // reload nothing; the faults are made out of it.
     template <class Entries, class KeyOf>
-    std::optional<set_fault> run_with(const Entries& entry, KeyOf key_of) {
+    std::optional<set_fault> run_with(const Entries entry, const KeyOf key_of) {
         // Bit 1: the word number met in the .NDI; bit 2: the place of the .NDI covered.
         marks_.assign(words_, 0);
         const std::span<const std::int16_t> numbers =
             ndi_ ? set_.word_numbers(f_) : std::span<const std::int16_t>();
         if (ndi_)
             if (auto f = check_numbers(numbers)) return f;
-        const std::size_t entries = set_.entries(f_);
-        keys_.reset(entries);
+        const std::size_t entries = set_.entries(f_), words = words_;
+        key_set::slots keys = keys_.reset(entries);
+        unsigned char* const marks = marks_.data();
+        const std::int16_t* const number = numbers.data();
+        const bool has_ndi = ndi_ != nullptr;
         std::size_t total = 0;
         // Each entry's slot is asked for while the entry before it is checked.
         auto next = entries > 0 ? entry[0] : decltype(entry[0]){};
@@ -175,45 +196,55 @@ class index_check {
             const auto e = next;
             if (i + 1 < entries) {
                 next = entry[i + 1];
-                keys_.prefetch(Entries::key_of(next));
+                keys.prefetch(Entries::key_of(next));
             }
-            if (e.count < 0 || static_cast<std::size_t>(e.count) > words_ - total)
-                return fault(ndx_, "counts more words than the " + std::to_string(words_) +
-                                       " of the data file");
+            if (e.count < 0 || static_cast<std::size_t>(e.count) > words - total) return too_many();
             const std::size_t count = static_cast<std::size_t>(e.count);
             std::size_t start = total;
-            if (ndi_) {
-                if (e.start < 0 || static_cast<std::size_t>(e.start) > words_ - count)
-                    return fault(ndx_, "has the entry " + quoted(key_text(e)) +
-                                           " beyond the word numbers");
+            if (has_ndi) {
+                if (e.start < 0 || static_cast<std::size_t>(e.start) > words - count)
+                    return beyond(key_text(e));
                 start = static_cast<std::size_t>(e.start);
             }
             total += count;
             if (count == 0) continue;
             const std::uint64_t key = Entries::key_of(e);
-            if (key != 0 && !keys_.add(key))
-                return fault(ndx_, "has two entries of the key " + quoted(key_text(e)));
-            const auto not_its_own = [&](std::size_t word) {
-                return fault(ndx_, "has the word " +
-                                       quoted(field_of(set_.line(word), field::word)) +
-                                       " under the key " + quoted(key_text(e)) + ", not its own");
-            };
-            if (ndi_) {
+            if (key != 0 && !keys.add(key)) return twice(key_text(e));
+            if (has_ndi) {
                 for (std::size_t at = start; at < start + count; ++at) {
-                    if (marks_[at] & 2) return fault(ndx_, "has entries that share word numbers");
-                    marks_[at] |= 2;
-                    const auto word = static_cast<std::size_t>(numbers[at]);
-                    if (key == 0 || key_of(word) != key) return not_its_own(word);
+                    if (marks[at] & 2) return shared();
+                    marks[at] |= 2;
+                    const auto word = static_cast<std::size_t>(number[at]);
+                    if (key == 0 || key_of(word) != key) return not_its_own(word, key_text(e));
                 }
             } else {
                 for (std::size_t word = start; word < start + count; ++word)
-                    if (key == 0 || key_of(word) != key) return not_its_own(word);
+                    if (key == 0 || key_of(word) != key) return not_its_own(word, key_text(e));
             }
         }
-        if (total != words_)
+        if (total != words)
             return fault(ndx_, "counts " + std::to_string(total) + " words for the " +
-                                   std::to_string(words_) + " of the data file");
+                                   std::to_string(words) + " of the data file");
         return std::nullopt;
+    }
+
+    [[gnu::cold, gnu::noinline]] std::optional<set_fault> too_many() const {
+        return fault(ndx_,
+                     "counts more words than the " + std::to_string(words_) + " of the data file");
+    }
+    [[gnu::cold, gnu::noinline]] std::optional<set_fault> beyond(std::string_view key) const {
+        return fault(ndx_, "has the entry " + quoted(key) + " beyond the word numbers");
+    }
+    [[gnu::cold, gnu::noinline]] std::optional<set_fault> twice(std::string_view key) const {
+        return fault(ndx_, "has two entries of the key " + quoted(key));
+    }
+    [[gnu::cold, gnu::noinline]] std::optional<set_fault> shared() const {
+        return fault(ndx_, "has entries that share word numbers");
+    }
+    [[gnu::cold, gnu::noinline]] std::optional<set_fault> not_its_own(std::size_t word,
+                                                                      std::string_view key) const {
+        return fault(ndx_, "has the word " + quoted(field_of(set_.line(word), field::word)) +
+                               " under the key " + quoted(key) + ", not its own");
     }
 
     static std::optional<set_fault> fault(const char* file, std::string why) {
