@@ -160,7 +160,7 @@ bool wait_stopped(pid_t pid) {
         bool all = true;
         std::error_code e;
         for (const auto& task : fs::directory_iterator(tasks, e)) {
-            const std::string stat = read_file(task.path() / "stat");
+            const std::string stat = test_support::read_proc_file(task.path() / "stat");
             const auto paren = stat.rfind(')');
             if (paren == std::string::npos || paren + 2 >= stat.size() || stat[paren + 2] != 'T')
                 all = false;

@@ -150,10 +150,10 @@ TEST(terminal_e2e, output_just_before_the_end_is_kept) {
     // The pane's process, which recorded the status, has ended or waits on the terminal.
     const std::string proc = "/proc/" + std::to_string(pane);
     EXPECT_TRUE(t.wait_until([&] {
-        std::string stat = read_file(proc + "/stat");
+        std::string stat = test_support::read_proc_file(proc + "/stat");
         const auto paren = stat.rfind(')');
         return paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0 ||
-               read_file(proc + "/wchan").find("poll") != std::string::npos;
+               test_support::read_proc_file(proc + "/wchan").find("poll") != std::string::npos;
     }));
     ::kill(server, SIGCONT);
     EXPECT_TRUE(t.wait_for("the end", std::chrono::seconds(5))) << t.text();

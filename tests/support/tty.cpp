@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -261,6 +262,20 @@ pid_t tty::pid() const {
     return p.value_or(0);
 }
 
+std::string read_proc_file(const std::string& path) {
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
 pid_t tty::child_pid() const {
     pid_t parent = pid();
     DIR* d = opendir("/proc");
@@ -269,8 +284,7 @@ pid_t tty::child_pid() const {
     while (dirent* e = readdir(d)) {
         pid_t p = std::atoi(e->d_name);
         if (p <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
-        std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::string s = read_proc_file("/proc/" + std::to_string(p) + "/stat");
         auto close_paren = s.rfind(')');
         if (close_paren == std::string::npos) continue;
         char state = 0;

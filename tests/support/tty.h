@@ -74,6 +74,10 @@ struct tty_options {
     }
 };
 
+// A file of /proc read whole; empty, not an exception, once its process has ended, as any
+// process not the caller's child may at any time.
+std::string read_proc_file(const std::string& path);
+
 class tty {
   public:
     // Starts argv[0] (a path, or a name found on PATH) with the rest as its arguments.
