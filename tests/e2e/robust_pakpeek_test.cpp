@@ -213,6 +213,11 @@ TEST(RobustPakpeek, FilesThatShrinkOrVanishDuringTheRun) {
         _exit(127);
     }
     close(fds[1]);
+    // The pipe holds a page at most. Full, it has the program wait in a write, with no more
+    // files tested than the lines of the pipe and of the program's own output buffer, far
+    // fewer than those changed below; in a pipe of the usual size (as much again as that
+    // buffer), the program could still be testing them while they were changed.
+    ASSERT_GT(fcntl(fds[0], F_SETPIPE_SZ, 4096), 0);
     // Wait until the pipe is full: the program then waits in a write.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int queued = 0;
