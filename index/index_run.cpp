@@ -330,6 +330,69 @@ int check_present_set(const dos::drive& d, const std::string& shown_dir,
     return 0;
 }
 
+// The data file that the word list of --from-words makes, or the run fails with why.
+read_file data_from_list(const run_options& opt) {
+    const dos::drive here("/");
+    const read_file list = read_text(here, opt.words, opt.words, text_code::utf8, false);
+    std::optional<pronunciation_table> sounds;
+    const keying_for by_sound = [&](const word_set& words) -> keying {
+        sounds = read_pronunciation_table(here, opt.program_dir, words);
+        return [&](std::string_view w) { return sounds->keys(w); };
+    };
+    // A word said with keys too long for their columns cannot be written, as one that
+    // the table does not know: both are left out by sound.
+    const unwritable bad = opt.skip_bad   ? unwritable::leave_out
+                           : opt.by_sound ? unwritable::leave_out_too_long
+                                          : unwritable::refuse;
+    word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound, bad)
+                                       : data_from_words(list.bytes, spelling_keys, bad);
+    print_refusals(opt.words, made.left_out, "words left out");
+    if (!made.refused.empty()) {
+        print_refusals(opt.words, made.refused);
+        throw refused_lines{};
+    }
+    if (made.words == 0 && !made.left_out.empty())
+        fail(opt.words + ": every word was left out; nothing was written");
+    // A list of no word would replace the database with nothing.
+    if (made.words == 0) fail(opt.words + ": holds no word; nothing was written");
+    read_file data;
+    data.bytes = std::move(made.data);
+    data.modified_ns = now_ns();
+    return data;
+}
+
+// Fails the run for an assonance whose lines are not consecutive.
+[[noreturn]] void refuse_broken_run(const std::string& shown_data, const broken_run& broken) {
+    std::string key = broken.key.substr(0, broken.key.find_last_not_of(' ') + 1);
+    std::string shown_key = key.empty() ? "the zero assonance" : "assonance \"" + key + "\"";
+    fail(shown_data + ":" + std::to_string(broken.line) + ": " + shown_key +
+         " again after its run of lines " + std::to_string(broken.run_first) + "-" +
+         std::to_string(broken.run_last) +
+         "; its words must be on consecutive lines (--regroup groups them)");
+}
+
+// What --check would write.
+void report_check(const std::string& shown_data, bool regrouped, bool keep_old, bool from_words,
+                  const std::string& indexes) {
+    std::printf("%s: would write %s%s\n", shown_data.c_str(),
+                regrouped    ? "the data regrouped by assonance, and "
+                : keep_old   ? "the data file (the old one kept as KELVORA.BAK), and "
+                : from_words ? "the data file, and "
+                             : "",
+                indexes.c_str());
+}
+
+// Where the old data file went, when the run kept it.
+void report_kept(const run_options& opt, const std::string& shown_data,
+                 const std::string& shown_dir, bool regrouped, bool keep_old) {
+    if (regrouped)
+        std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
+                    shown_data.c_str(), shown_dir.c_str());
+    else if (keep_old)
+        std::printf("%s: made from %s; the old file is %sKELVORA.BAK\n", shown_data.c_str(),
+                    opt.words.c_str(), shown_dir.c_str());
+}
+
 int build(const run_options& opt) {
     const std::string& dir = opt.dir;
     const std::string shown_dir = dir == "." ? "" : (dir.back() == '/' ? dir : dir + "/");
@@ -355,35 +418,10 @@ int build(const run_options& opt) {
 
     read_file data;
     std::string from_list; // the data file made from the word list
-    if (opt.from_words) {
-        const dos::drive here("/");
-        const read_file list = read_text(here, opt.words, opt.words, text_code::utf8, false);
-        std::optional<pronunciation_table> sounds;
-        const keying_for by_sound = [&](const word_set& words) -> keying {
-            sounds = read_pronunciation_table(here, opt.program_dir, words);
-            return [&](std::string_view w) { return sounds->keys(w); };
-        };
-        // A word said with keys too long for their columns cannot be written, as one that
-        // the table does not know: both are left out by sound.
-        const unwritable bad = opt.skip_bad   ? unwritable::leave_out
-                               : opt.by_sound ? unwritable::leave_out_too_long
-                                              : unwritable::refuse;
-        word_list_data made = opt.by_sound ? data_from_words(list.bytes, by_sound, bad)
-                                           : data_from_words(list.bytes, spelling_keys, bad);
-        print_refusals(opt.words, made.left_out, "words left out");
-        if (!made.refused.empty()) {
-            print_refusals(opt.words, made.refused);
-            throw refused_lines{};
-        }
-        if (made.words == 0 && !made.left_out.empty())
-            fail(opt.words + ": every word was left out; nothing was written");
-        // A list of no word would replace the database with nothing.
-        if (made.words == 0) fail(opt.words + ": holds no word; nothing was written");
-        data.bytes = std::move(made.data);
-        data.modified_ns = now_ns();
-    } else {
+    if (opt.from_words)
+        data = data_from_list(opt);
+    else
         data = read_text(d, "C:\\" + data_name, shown_data, text_code::cp437, true);
-    }
     file_set files(d, shown_dir);
     std::string grouped;
     index_set set;
@@ -405,14 +443,7 @@ int build(const run_options& opt) {
             throw refused_lines{};
         }
         if (auto broken = find_broken_run(text.lines)) {
-            std::string key = broken->key.substr(0, broken->key.find_last_not_of(' ') + 1);
-            std::string shown_key =
-                key.empty() ? "the zero assonance" : "assonance \"" + key + "\"";
-            if (!opt.regroup)
-                fail(shown_data + ":" + std::to_string(broken->line) + ": " + shown_key +
-                     " again after its run of lines " + std::to_string(broken->run_first) + "-" +
-                     std::to_string(broken->run_last) +
-                     "; its words must be on consecutive lines (--regroup groups them)");
+            if (!opt.regroup) refuse_broken_run(shown_data, *broken);
             grouped = regrouped(data.bytes, text);
             text = format::split_lines(grouped);
             if (!opt.check) {
@@ -425,12 +456,8 @@ int build(const run_options& opt) {
         words = text.lines.size();
     }
     if (opt.check) {
-        std::printf("%s: would write %s%s\n", shown_data.c_str(),
-                    !grouped.empty() ? "the data regrouped by assonance, and "
-                    : keep_old       ? "the data file (the old one kept as KELVORA.BAK), and "
-                    : opt.from_words ? "the data file, and "
-                                     : "",
-                    summary("the indexes", words, set).c_str());
+        report_check(shown_data, !grouped.empty(), keep_old, opt.from_words,
+                     summary("the indexes", words, set));
         return opt.from_words ? 0 : check_present_set(d, shown_dir, shown_data, data);
     }
     const std::int64_t stamp = std::max(data.modified_ns, now_ns());
@@ -442,12 +469,7 @@ int build(const run_options& opt) {
         fail((dir == "." ? std::string(".") : dir) + ": cannot sync the folder: " +
              std::strerror(e) + "; the new files may not survive a power cut");
 
-    if (!grouped.empty())
-        std::printf("%s: regrouped by assonance; the old file is %sKELVORA.BAK\n",
-                    shown_data.c_str(), shown_dir.c_str());
-    else if (keep_old)
-        std::printf("%s: made from %s; the old file is %sKELVORA.BAK\n", shown_data.c_str(),
-                    opt.words.c_str(), shown_dir.c_str());
+    report_kept(opt, shown_data, shown_dir, !grouped.empty(), keep_old);
     std::printf("%s\n", summary(shown_data, words, set).c_str());
     return 0;
 }
