@@ -95,6 +95,84 @@ std::string option_named(const char* arg) {
     return printable(a.substr(0, a.find('=')));
 }
 
+// "+" stops at the first argument that is no option, so the options come before the
+// patterns; ":" makes a missing value its own answer.
+const std::string& short_option_letters() {
+    static const std::string letters = dos::short_options(option_table, "+:");
+    return letters;
+}
+
+const std::vector<option>& long_options() {
+    static const std::vector<option> table = dos::getopt_table(option_table);
+    return table;
+}
+
+// Takes the option that getopt_long gave as c, with its value; the refusal, or empty.
+std::string take_option(int c, const char* value, run_options& opt) {
+    switch (c) {
+    case 'r':
+        opt.recursive = true;
+        return {};
+    case 'j':
+        if (jobs_value(value, opt.jobs)) return {};
+        return "pakpeek: -j takes a number of threads from 1 to " + std::to_string(most_jobs) +
+               ", not '" + printable(value) + "'\n";
+    case opt_format: {
+        const std::string_view v = value;
+        if (v == "tsv") {
+            opt.format = output_format::tsv;
+        } else if (v == "json") {
+            opt.format = output_format::json;
+        } else if (v == "jsonl") {
+            opt.format = output_format::jsonl;
+        } else {
+            return "pakpeek: --format takes tsv, json or jsonl, not '" + printable(v) + "'\n";
+        }
+        return {};
+    }
+    case opt_help:
+        opt.help = true;
+        return {};
+    case opt_version:
+        opt.version = true;
+        return {};
+    case opt_identify:
+        opt.identify = true;
+        return {};
+    case opt_summary:
+        opt.summary = true;
+        return {};
+    case opt_archives:
+        opt.archives = true;
+        return {};
+    case opt_archive_budget:
+        if (budget_value(value, opt.archive_budget_mib)) return {};
+        return "pakpeek: --archive-budget takes a number of MiB from 1 to " +
+               std::to_string(most_budget_mib) + ", not '" + printable(value) + "'\n";
+    default:
+        return "pakpeek: unknown option\n"; // getopt_long gives no other code
+    }
+}
+
+// Why getopt_long refused the argument word: ':' for a missing value, else '?'.
+std::string refusal_of(int c, const char* word) {
+    const std::string passed = option_named(word);
+    if (c == ':')
+        return "pakpeek: " + passed +
+               (optopt == opt_archive_budget ? " needs a value: a number of MiB\n"
+                : optopt == 'j'              ? " needs a value: a number of threads\n"
+                                             : " needs a value: tsv, json or jsonl\n");
+    const std::string ambiguous = dos::ambiguous_option(long_options().data(), word);
+    if (!ambiguous.empty()) return "pakpeek: " + ambiguous + "\n";
+    // A long option given a value it does not take names itself in optopt.
+    if (optopt == 'r' || optopt >= opt_format) return "pakpeek: " + passed + " takes no value\n";
+    // An unknown one-letter option is in optopt; an unknown long one, or an abbreviation
+    // that fits several, is the argument just passed.
+    const std::string name =
+        optopt != 0 ? printable(std::string{'-', static_cast<char>(optopt)}) : passed;
+    return "pakpeek: unknown option '" + name + "'\n" + std::string(dash_hint);
+}
+
 } // namespace
 
 run_options parse_options(const std::vector<std::string>& args) {
@@ -111,91 +189,14 @@ run_options parse_options(const std::vector<std::string>& args) {
     // getopt keeps its place between calls; 0 starts it afresh for this command line.
     optind = 0;
     opterr = 0;
-    // "+" stops at the first argument that is no option, so the options come before the
-    // patterns; ":" makes a missing value its own answer.
-    static const std::string short_options = dos::short_options(option_table, "+:");
-    static const std::vector<option> long_options = dos::getopt_table(option_table);
     for (;;) {
-        const int c =
-            getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), nullptr);
+        const int c = getopt_long(argc, argv.data(), short_option_letters().c_str(),
+                                  long_options().data(), nullptr);
         if (c == -1) break;
-        switch (c) {
-        case 'r':
-            opt.recursive = true;
-            continue;
-        case 'j':
-            if (!jobs_value(optarg, opt.jobs)) {
-                opt.refusal = "pakpeek: -j takes a number of threads from 1 to " +
-                              std::to_string(most_jobs) + ", not '" + printable(optarg) + "'\n";
-                return opt;
-            }
-            continue;
-        case opt_format: {
-            const std::string_view value = optarg;
-            if (value == "tsv") {
-                opt.format = output_format::tsv;
-            } else if (value == "json") {
-                opt.format = output_format::json;
-            } else if (value == "jsonl") {
-                opt.format = output_format::jsonl;
-            } else {
-                opt.refusal =
-                    "pakpeek: --format takes tsv, json or jsonl, not '" + printable(value) + "'\n";
-                return opt;
-            }
-            continue;
-        }
-        case opt_help:
-            opt.help = true;
-            continue;
-        case opt_version:
-            opt.version = true;
-            continue;
-        case opt_identify:
-            opt.identify = true;
-            continue;
-        case opt_summary:
-            opt.summary = true;
-            continue;
-        case opt_archives:
-            opt.archives = true;
-            continue;
-        case opt_archive_budget:
-            if (!budget_value(optarg, opt.archive_budget_mib)) {
-                opt.refusal = "pakpeek: --archive-budget takes a number of MiB from 1 to " +
-                              std::to_string(most_budget_mib) + ", not '" + printable(optarg) +
-                              "'\n";
-                return opt;
-            }
-            continue;
-        case ':':
-            opt.refusal = "pakpeek: " + option_named(argv[static_cast<std::size_t>(optind) - 1]) +
-                          (optopt == opt_archive_budget ? " needs a value: a number of MiB\n"
-                           : optopt == 'j'              ? " needs a value: a number of threads\n"
-                                                        : " needs a value: tsv, json or jsonl\n");
-            return opt;
-        default: {
-            const std::string passed = option_named(argv[static_cast<std::size_t>(optind) - 1]);
-            const std::string ambiguous = dos::ambiguous_option(
-                long_options.data(), argv[static_cast<std::size_t>(optind) - 1]);
-            if (!ambiguous.empty()) {
-                opt.refusal = "pakpeek: " + ambiguous + "\n";
-                return opt;
-            }
-            // A long option given a value it does not take names itself in optopt.
-            if (optopt == 'r' || optopt >= opt_format) {
-                opt.refusal = "pakpeek: " + passed + " takes no value\n";
-                return opt;
-            }
-            // An unknown one-letter option is in optopt; an unknown long one, or an
-            // abbreviation that fits several, is the argument just passed.
-            const std::string name =
-                optopt != 0 ? printable(std::string{'-', static_cast<char>(optopt)}) : passed;
-            opt.refusal = "pakpeek: unknown option '" + name + "'\n";
-            opt.refusal += dash_hint;
-            return opt;
-        }
-        }
+        opt.refusal = c == ':' || c == '?'
+                          ? refusal_of(c, argv[static_cast<std::size_t>(optind) - 1])
+                          : take_option(c, optarg, opt);
+        if (!opt.refusal.empty()) return opt;
     }
     opt.rest.assign(words.begin() + optind, words.end());
     return opt;
