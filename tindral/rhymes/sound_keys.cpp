@@ -24,6 +24,25 @@ bool lower_letters(std::string_view s) {
     return true;
 }
 
+// The keys at the start of a line, leaving the words in line; false, with why, when they
+// are not three keys of letters, the suffix "-" for none, before at least one word.
+bool keys_of_line(std::string_view& line, std::size_t line_no, word_keys& k, std::string& why) {
+    k.rime = next_field(line);
+    k.asson = next_field(line);
+    k.suffix = next_field(line);
+    if (k.suffix == "-") k.suffix = {};
+    if (!lower_letters(k.rime) || !lower_letters(k.asson) ||
+        (!k.suffix.empty() && !lower_letters(k.suffix)) || line.empty()) {
+        why = std::to_string(line_no) + ": not RIME ASSONANCE SUFFIX WORD...";
+        return false;
+    }
+    if (k.rime.size() > 255 || k.asson.size() > 255 || k.suffix.size() > 255) {
+        why = std::to_string(line_no) + ": a key longer than 255 letters";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<pronunciation_table> pronunciation_table::parse(std::string text, std::string& why) {
@@ -64,69 +83,62 @@ std::optional<pronunciation_table> pronunciation_table::parse(std::string text, 
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end + 1);
         word_keys k;
-        k.rime = next_field(line);
-        k.asson = next_field(line);
-        k.suffix = next_field(line);
-        if (k.suffix == "-") k.suffix = {};
-        if (!lower_letters(k.rime) || !lower_letters(k.asson) ||
-            (!k.suffix.empty() && !lower_letters(k.suffix)) || line.empty()) {
-            why = std::to_string(line_no) + ": not RIME ASSONANCE SUFFIX WORD...";
-            return std::nullopt;
-        }
-        if (k.rime.size() > 255 || k.asson.size() > 255 || k.suffix.size() > 255) {
-            why = std::to_string(line_no) + ": a key longer than 255 letters";
-            return std::nullopt;
-        }
+        if (!keys_of_line(line, line_no, k, why)) return std::nullopt;
         const auto rime = static_cast<std::uint32_t>(t.rimes_.size());
         t.rimes_.push_back({static_cast<std::uint32_t>(k.rime.data() - t.text_.data()),
                             static_cast<std::uint8_t>(k.rime.size()),
                             static_cast<std::uint8_t>(k.asson.size()),
                             static_cast<std::uint8_t>(k.suffix.size())});
-        // The words, each read once: its letters checked and its hash made on the way.
-        const char* q = line.data();
-        const char* const line_end = q + line.size();
-        while (q < line_end) {
-            const char* const from = q;
-            std::uint64_t h = word_set::fnv_basis;
-            bool lower = true;
-            for (; q < line_end && *q != ' '; ++q) {
-                lower &= *q >= 'a' && *q <= 'z';
-                h = (h ^ static_cast<unsigned char>(*q)) * word_set::fnv_prime;
-            }
-            const std::string_view word(from, static_cast<std::size_t>(q - from));
-            if (q < line_end) ++q; // the blank after it
-            const bool letters = lower && !word.empty();
-            if (!letters || word.size() > 255) {
-                why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
-                      (letters ? "is longer than 255 letters"
-                               : "is not a word of the letters a to z");
-                return std::nullopt;
-            }
-            const auto again = [&] {
-                why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
-            };
-            if (wanted) {
-                const std::size_t n = wanted->find(word, h);
-                if (n == word_set::none) continue;
-                if (t.rime_of_[n] != no_rime) {
-                    again();
-                    return std::nullopt;
-                }
-                t.rime_of_[n] = rime;
-                ++t.known_;
-                continue;
-            }
-            const std::size_t at = t.own_.place(word);
-            if (t.own_.holds(at)) {
-                again();
-                return std::nullopt;
-            }
-            t.own_.insert(at, word);
-            t.rime_of_.push_back(rime);
-            ++t.known_;
-        }
+        if (!t.take_words(line, line_no, rime, why)) return std::nullopt;
     }
     return t;
+}
+
+bool pronunciation_table::take_words(std::string_view words, std::size_t line_no,
+                                     std::uint32_t rime, std::string& why) {
+    // The words, each read once: its letters checked and its hash made on the way.
+    const char* q = words.data();
+    const char* const line_end = q + words.size();
+    while (q < line_end) {
+        const char* const from = q;
+        std::uint64_t h = word_set::fnv_basis;
+        bool lower = true;
+        for (; q < line_end && *q != ' '; ++q) {
+            lower &= *q >= 'a' && *q <= 'z';
+            h = (h ^ static_cast<unsigned char>(*q)) * word_set::fnv_prime;
+        }
+        const std::string_view word(from, static_cast<std::size_t>(q - from));
+        if (q < line_end) ++q; // the blank after it
+        const bool letters = lower && !word.empty();
+        if (!letters || word.size() > 255) {
+            why = std::to_string(line_no) + ": \"" + std::string(word) + "\" " +
+                  (letters ? "is longer than 255 letters" : "is not a word of the letters a to z");
+            return false;
+        }
+        const auto again = [&] {
+            why = std::to_string(line_no) + ": \"" + std::string(word) + "\" again";
+        };
+        if (wanted_) {
+            const std::size_t n = wanted_->find(word, h);
+            if (n == word_set::none) continue;
+            if (rime_of_[n] != no_rime) {
+                again();
+                return false;
+            }
+            rime_of_[n] = rime;
+            ++known_;
+            continue;
+        }
+        const std::size_t at = own_.place(word);
+        if (own_.holds(at)) {
+            again();
+            return false;
+        }
+        own_.insert(at, word);
+        rime_of_.push_back(rime);
+        ++known_;
+    }
+    return true;
 }
 
 keyed pronunciation_table::keys(std::string_view w) const {

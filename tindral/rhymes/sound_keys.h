@@ -36,6 +36,10 @@ class pronunciation_table {
   private:
     static std::optional<pronunciation_table> parse(std::string text, std::string& why,
                                                     const word_set* wanted);
+    // Takes the words of a line whose keys are rime number rime; false, with why, for a
+    // word that is none or is there again.
+    bool take_words(std::string_view words, std::size_t line_no, std::uint32_t rime,
+                    std::string& why);
     static constexpr std::uint32_t no_rime = static_cast<std::uint32_t>(-1);
     // The words it looks up: those wanted, or all of the text's, in a set of its own.
     const word_set& words() const { return wanted_ ? *wanted_ : own_; }
