@@ -88,54 +88,19 @@ void split_line(std::string_view line, word_rec& rec) {
 
 namespace {
 
-void read_words(dos::drive& disk, database& db, const word_progress& progress) {
-    dos::input_file file;
-    if (disk.open_read(db.words.data_file, file) != 0) {
-        load_fault f = data_fault(db, fault_kind::not_found);
-        f.detail = disk.why_unreadable(f.path);
-        stop(std::move(f));
-    }
-
-    auto& table = db.words.word_table;
-    table.assign(1, word_rec{});
-    const auto show = [&](int n) {
-        if (progress) progress(n);
-    };
-    table.reserve(max_words + 1);
-    db.words.word_count = 0;
-    // The pages of the records that the file's lines will fill, at about a line as the
-    // builder writes it a record, asked for at once.
-    std::uint64_t whole = 0;
-    const bool sized = file.bytes_left(whole) == 0;
-    if (sized)
-        dos::prefault(table.data(), std::min<std::uint64_t>(whole / format::written_line_bytes + 2,
-                                                            max_words + 1) *
-                                        record_bytes);
-
-    // The file is read in pieces, and the whole lines of each are loaded before the next
-    // is read, so that the bytes and the lines in hand take a few pages however large the
-    // file. A line that a piece cannot hold is kept by its first bytes alone, all that a
-    // record takes of it, and the rest of it is passed over up to its line end, so that a
-    // huge line costs no more memory than a piece. After a failed read the lines read whole
-    // before it are loaded first, so the progress stands as far as the reading came; the
-    // rest of the file after a Ctrl-Z is still read for such an error.
-    constexpr std::size_t piece = dos::read_room::piece;
-    // One more byte than a smaller file holds, to see its end.
-    std::size_t room = sized && whole < piece ? static_cast<std::size_t>(whole) + 1 : piece;
-    db.file_room.reserve(room);
+// Gives take_line each line of the file, read in pieces, up to a Ctrl-Z; the error of a
+// failed read, else 0. The whole lines of each piece are taken before the next is read, so
+// that the bytes and the lines in hand take a few pages however large the file. A line that
+// a piece cannot hold is kept by its first bytes alone, all that a record takes of it, and
+// the rest of it is passed over up to its line end, so that a huge line costs no more
+// memory than a piece. After a failed read the lines read whole before it are taken first,
+// so the progress stands as far as the reading came; the rest of the file after a Ctrl-Z is
+// still read for such an error. room is the size of a piece, reserved in db.file_room.
+template <typename take_fn>
+int read_lines(dos::input_file& file, database& db, std::size_t room, const take_fn& take_line) {
     std::size_t kept = 0; // the start of a line whose end is in a later piece
     bool text_ended = false;
     int read_error = 0;
-    const auto take_line = [&](std::string_view line) {
-        if (db.words.word_count == max_words) {
-            load_fault f = data_fault(db, fault_kind::too_many_words);
-            f.line = max_words + 1;
-            stop(std::move(f));
-        }
-        int n = ++db.words.word_count;
-        split_line(line, table.emplace_back());
-        if (n % 97 == 0) show(n);
-    };
     char long_head[format::line_width]; // the first bytes of a line longer than a piece
     std::size_t long_size = 0;
     bool in_long_line = false;
@@ -175,8 +140,49 @@ void read_words(dos::drive& disk, database& db, const word_progress& progress) {
                               [&](std::string_view line, format::line_end) { take_line(line); });
         if (kept != 0) std::memmove(bytes, text.data() + text.size(), kept);
     }
-    if (read_error != 0)
-        stop(io_fault(data_fault(db, fault_kind::read_error), read_error, pc::data_read));
+    return read_error;
+}
+
+void read_words(dos::drive& disk, database& db, const word_progress& progress) {
+    dos::input_file file;
+    if (disk.open_read(db.words.data_file, file) != 0) {
+        load_fault f = data_fault(db, fault_kind::not_found);
+        f.detail = disk.why_unreadable(f.path);
+        stop(std::move(f));
+    }
+
+    auto& table = db.words.word_table;
+    table.assign(1, word_rec{});
+    const auto show = [&](int n) {
+        if (progress) progress(n);
+    };
+    table.reserve(max_words + 1);
+    db.words.word_count = 0;
+    // The pages of the records that the file's lines will fill, at about a line as the
+    // builder writes it a record, asked for at once.
+    std::uint64_t whole = 0;
+    const bool sized = file.bytes_left(whole) == 0;
+    if (sized)
+        dos::prefault(table.data(), std::min<std::uint64_t>(whole / format::written_line_bytes + 2,
+                                                            max_words + 1) *
+                                        record_bytes);
+
+    constexpr std::size_t piece = dos::read_room::piece;
+    // One more byte than a smaller file holds, to see its end.
+    const std::size_t room = sized && whole < piece ? static_cast<std::size_t>(whole) + 1 : piece;
+    db.file_room.reserve(room);
+    const auto take_line = [&](std::string_view line) {
+        if (db.words.word_count == max_words) {
+            load_fault f = data_fault(db, fault_kind::too_many_words);
+            f.line = max_words + 1;
+            stop(std::move(f));
+        }
+        int n = ++db.words.word_count;
+        split_line(line, table.emplace_back());
+        if (n % 97 == 0) show(n);
+    };
+    if (const int e = read_lines(file, db, room, take_line); e != 0)
+        stop(io_fault(data_fault(db, fault_kind::read_error), e, pc::data_read));
     if (int e = file.close(); e != 0)
         stop(io_fault(data_fault(db, fault_kind::read_error), e, pc::data_close));
 }
