@@ -8,6 +8,7 @@
 #include "platform/system/clock.h"
 #include "platform/terminal/program_end.h"
 #include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_leave.h"
 #include "platform/text/cp437.h"
@@ -101,36 +102,6 @@ void install_handlers() {
     sa.sa_handler = on_resize;
     sa.sa_flags = SA_RESTART; // other code's reads and writes go on undisturbed
     sigaction(SIGWINCH, &sa, nullptr);
-}
-
-// A terminfo string, or "" when the terminal lacks it.
-const char* cap(const char* name) {
-    char* s = tigetstr(name);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo says "not a string" with (char*)-1.
-    return s && s != reinterpret_cast<char*>(-1) ? s : "";
-}
-
-// Copies a terminal string for writing without curses: its padding ("$<5>", delays that
-// only slow terminals of old needed) is left out.
-void copy_cap(char* to, std::size_t size, std::string s) {
-    for (std::size_t at; (at = s.find("$<")) != std::string::npos;) {
-        std::size_t end = s.find('>', at);
-        if (end == std::string::npos) break;
-        s.erase(at, end - at + 1);
-    }
-    std::size_t n = std::min(size - 1, s.size());
-    std::memcpy(to, s.data(), n);
-    to[n] = 0;
-}
-
-constexpr short curses_colours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// The terminal's colour for a palette colour; bright ones need 16 colours.
-short colour_of(int dos_colour) {
-    auto c = curses_colours[dos_colour & 7];
-    if (dos_colour >= 8 && COLORS >= 16) c = static_cast<short>(c + 8);
-    return c;
 }
 
 using clock_type = std::chrono::steady_clock;
@@ -326,29 +297,7 @@ void curses_terminal::ask_to_grow() {
 }
 
 void curses_terminal::prepare_leave() {
-    // CAN first: it ends an escape sequence that a signal may have cut in half.
-    std::string leave = "\x18";
-    leave += cap("sgr0");
-    leave += cap("cnorm");
-    // Terminals with a second screen go back to the first, where the shell's lines are;
-    // the others are cleared, so the last screen is printed once.
-    leave += *cap("rmcup") ? cap("rmcup") : cap("clear");
-    copy_cap(leave_how.leave, sizeof leave_how.leave, leave);
-    leave_how.leave_len = std::strlen(leave_how.leave);
-    copy_cap(leave_how.reset, sizeof leave_how.reset, cap("sgr0"));
-    const char* setaf = cap("setaf");
-    const char* setab = cap("setab");
-    if (!colours_ || !*setaf || !*setab) {
-        leave_how.mono = true;
-        copy_cap(leave_how.reverse, sizeof leave_how.reverse, cap("rev"));
-        return;
-    }
-    for (int c = 0; c < 16; ++c) {
-        std::string fg = c >= 8 && COLORS < 16 ? cap("bold") : "";
-        fg += tiparm(setaf, colour_of(c));
-        copy_cap(leave_how.fg[c], sizeof leave_how.fg[c], fg);
-        copy_cap(leave_how.bg[c], sizeof leave_how.bg[c], tiparm(setab, colour_of(c)));
-    }
+    read_leave_caps(leave_how, colours_);
 }
 
 short curses_terminal::pair_for(std::uint8_t attr) {
