@@ -78,7 +78,7 @@ std::string help_text() {
 
 // Says why the command line is refused, with the usage, and gives the status of that.
 int refuse(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage_text);
+    std::fputs(dos::usage_refusal(program_name, why, usage_text).c_str(), stderr);
     return 2;
 }
 

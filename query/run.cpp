@@ -1,6 +1,7 @@
 #include "query/run.h"
 
 #include "platform/system/clock.h"
+#include "platform/text/option_table.h"
 #include "project_version.h"
 #include "query/answer.h"
 #include "query/key_notice.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* version_text = "tindral-query " TINDRAL_VERSION "\n";
 
 outcome usage_error(const std::string& why) {
-    return {{}, "tindral-query: " + why + "\n" + usage_text, 2};
+    return {{}, dos::usage_refusal("tindral-query", why, usage_text), 2};
 }
 
 // The numbers of the words of a list that build_list made, in list order.

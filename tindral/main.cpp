@@ -84,9 +84,12 @@ command_line parse(int argc, char** argv) {
     command_line cl;
     // why names the fault, with what after it in quotes where given.
     const auto refuse = [&](const char* why, const char* what) {
-        if (why && what) std::fprintf(stderr, "tindral: %s '%s'\n", why, what);
-        if (why && !what) std::fprintf(stderr, "tindral: %s\n", why);
-        std::fputs(usage_text, stderr);
+        if (why) {
+            const std::string said = what ? std::string(why) + " '" + what + "'" : why;
+            std::fputs(dos::usage_refusal("tindral", said, usage_text).c_str(), stderr);
+        } else {
+            std::fputs(usage_text, stderr);
+        }
         cl.done = true;
         cl.status = 2;
         return cl;

@@ -23,6 +23,12 @@ std::string short_options(std::span<const option_spec> table, const char* prefix
     return out;
 }
 
+std::string usage_refusal(std::string_view program, std::string_view why, std::string_view usage) {
+    std::string out(program);
+    out.append(": ").append(why).append("\n").append(usage);
+    return out;
+}
+
 namespace {
 
 std::string label_of(const option_spec& o, const help_layout& layout) {

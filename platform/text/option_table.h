@@ -4,6 +4,7 @@
 #include <getopt.h>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -33,6 +34,9 @@ struct help_layout {
 std::vector<option> getopt_table(std::span<const option_spec> table);
 // The short options of the table for getopt_long, after the given prefix ("+:" or ":").
 std::string short_options(std::span<const option_spec> table, const char* prefix);
+
+// The lines that refuse a command line: "PROGRAM: WHY", then the usage.
+std::string usage_refusal(std::string_view program, std::string_view why, std::string_view usage);
 
 // The table's lines of the help.
 std::string option_help(std::span<const option_spec> table, const help_layout& layout);
