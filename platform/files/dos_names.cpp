@@ -246,6 +246,18 @@ entry_type type_of(unsigned char d_type) {
     }
 }
 
+// Appends the entries of n bytes that getdents64 left in buf, "." and ".." left out.
+void append_entries(const char* buf, ssize_t n, std::vector<dir_entry>& out) {
+    for (ssize_t at = 0; at < n;) {
+        dirent64 e;
+        std::memcpy(&e, buf + at, offsetof(dirent64, d_name));
+        const char* name = buf + at + offsetof(dirent64, d_name);
+        at += e.d_reclen;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        out.push_back(dir_entry{name, {}, type_of(e.d_type)});
+    }
+}
+
 } // namespace
 
 int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names) {
@@ -258,14 +270,7 @@ int read_entries(int fd, std::vector<dir_entry>& out, bool with_dos_names) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) failed = errno;
             if (n <= 0) break;
-            for (ssize_t at = 0; at < n;) {
-                dirent64 e;
-                std::memcpy(&e, buf + at, offsetof(dirent64, d_name));
-                const char* name = buf + at + offsetof(dirent64, d_name);
-                at += e.d_reclen;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-                out.push_back(dir_entry{name, {}, type_of(e.d_type)});
-            }
+            append_entries(buf, n, out);
         }
         if (!failed && with_dos_names) assign_dos_names(out);
     } catch (const std::bad_alloc&) {
@@ -287,14 +292,7 @@ int read_some_entries(int fd, std::vector<dir_entry>& out, std::size_t bytes, st
     while ((n = getdents64(fd, buf, std::min(bytes, sizeof buf))) < 0 && errno == EINTR) {}
     if (n < 0) return dos_error_from_errno(errno);
     try {
-        for (ssize_t at = 0; at < n;) {
-            dirent64 e;
-            std::memcpy(&e, buf + at, offsetof(dirent64, d_name));
-            const char* name = buf + at + offsetof(dirent64, d_name);
-            at += e.d_reclen;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-            out.push_back(dir_entry{name, {}, type_of(e.d_type)});
-        }
+        append_entries(buf, n, out);
     } catch (const std::bad_alloc&) {
         return err::out_of_memory;
     }
